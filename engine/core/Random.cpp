@@ -1,0 +1,80 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    uint64_t s[4];
+    uint64_t draws = 0;
+};
+
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+State MakeState(uint64_t seed) {
+    State st{};
+    for (auto& v : st.s) v = SplitMix(seed);
+    return st;
+}
+
+State& Shared() {
+    static State st = MakeState(0x0c3e101);
+    return st;
+}
+
+inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+void Random::Seed(uint64_t seed) { Shared() = MakeState(seed); }
+
+uint64_t Random::Next() {
+    State& st = Shared();
+    uint64_t* s = st.s;
+    const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint64_t t = s[1] << 17;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 45);
+    ++st.draws;
+    return result;
+}
+
+uint64_t Random::DrawCount() { return Shared().draws; }
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // Lemire's multiply-shift with rejection: unbiased for every span.
+    uint64_t x = Next();
+    __uint128_t m = static_cast<__uint128_t>(x) * span;
+    uint64_t low = static_cast<uint64_t>(m);
+    if (low < span) {
+        const uint64_t threshold = (0 - span) % span;
+        while (low < threshold) {
+            x = Next();
+            m = static_cast<__uint128_t>(x) * span;
+            low = static_cast<uint64_t>(m);
+        }
+    }
+    return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 64));
+}
+
+float Random::Value() {
+    // 24 random bits mapped onto [0, 1] with both ends reachable.
+    const uint32_t bits = static_cast<uint32_t>(Next() >> 40);
+    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+}  // namespace engine
