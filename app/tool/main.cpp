@@ -1,0 +1,51 @@
+// okey101-tool: the command-line companion of the game (JSON on stdout).
+#include <cstdio>
+#include <iostream>
+
+#include "app/tool/ToolCommand.h"
+#include "engine/core/Log.h"
+
+namespace tool {
+
+std::vector<CommandInfo>& Commands() {
+    static std::vector<CommandInfo> commands;
+    return commands;
+}
+
+int BadInput(const std::string& message) {
+    std::cerr << "okey101-tool: " << message << "\n";
+    return 2;
+}
+
+}  // namespace tool
+
+namespace {
+int Usage() {
+    std::cerr << "usage: okey101-tool <command> [args...]\ncommands:\n";
+    for (const auto& c : tool::Commands()) std::cerr << "  " << c.name << " " << c.usage << "\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Logs go to stderr only, and only warnings, so stdout stays clean JSON.
+    engine::Log::SetLevel("warn");
+    if (argc < 2) return Usage();
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        Usage();
+        return 0;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : tool::Commands()) {
+        if (c.name == name) {
+            try {
+                return c.run(args);
+            } catch (const std::exception& e) {
+                return tool::BadInput(e.what());
+            }
+        }
+    }
+    std::cerr << "okey101-tool: unknown command '" << name << "'\n";
+    return Usage();
+}
