@@ -1,0 +1,114 @@
+// okey101-tool sort serial|double --indicator CODE TILE...
+// Arranges the given rack as the game's automatic arrangement would and prints the sets, the
+// leftovers and the value of the sets as JSON.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/tool/TileCodes.h"
+#include "app/tool/ToolCommand.h"
+#include "game/sorter/Sorter.h"
+
+namespace {
+
+using okey::Sorter;
+
+// How a record reads on the rack: "J" for a joker, an okey as its current face with "*", any other
+// tile as its code.
+std::string Describe(const Sorter::TileData& record, const std::vector<tool::TileCode>& codes) {
+    const tool::TileCode& code = codes[static_cast<std::size_t>(record.tag)];
+    if (code.IsJoker()) return "J";
+    if (record.isOkey) return tool::FormatFace(record.Number, record.Color) + "*";
+    return tool::FormatTileCode(code);
+}
+
+std::string JsonList(const Sorter::TileList& records, const std::vector<tool::TileCode>& codes) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i > 0) text += ",";
+        text += "\"" + Describe(*records[i], codes) + "\"";
+    }
+    return text + "]";
+}
+
+int RunSort(const std::vector<std::string>& args) {
+    if (args.empty()) return tool::BadInput("sort: expected serial or double");
+    const std::string& mode = args[0];
+    if (mode != "serial" && mode != "double")
+        return tool::BadInput("sort: unknown arrangement '" + mode + "' (expected serial or double)");
+
+    std::string indicatorText;
+    bool haveIndicator = false;
+    std::vector<std::string> tileTexts;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--indicator") {
+            if (i + 1 >= args.size()) return tool::BadInput("sort: --indicator needs a tile code");
+            if (haveIndicator) return tool::BadInput("sort: --indicator given twice");
+            indicatorText = args[++i];
+            haveIndicator = true;
+        } else if (arg.rfind("--indicator=", 0) == 0) {
+            if (haveIndicator) return tool::BadInput("sort: --indicator given twice");
+            indicatorText = arg.substr(12);
+            haveIndicator = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return tool::BadInput("sort: unknown option '" + arg + "'");
+        } else {
+            tileTexts.push_back(arg);
+        }
+    }
+    if (!haveIndicator) return tool::BadInput("sort: --indicator CODE is required");
+
+    const auto indicator = tool::ParseTileCode(indicatorText);
+    if (!indicator) return tool::BadInput("sort: bad indicator code '" + indicatorText + "'");
+    if (indicator->IsJoker()) return tool::BadInput("sort: the indicator cannot be a joker");
+
+    std::vector<tool::TileCode> codes;
+    codes.reserve(tileTexts.size());
+    for (const std::string& text : tileTexts) {
+        const auto code = tool::ParseTileCode(text);
+        if (!code) return tool::BadInput("sort: bad tile code '" + text + "'");
+        codes.push_back(*code);
+    }
+
+    // The indicator lies face up on the table, so it is one of the copies of its tile.
+    std::vector<tool::TileCode> counted = codes;
+    counted.push_back(*indicator);
+    const std::string copies = tool::CheckCopyCounts(counted);
+    if (!copies.empty()) return tool::BadInput("sort: " + copies + " (the indicator counts as one)");
+
+    // Records as the rack would give them: a joker reads as the okey and is no okey; a tile equal
+    // to the okey is an okey.
+    const tool::TileCode okeyFace = tool::OkeyOf(*indicator);
+    std::vector<Sorter::TileData> records;
+    records.reserve(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const tool::TileCode& code = codes[i];
+        const int tag = static_cast<int>(i);
+        if (code.IsJoker()) {
+            records.emplace_back(nullptr, okeyFace.number, okeyFace.color, false, tag);
+        } else {
+            const bool isOkey = code.color == okeyFace.color && code.number == okeyFace.number;
+            records.emplace_back(nullptr, code.number, code.color, isOkey, tag);
+        }
+    }
+    Sorter::TileList list;
+    list.reserve(records.size());
+    for (auto& record : records) list.push_back(&record);
+
+    const Sorter::SortResult result = mode == "serial" ? Sorter::sortSerial(list) : Sorter::sortDouble(list);
+
+    std::string json = "{\"sets\":[";
+    for (std::size_t i = 0; i < result.sets.size(); ++i) {
+        if (i > 0) json += ",";
+        json += JsonList(result.sets[i], codes);
+    }
+    json += "],\"remains\":" + JsonList(result.remains, codes);
+    json += ",\"value\":" + std::to_string(result.valueOfSetsWithKnownOkey()) + "}";
+    std::printf("%s\n", json.c_str());
+    return 0;
+}
+
+static tool::Register reg{"sort", "serial|double --indicator CODE TILE...", RunSort};
+
+}  // namespace

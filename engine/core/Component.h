@@ -1,0 +1,95 @@
+#pragma once
+// A component is behaviour attached to a scene object. Hooks, in the order the loop calls them:
+//   Awake        once, when the component is added to an active object (or when the object first
+//                becomes active in the hierarchy)
+//   OnEnable     after Awake, and whenever the component or its object becomes enabled/active again
+//   Start        once, before the first Update after it was enabled (next frame for components added
+//                during a frame's Update)
+//   Update       every frame while enabled and active
+//   OnDisable    when disabled, deactivated, or before destruction
+//   OnDestroy    once, when destroyed (deferred to the end of the frame)
+//   OnApplicationPause(bool), OnApplicationQuit   app notifications, to every live component
+// Frame tasks and delayed calls belong to the component and stop when it dies or its object is
+// deactivated.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/tasks/FrameTask.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    SceneObject* gameObject() const { return object_; }
+    Transform* transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Frame tasks (see FrameTask.h).
+    TaskId StartTask(FrameTask task);
+    void StopTask(TaskId id);
+    void StopAllTasks();
+    bool IsTaskRunning(TaskId id) const;
+
+    // Delayed calls by method name: a component makes a method callable by name with
+    // RegisterInvokable, then Invoke("Name", seconds) calls it later unless cancelled.
+    void RegisterInvokable(std::string name, std::function<void()> fn);
+    void Invoke(const std::string& method, float delaySeconds);
+    void CancelInvoke(const std::string& method = {});
+    bool IsInvoking(const std::string& method = {}) const;
+    bool CallInvokable(const std::string& method);  // used by the scheduler
+
+    // Convenience lookups on the owning object.
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyed_ = false;
+    std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+};
+
+}  // namespace engine
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+template <typename T>
+T* Component::GetComponent() const {
+    return object_ ? object_->GetComponent<T>() : nullptr;
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return object_ ? object_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+}  // namespace engine

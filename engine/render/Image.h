@@ -1,0 +1,46 @@
+#pragma once
+// A CPU-side RGBA image (8 bits per channel, straight alpha, row-major, top row first). All art is
+// generated into images at start-up; the backend uploads them to textures on first use and again
+// whenever version() changes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct Rgba8 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Rgba8&) const = default;
+};
+
+class Image {
+public:
+    Image() : id_(NextId()) {}
+    Image(int w, int h, Rgba8 fill = {}) : id_(NextId()), w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+    bool empty() const { return px_.empty(); }
+    uint64_t id() const { return id_; }
+    uint64_t version() const { return version_; }
+    void Touch() { ++version_; }  // call after changing pixels
+
+    Rgba8& at(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
+    const Rgba8& at(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
+    std::vector<Rgba8>& pixels() { return px_; }
+    const std::vector<Rgba8>& pixels() const { return px_; }
+
+private:
+    static uint64_t NextId() {
+        static uint64_t next = 1;
+        return next++;
+    }
+    uint64_t id_;
+    uint64_t version_ = 1;
+    int w_ = 0, h_ = 0;
+    std::vector<Rgba8> px_;
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+}  // namespace engine
