@@ -1,0 +1,24 @@
+#pragma once
+// What the world and UI drawing passes need from a backend: textured quads, filled rectangles and a
+// clip rectangle, all in window pixels (origin top-left, y down). The SDL backend implements it;
+// headless unit tests can run without one.
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual void Clear(Color c) = 0;
+    // Draws the source rectangle of the image (pixels; empty = whole image) into a quad centred at
+    // center with the given size, turned by rotationDeg counter-clockwise as seen on screen.
+    virtual void DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg, Color tint) = 0;
+    virtual void FillRect(Rect r, Color c) = 0;
+    // Limits drawing to r (window pixels); null removes the limit.
+    virtual void SetClip(const Rect* r) = 0;
+};
+
+}  // namespace engine
