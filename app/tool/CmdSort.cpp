@@ -26,7 +26,7 @@ std::string JsonList(const Sorter::TileList& records, const std::vector<tool::Ti
     std::string text = "[";
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (i > 0) text += ",";
-        text += "\"" + Describe(*records[i], codes) + "\"";
+        text.append("\"").append(Describe(*records[i], codes)).append("\"");
     }
     return text + "]";
 }
@@ -71,11 +71,13 @@ int RunSort(const std::vector<std::string>& args) {
         codes.push_back(*code);
     }
 
+    const std::string rackCopies = tool::CheckCopyCounts(codes);
+    if (!rackCopies.empty()) return tool::BadInput("sort: " + rackCopies);
     // The indicator lies face up on the table, so it is one of the copies of its tile.
     std::vector<tool::TileCode> counted = codes;
     counted.push_back(*indicator);
     const std::string copies = tool::CheckCopyCounts(counted);
-    if (!copies.empty()) return tool::BadInput("sort: " + copies + " (the indicator counts as one)");
+    if (!copies.empty()) return tool::BadInput("sort: " + copies + ", counting the indicator");
 
     // Records as the rack would give them: a joker reads as the okey and is no okey; a tile equal
     // to the okey is an okey.
@@ -103,8 +105,8 @@ int RunSort(const std::vector<std::string>& args) {
         if (i > 0) json += ",";
         json += JsonList(result.sets[i], codes);
     }
-    json += "],\"remains\":" + JsonList(result.remains, codes);
-    json += ",\"value\":" + std::to_string(result.valueOfSetsWithKnownOkey()) + "}";
+    json.append("],\"remains\":").append(JsonList(result.remains, codes));
+    json.append(",\"value\":").append(std::to_string(result.valueOfSetsWithKnownOkey())).append("}");
     std::printf("%s\n", json.c_str());
     return 0;
 }

@@ -57,7 +57,7 @@ std::string CheckCopyCounts(const std::vector<TileCode>& tiles) {
             continue;
         }
         if (++copies[static_cast<int>(tile.color) * 13 + tile.number - 1] > 2)
-            return "more than two copies of " + FormatTileCode(tile);
+            return std::string("more than two copies of ").append(FormatTileCode(tile));
     }
     return {};
 }

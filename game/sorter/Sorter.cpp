@@ -1,6 +1,8 @@
 #include "game/sorter/Sorter.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace okey {
 
@@ -9,8 +11,12 @@ namespace {
 using TileData = Sorter::TileData;
 using TileList = Sorter::TileList;
 
-int Compare(int lhs, int rhs) { return lhs < rhs ? -1 : (lhs > rhs ? 1 : 0); }
-int ColorIndex(Sorter::EColor color) { return static_cast<int>(color); }
+int Compare(int lhs, int rhs) {
+    return lhs < rhs ? -1 : (lhs > rhs ? 1 : 0);
+}
+int ColorIndex(Sorter::EColor color) {
+    return static_cast<int>(color);
+}
 
 // Stable insertion sort: racks hold at most 22 tiles, where this beats anything fancier and needs no
 // buffer. Equal records keep their relative order.
@@ -27,19 +33,153 @@ void StableSort(std::vector<T>& items, Before before) {
     }
 }
 
-template <class Cmp>
-void SortRecords(TileList& records, Cmp cmp) {
-    StableSort(records, [cmp](const TileData* a, const TileData* b) { return cmp(*a, *b) < 0; });
+// The comparison is a template argument so that the sort inlines it.
+using Comparison = int (*)(const TileData&, const TileData&);
+
+template <Comparison Cmp>
+void SortRecords(TileList& records) {
+    StableSort(records, [](const TileData* a, const TileData* b) { return Cmp(*a, *b) < 0; });
 }
 
 // Sorts indices into `records` by the records they point at.
-template <class Cmp>
-void SortIndices(std::vector<int>& indices, const TileList& records, Cmp cmp) {
-    StableSort(indices, [&records, cmp](int a, int b) { return cmp(*records[a], *records[b]) < 0; });
+template <Comparison Cmp>
+void SortIndices(std::vector<int>& indices, const TileList& records) {
+    StableSort(indices, [&records](int a, int b) { return Cmp(*records[a], *records[b]) < 0; });
 }
 
 void Append(std::vector<TileList>& to, std::vector<TileList>&& from) {
     for (auto& set : from) to.push_back(std::move(set));
+}
+
+// --- Values without records -------------------------------------------------------------------
+//
+// Within one runs or groups pass only the faces matter: identical records are merged before chains
+// are cut, runs are the maximal stretches of consecutive numbers present in a colour, and groups are
+// all colours present at a number. So the value that an arrangement collects can be computed on face
+// counts alone, without building any list. The counts are bit-sliced: layer k of a colour has bit n
+// set when the colour holds more than k copies of number n, so taking one copy of every face in a
+// mask is a handful of bit operations per layer. The okey face search evaluates 52 faces, each with
+// eight passes, this way instead of building 52 arrangements.
+
+class FaceCounts {
+  public:
+    static constexpr int kLayers = 6;  // a rack of the game holds at most five copies of a face here
+
+    // Adds the records that take part (okeys only when `useOkey`). False when a record lies outside
+    // the 52 faces or a face gets too many copies; the caller then takes the record-by-record way.
+    bool addAll(const TileList& tiles, bool useOkey) {
+        for (const TileData* record : tiles) {
+            if (record->isOkey && !useOkey) continue;
+            if (!add(record->Number, ColorIndex(record->Color))) return false;
+        }
+        return true;
+    }
+
+    bool add(int number, int color) {
+        if (number < 1 || number > 13 || color < 0 || color > 3) return false;
+        const auto bit = static_cast<std::uint16_t>(1u << number);
+        for (int k = 0; k < kLayers; ++k) {
+            if ((layer_[k][color] & bit) == 0) {
+                layer_[k][color] |= bit;
+                if (k >= depth_) depth_ = k + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool full() const { return depth_ >= kLayers; }
+
+    // One pass of runs (stretches of at least `min` consecutive numbers of one colour); takes one
+    // copy of every face in them and returns the sum of their numbers.
+    int takeRuns(int min) {
+        int value = 0;
+        for (int c = 0; c < 4; ++c) {
+            const std::uint16_t present = layer_[0][c];
+            std::uint32_t starts = present;  // bit i: numbers i .. i+min-1 all present
+            for (int k = 1; k < min; ++k) starts &= static_cast<std::uint32_t>(present) >> k;
+            if (starts == 0) continue;
+            std::uint32_t covered = starts;
+            for (int k = 1; k < min; ++k) covered |= starts << k;
+            const auto run = static_cast<std::uint16_t>(covered & present);
+            value += SumOfNumbers(run);
+            takeOne(c, run);
+        }
+        return value;
+    }
+
+    // One pass of groups (at least `min` colours at one number).
+    int takeGroups(int min) {
+        const std::uint16_t a = layer_[0][0], b = layer_[0][1], c = layer_[0][2], d = layer_[0][3];
+        std::uint16_t numbers = 0;
+        switch (min) {
+            case 2:
+                numbers = (a & (b | c | d)) | (b & (c | d)) | (c & d);
+                break;
+            case 3:
+                numbers = (a & b & (c | d)) | (c & d & (a | b));
+                break;
+            case 4:
+                numbers = a & b & c & d;
+                break;
+            default:
+                numbers = 0;
+                break;  // more than four colours never meet
+        }
+        if (numbers == 0) return 0;
+        int value = 0;
+        for (int color = 0; color < 4; ++color) {
+            const auto taken = static_cast<std::uint16_t>(layer_[0][color] & numbers);
+            value += SumOfNumbers(taken);
+            takeOne(color, taken);
+        }
+        return value;
+    }
+
+  private:
+    // Sum of the numbers whose bits are set (bits 1-13).
+    static int SumOfNumbers(std::uint16_t mask) {
+        static constexpr auto kHalves = [] {
+            std::array<std::array<std::uint8_t, 128>, 2> sums{};
+            for (int m = 0; m < 128; ++m)
+                for (int bit = 0; bit < 7; ++bit)
+                    if (m & (1 << bit)) {
+                        sums[0][m] = static_cast<std::uint8_t>(sums[0][m] + bit);
+                        sums[1][m] = static_cast<std::uint8_t>(sums[1][m] + bit + 7);
+                    }
+            return sums;
+        }();
+        return kHalves[0][mask & 127] + kHalves[1][(mask >> 7) & 127];
+    }
+
+    // Removes one copy of every face of `color` in `mask` (each present at least once).
+    void takeOne(int color, std::uint16_t mask) {
+        const auto keep = static_cast<std::uint16_t>(~mask);
+        for (int k = 0; k + 1 < depth_; ++k)
+            layer_[k][color] =
+                static_cast<std::uint16_t>((layer_[k][color] & keep) | (layer_[k + 1][color] & mask));
+        layer_[depth_ - 1][color] &= keep;
+    }
+
+    std::array<std::array<std::uint16_t, 4>, kLayers> layer_{};
+    int depth_ = 1;
+};
+
+// sortSeq then sortRep: two runs passes, then two groups passes on what is left.
+int RunsFirstValue(FaceCounts counts, int min) {
+    int value = counts.takeRuns(min);
+    value += counts.takeRuns(min);
+    value += counts.takeGroups(min);
+    value += counts.takeGroups(min);
+    return value;
+}
+
+int GroupsFirstValue(FaceCounts counts, int min) {
+    int value = counts.takeGroups(min);
+    value += counts.takeGroups(min);
+    value += counts.takeRuns(min);
+    value += counts.takeRuns(min);
+    return value;
 }
 
 }  // namespace
@@ -86,7 +226,7 @@ Sorter::SortResult Sorter::sortSeqRepBase(const TileList& tiles, int minimumSetS
     data.reserve(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i)
         if (useOkey || !tiles[i]->isOkey) data.push_back(static_cast<int>(i));
-    SortIndices(data, tiles, SortByNumberDescendingGroupByColor);
+    SortIndices<SortByNumberDescendingGroupByColor>(data, tiles);
 
     // Of identical neighbours only the last stays.
     std::size_t kept = 0;
@@ -96,7 +236,7 @@ Sorter::SortResult Sorter::sortSeqRepBase(const TileList& tiles, int minimumSetS
     }
     data.resize(kept);
 
-    if (groups) SortIndices(data, tiles, SortByColorGroupByNumberDescending);
+    if (groups) SortIndices<SortByColorGroupByNumberDescending>(data, tiles);
 
     std::vector<char> inSet(tiles.size(), 0);
     if (data.size() >= 2) {
@@ -129,7 +269,7 @@ Sorter::SortResult Sorter::sortSeqRepBase(const TileList& tiles, int minimumSetS
     result.remains.reserve(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i)
         if (!inSet[i]) result.remains.push_back(tiles[i]);
-    SortRecords(result.remains, SortByNumberAscending);
+    SortRecords<SortByNumberAscending>(result.remains);
     return result;
 }
 
@@ -150,41 +290,73 @@ Sorter::SortResult Sorter::sortRep(const TileList& tiles, int minimumSetSize, bo
 }
 
 Sorter::SortResult Sorter::sortSerialBase(const TileList& tiles, int minimumSetSize, bool useOkey) {
-    SortResult runsFirst = sortSeq(tiles, minimumSetSize, useOkey);
-    SortResult runsFirstGroups = sortRep(runsFirst.remains, minimumSetSize, useOkey);
-    Append(runsFirst.sets, std::move(runsFirstGroups.sets));
-    runsFirst.remains = std::move(runsFirstGroups.remains);
+    auto runsFirst = [&] {
+        SortResult result = sortSeq(tiles, minimumSetSize, useOkey);
+        SortResult groups = sortRep(result.remains, minimumSetSize, useOkey);
+        Append(result.sets, std::move(groups.sets));
+        result.remains = std::move(groups.remains);
+        return result;
+    };
+    auto groupsFirst = [&] {
+        SortResult result = sortRep(tiles, minimumSetSize, useOkey);
+        SortResult runs = sortSeq(result.remains, minimumSetSize, useOkey);
+        Append(result.sets, std::move(runs.sets));
+        result.remains = std::move(runs.remains);
+        return result;
+    };
 
-    SortResult groupsFirst = sortRep(tiles, minimumSetSize, useOkey);
-    SortResult groupsFirstRuns = sortSeq(groupsFirst.remains, minimumSetSize, useOkey);
-    Append(groupsFirst.sets, std::move(groupsFirstRuns.sets));
-    groupsFirst.remains = std::move(groupsFirstRuns.remains);
+    // Both orders' values come cheaply from the face counts, so only the winner is built.
+    FaceCounts counts;
+    if (minimumSetSize >= 2 && counts.addAll(tiles, useOkey)) {
+        if (RunsFirstValue(counts, minimumSetSize) < GroupsFirstValue(counts, minimumSetSize))
+            return groupsFirst();
+        return runsFirst();
+    }
 
-    if (runsFirst.valueOfSetsWithKnownOkey() < groupsFirst.valueOfSetsWithKnownOkey()) return groupsFirst;
-    return runsFirst;
+    SortResult a = runsFirst();
+    SortResult b = groupsFirst();
+    if (a.valueOfSetsWithKnownOkey() < b.valueOfSetsWithKnownOkey()) return b;
+    return a;
 }
 
 bool Sorter::useOkeyForList(TileList& remains, TileList& okeys, int minimumSetSize) {
     if (okeys.empty()) return false;
 
-    TileData probe;
-    TileList candidate = remains;
-    candidate.push_back(&probe);
-
-    // Faces from 13 down to 1, colours in order; only a strictly better value replaces the best, so
-    // ties go to the higher number, then the earlier colour.
+    // The value of a face is that of sortSerialBase(remains + a probe with that face, okeys taking
+    // part). Faces go from 13 down to 1, colours in order; only a strictly better value replaces the
+    // best, so ties go to the higher number, then the earlier colour.
     int bestValue = 0;
     int bestNumber = 0;
     EColor bestColor = EColor::Black;
-    for (int number = 13; number >= 1; --number) {
-        for (int color = 0; color < 4; ++color) {
-            probe.Number = number;
-            probe.Color = static_cast<EColor>(color);
-            const int value = sortSerialBase(candidate, minimumSetSize, true).valueOfSetsWithKnownOkey();
-            if (value > bestValue) {
-                bestValue = value;
-                bestNumber = number;
-                bestColor = probe.Color;
+    auto consider = [&](int number, int color, int value) {
+        if (value > bestValue) {
+            bestValue = value;
+            bestNumber = number;
+            bestColor = static_cast<EColor>(color);
+        }
+    };
+
+    FaceCounts counts;
+    if (minimumSetSize >= 2 && counts.addAll(remains, true) && !counts.full()) {
+        for (int number = 13; number >= 1; --number) {
+            for (int color = 0; color < 4; ++color) {
+                FaceCounts withProbe = counts;
+                withProbe.add(number, color);
+                consider(number, color,
+                         std::max(RunsFirstValue(withProbe, minimumSetSize),
+                                  GroupsFirstValue(withProbe, minimumSetSize)));
+            }
+        }
+    } else {
+        TileData probe;
+        TileList candidate = remains;
+        candidate.push_back(&probe);
+        for (int number = 13; number >= 1; --number) {
+            for (int color = 0; color < 4; ++color) {
+                probe.Number = number;
+                probe.Color = static_cast<EColor>(color);
+                consider(number, color,
+                         sortSerialBase(candidate, minimumSetSize, true).valueOfSetsWithKnownOkey());
             }
         }
     }
@@ -245,7 +417,7 @@ bool Sorter::isValidRepetitiveSet(const TileList& set) {
     plain.reserve(set.size());
     for (TileData* record : set)
         if (!record->isOkey) plain.push_back(record);
-    SortRecords(plain, SortByColor);
+    SortRecords<SortByColor>(plain);
     for (std::size_t i = 1; i < plain.size(); ++i)
         if (plain[i]->Color == plain[i - 1]->Color || plain[i]->Number != plain[0]->Number) return false;
     return true;
@@ -285,7 +457,7 @@ Sorter::SortResult Sorter::sortDouble(const TileList& tiles) {
         (tiles[i]->isOkey ? okeys : others).push_back(static_cast<int>(i));
 
     // Identical tiles are neighbours once sorted by colour and number.
-    SortIndices(others, tiles, SortByNumberDescendingGroupByColor);
+    SortIndices<SortByNumberDescendingGroupByColor>(others, tiles);
     for (std::size_t i = 0; i + 1 < others.size();) {
         if (tiles[others[i]]->isEqual(*tiles[others[i + 1]])) {
             result.sets.push_back({tiles[others[i]], tiles[others[i + 1]]});
@@ -301,7 +473,7 @@ Sorter::SortResult Sorter::sortDouble(const TileList& tiles) {
     left.reserve(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i)
         if (!removed[i]) left.push_back(static_cast<int>(i));
-    SortIndices(left, tiles, SortByNumberDescending);
+    SortIndices<SortByNumberDescending>(left, tiles);
     std::size_t nextOkey = 0;
     for (int index : left) {
         if (nextOkey == okeys.size()) break;

@@ -16,12 +16,12 @@
 namespace okey {
 
 class Sorter {
-public:
+  public:
     using EColor = TileEColor;
 
     // One tile as the sorter sees it.
     class TileData {
-    public:
+      public:
         // A record for a rack tile, with the tile's values as they read this round: a joker reads as
         // the okey's number and colour and is no okey; `isOkey` is the tile's okey test. `tag` is free
         // for the caller to identify the tile by; it travels with the record.
@@ -46,7 +46,7 @@ public:
     // An arrangement: the sets in the order they are to lie (each in lying order) and the tiles left
     // over. Holds pointers to the records it was made from.
     class SortResult {
-    public:
+      public:
         SortResult() = default;
         explicit SortResult(int minimumSetSize) : minSetSize(minimumSetSize) {}
 
