@@ -27,6 +27,12 @@ void Component::SetEnabled(bool e) {
     }
 }
 
+void Component::DestroySelf() {
+    if (destroyRequested_ || destroyed_) return;
+    destroyRequested_ = true;
+    Engine::Get().RequestDestroy();
+}
+
 TaskId Component::StartTask(FrameTask task) { return Engine::Get().Tasks().Start(this, std::move(task)); }
 void Component::StopTask(TaskId id) { Engine::Get().Tasks().Stop(id); }
 void Component::StopAllTasks() { Engine::Get().Tasks().StopAll(this); }

@@ -61,6 +61,11 @@ public:
     bool IsInvoking(const std::string& method = {}) const;
     bool CallInvokable(const std::string& method);  // used by the scheduler
 
+    // Removes this component from its object at the end of the frame (OnDisable and OnDestroy
+    // run then); the object and its other components stay.
+    void DestroySelf();
+    bool destroyRequested() const { return destroyRequested_; }
+
     // Convenience lookups on the owning object.
     template <typename T>
     T* GetComponent() const;
@@ -76,6 +81,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

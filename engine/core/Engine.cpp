@@ -151,6 +151,21 @@ void Engine::FreeDestroyed(std::vector<std::unique_ptr<SceneObject>>& store) {
     // Hooks first (children before parents, so a parent's OnDestroy still sees nothing half-freed).
     for (auto it = store.rbegin(); it != store.rend(); ++it)
         if ((*it)->destroyRequested_) DestroyObjectNow(it->get());
+    // Single components removed from objects that stay.
+    for (auto& o : store) {
+        if (o->destroyRequested_) continue;
+        for (auto& c : o->components_) {
+            if (!c->destroyRequested_ || c->destroyed_) continue;
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            tasks_.StopAll(c.get());
+            tasks_.CancelInvoke(c.get(), {});
+        }
+    }
 }
 
 void Engine::RunDestroy() {
@@ -164,6 +179,9 @@ void Engine::RunDestroy() {
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     auto release = [](std::vector<std::unique_ptr<SceneObject>>& store) {
+        for (auto& o : store)
+            if (!o->destroyRequested_)
+                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         // Unlink marked objects from surviving parents, then free them.
         for (auto& o : store) {
             if (!o->destroyRequested_) continue;

@@ -248,3 +248,19 @@ TEST_F(EngineTest, ScreenWorldRoundTripAtTwoWindowSizes) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(EngineTest, ComponentRemovesItselfAtEndOfFrameAndObjectStays) {
+    auto& o = S().Create("o");
+    auto& keep = o.AddComponent<Recorder>("keep");
+    auto& gone = o.AddComponent<Recorder>("gone");
+    Frames(1);
+    g_log.clear();
+    gone.DestroySelf();
+    Frames(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"keep.Update", "gone.Update", "gone.OnDisable", "gone.OnDestroy"}));
+    EXPECT_EQ(o.GetComponent<Recorder>(), &keep);
+    EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
+    EXPECT_EQ(S().Find("o"), &o);
+}
+}  // namespace
