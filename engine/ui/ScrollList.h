@@ -1,0 +1,54 @@
+#pragma once
+// A vertical list whose content is taller than its viewport (this object's rectangle). Dragging
+// the pointer or turning the wheel over it scrolls the content (the content's anchoredPosition.y);
+// the content never scrolls past its ends, and a content shorter than the viewport stays at the
+// top. Everything below the list is clipped to the viewport when drawn and hit-tested.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class RectTransform;
+
+class ScrollList : public Component {
+  public:
+    explicit ScrollList(RectTransform* content = nullptr) : content_(content) {}
+    ~ScrollList() override;
+
+    // The scrolled rectangle; by default the first child's RectTransform.
+    RectTransform* content() const;
+    void SetContent(RectTransform* c) { content_ = c; }
+    // Canvas units per wheel notch.
+    float scrollSensitivity() const { return sensitivity_; }
+    void SetScrollSensitivity(float s) { sensitivity_ = s; }
+
+    // Moves the content up by canvas units (positive shows what is further down), within its ends.
+    void ScrollBy(float canvasUnits);
+    // 1 at the top, 0 at the bottom (1 when the content fits).
+    float verticalNormalizedPosition() const;
+    void SetVerticalNormalizedPosition(float n);
+    // How far the content can move, in canvas units (0 when it fits).
+    float ScrollRange() const;
+
+    // From the UI system: a drag by a screen-pixel delta, and wheel notches (positive = up).
+    void OnDrag(Vec2 screenDelta);
+    void OnWheel(float notches);
+    // Keeps the content within its ends (after its size changed).
+    void Clamp();
+
+    void Update() override { Clamp(); }
+    void OnDisable() override;
+
+  private:
+    struct Measure {
+        float viewTop = 0, viewHeight = 0, contentTop = 0, contentHeight = 0;
+        float toAnchored = 1;  // anchoredPosition units per canvas unit
+        bool ok = false;
+    };
+    Measure Measured() const;
+
+    RectTransform* content_;
+    float sensitivity_ = 50;
+};
+
+}  // namespace engine
