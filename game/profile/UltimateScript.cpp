@@ -1,0 +1,76 @@
+#include "game/profile/UltimateScript.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileError.h"
+
+namespace okey {
+namespace {
+
+std::function<std::optional<std::string>()>& SignedInPlayerId() {
+    static std::function<std::optional<std::string>()> source;
+    return source;
+}
+
+}  // namespace
+
+void UltimateScript::SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source) {
+    SignedInPlayerId() = std::move(source);
+}
+
+void UltimateScript::Awake() {
+    engine::Platform::SetTargetFrameRate(60);
+    engine::Platform::SetNeverSleep(true);
+    engine::Platform::SetLandscapeOnly(true);
+    store_.emplace(
+        ProfileStore::FromSettings(engine::Platform::PersistentDataPath(), BuildSettings::Current()));
+    SingletonInScene::Awake();
+}
+
+void UltimateScript::InitOnCreate() {
+    Load();
+}
+
+void UltimateScript::OnApplicationPause(bool /*paused*/) {
+    if (!IsDuplicate()) Save();
+}
+
+void UltimateScript::Load() {
+    _playerData = store_->Load();
+}
+
+bool UltimateScript::Save() {
+    try {
+        store_->Save(_playerData);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("the profile could not be saved: {}", e.what());
+        return false;
+    }
+}
+
+void UltimateScript::LoadUser(std::span<const std::uint8_t> data) {
+    const auto& source = SignedInPlayerId();
+    ProfileStore::LoadUser(_playerData, data, source ? source() : std::nullopt);
+}
+
+void UltimateScript::HandleExistingUsers() {
+    ProfileStore::HandleExistingUsers(_playerData);
+}
+
+std::optional<std::string> UltimateScript::GetOldFilePath() const {
+    return store_->GetOldFilePath();
+}
+
+bool UltimateScript::DoesOldFileExist(const std::string& path) const {
+    return ProfileStore::DoesOldFileExist(path);
+}
+
+void UltimateScript::ConvertOldSaveFile(const std::string& oldPath) {
+    PlayerSaveData converted = store_->ConvertOldSaveFile(oldPath);
+    converted.CompleteDeckConditions();
+    _playerData = std::move(converted);
+}
+
+}  // namespace okey

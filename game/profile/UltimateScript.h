@@ -1,0 +1,58 @@
+#pragma once
+// The component that owns the one live profile, kept across scene loads. Every part of the game
+// reaches the profile as UltimateScript::Inst()->PlayerData() and changes it in place. When the
+// first instance is created it sets the app's display settings and loads the profile (ProfileStore);
+// it writes the profile back on every pause notification and whenever Save() is called.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "game/profile/PlayerSaveData.h"
+#include "game/profile/ProfileStore.h"
+#include "game/profile/SingletonInScene.h"
+
+namespace okey {
+
+class UltimateScript : public SingletonInScene<UltimateScript> {
+  public:
+    // 60 frames per second, no screen sleep, landscape only; then registers (or, as a duplicate,
+    // destroys its object) and loads the profile.
+    void Awake() override;
+    // Both directions of the pause notification save.
+    void OnApplicationPause(bool paused) override;
+
+    PlayerSaveData& PlayerData() { return _playerData; }
+    const PlayerSaveData& PlayerData() const { return _playerData; }
+    void SetPlayerData(PlayerSaveData profile) { _playerData = std::move(profile); }
+
+    // Builds the live profile from the device (see ProfileStore::Load).
+    void Load();
+    // Writes the live profile to playerInfo.dat; a failure is logged and returns false.
+    bool Save();
+    // Offers a stored profile from the cloud (see ProfileStore::LoadUser). The caller saves.
+    void LoadUser(std::span<const std::uint8_t> data);
+    // Upgrades the live profile's contents to version 3.
+    void HandleExistingUsers();
+
+    std::optional<std::string> GetOldFilePath() const;
+    bool DoesOldFileExist(const std::string& path) const;
+    // Makes the profile converted from the earlier app's file the live one. Raises ProfileError.
+    void ConvertOldSaveFile(const std::string& oldPath);
+
+    const ProfileStore& Store() const { return *store_; }
+
+    // Where LoadUser gets the signed-in game-services player's id (set by the cloud service).
+    static void SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source);
+
+  protected:
+    void InitOnCreate() override;
+    bool KeepAcrossSceneLoads() const override { return true; }
+
+  private:
+    std::optional<ProfileStore> store_;
+    PlayerSaveData _playerData;
+};
+
+}  // namespace okey
