@@ -14,7 +14,7 @@ class SceneObject;
 
 class Scene {
 public:
-    Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+    Scene(int buildIndex, std::string name);  // out of line: SceneObject is incomplete here
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

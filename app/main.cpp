@@ -1,0 +1,89 @@
+// okey101: the game. Sets up logging, the platform facilities and the window from the command
+// line, registers the scenes and runs the frame loop.
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/Synth.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "game/scenes/LaunchOptions.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace {
+
+// CLI11's own range check prints the whole double range; say it plainly.
+std::string NotNegative(const std::string& v) {
+    return !v.empty() && v[0] == '-' ? "must not be negative" : "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Okey 101: the tile game against three computer players", "okey101"};
+    bool headless = false, autoplay = false;
+    int64_t frames = 0;
+    uint64_t seed = 0;
+    float timeScale = 1.0f;
+    std::string screenshot, dataDir, lang, scene = "splash", logLevel = "info";
+    cli.add_flag("--headless", headless, "Run with no window (virtual clock, dummy video and audio)");
+    cli.add_option("--frames", frames, "Stop after N frames")->check(NotNegative);
+    cli.add_option("--screenshot", screenshot, "Write the last frame to FILE.png");
+    CLI::Option* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the profile and the log (default $XDG_DATA_HOME/okey101)");
+    cli.add_option("--lang", lang, "Device language")->check(CLI::IsMember({"tr-TR", "en-US"}));
+    cli.add_option("--scene", scene, "First scene")->check(CLI::IsMember({"splash", "menu", "game"}));
+    cli.add_flag("--autoplay", autoplay, "The computer plays the user's seat");
+    cli.add_option("--time-scale", timeScale, "Game speed factor")->check(NotNegative);
+    cli.add_option("--log-level", logLevel, "trace|debug|info|warn|error|off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help exits 0; a bad argument exits 2 after CLI11's message.
+        return cli.exit(e) == 0 ? 0 : 2;
+    }
+
+    engine::Log::SetLevel(logLevel);
+    if (!dataDir.empty()) engine::Platform::SetPersistentDataPath(dataDir);
+    engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");
+    if (!lang.empty()) engine::Platform::SetSystemLanguage(lang);
+    if (seedOpt->count() > 0) engine::Random::Seed(seed);
+    engine::Time::SetTimeScale(timeScale);
+    okey::LaunchOptions::SetAutoplay(autoplay);
+    okey::LaunchOptions::SetHeadless(headless);
+    engine::Log::Info("okey101 starting: scene {}, language {}, data in {}{}", scene,
+                      engine::Platform::SystemLanguage(), engine::Platform::PersistentDataPath(),
+                      headless ? ", headless" : "");
+
+    engine::SdlBackend backend;
+    engine::SdlBackend::Config config;
+    config.headless = headless;
+    if (!backend.Init(config)) return 1;
+
+    engine::Synth::Prepare();
+    okey::RegisterScenes();
+
+    engine::Application::Options options;
+    options.maxFrames = frames;
+    options.screenshotPath = screenshot;
+    options.virtualClock = headless;
+    engine::Application app(backend, options);
+
+    const int first = scene == "menu"   ? okey::SceneIndex::Menu
+                      : scene == "game" ? okey::SceneIndex::Game
+                                        : okey::SceneIndex::Splash;
+    engine::Engine::Get().LoadScene(first);
+    const int rc = app.Run();
+    engine::Engine::Get().Shutdown();
+    engine::Application::ClearOverlayPasses();
+    backend.Shutdown();
+    engine::Log::Info("okey101 stopped after {} frames", app.framesRun());
+    return rc;
+}

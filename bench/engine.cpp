@@ -1,0 +1,135 @@
+// One frame of the app loop with a busy scene: 300 scene objects (106 moving sprites the size of
+// tiles, 20 world-text labels, the rest plain per-frame updates) and a canvas with a few buttons.
+// Measured without drawing (the headless backend), with our CPU reference renderer, and with SDL's
+// software renderer at 1280x720 on the dummy video driver.
+#include "engine/core/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+
+using namespace engine;
+
+namespace {
+
+class Mover : public Component {
+  public:
+    explicit Mover(float phase) : phase_(phase) {}
+    void Update() override {
+        const float t = static_cast<float>(Time::time()) + phase_;
+        transform()->SetLocalPosition({7.0f * std::sin(t * 0.7f), 4.0f * std::cos(t * 1.1f), 0});
+        transform()->SetLocalRotation(10.0f * std::sin(t));
+    }
+
+  private:
+    float phase_;
+};
+
+class Ticker : public Component {
+  public:
+    void Update() override { value_ += Time::deltaTime(); }
+
+  private:
+    float value_ = 0;
+};
+
+void BuildBusyScene(Scene& s) {
+    s.Create("cam", nullptr, {0, 0, -10}).AddComponent<Camera>(5.0f, 16.0f).SetMain();
+    auto face = std::make_shared<Image>(64, 84);
+    {
+        Painter p(*face);
+        p.FillRoundedRectGradient({1, 1, 62, 82}, 8, Color::Rgb(255, 250, 236), Color::Rgb(226, 214, 188));
+        p.FillCircle({32, 70}, 5, Color::Rgb(200, 40, 40));
+    }
+    const SpritePtr tile = MakeSprite(face, 100);
+    for (int i = 0; i < 106; ++i) {
+        auto& o = s.Create("tile" + std::to_string(i));
+        o.AddComponent<SpriteRenderer>(tile, i);
+        o.AddComponent<Mover>(i * 0.37f);
+    }
+    for (int i = 0; i < 20; ++i)
+        s.Create("label" + std::to_string(i), nullptr, {-7.0f + i * 0.7f, 4.2f, 0})
+            .AddComponent<WorldText>(std::to_string(i * 17), 0.3f);
+    for (int i = 0; i < 300 - 1 - 106 - 20 - 9; ++i)
+        s.Create("obj" + std::to_string(i)).AddComponent<Ticker>();
+
+    auto& canvasObj = s.Create("Canvas");
+    canvasObj.AddComponent<Canvas>();
+    for (int i = 0; i < 4; ++i) {
+        auto& b = RectTransform::Create(s, "Button" + std::to_string(i), &canvasObj, {0, 0}, {0, 0},
+                                        {120.0f + i * 220, 60}, {200, 70});
+        b.gameObject()->AddComponent<UIImage>(nullptr, Color::Rgb(230, 160, 40));
+        b.gameObject()->AddComponent<Button>();
+        auto& label = RectTransform::Create(s, "Text", b.gameObject());
+        label.Stretch();
+        label.gameObject()->AddComponent<Text>("Play " + std::to_string(i), 28, Color::Black());
+    }
+}
+
+void Setup() {
+    Engine::Get().Shutdown();
+    Time::Reset();
+    Engine::Get().RegisterScene(0, "bench", BuildBusyScene);
+    Engine::Get().LoadScene(0);
+}
+
+Application::Options Endless() {
+    Application::Options o;
+    o.virtualClock = true;
+    return o;
+}
+
+void BM_FrameNoDrawing(benchmark::State& state) {
+    HeadlessBackend backend(1280, 720, false);
+    Setup();
+    Application app(backend, Endless());
+    for (auto _ : state) app.RunFrame();
+    state.counters["objects"] = static_cast<double>(Engine::Get().ActiveScene()->objects().size());
+    Engine::Get().Shutdown();
+}
+BENCHMARK(BM_FrameNoDrawing)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameCpuReferenceRenderer(benchmark::State& state) {
+    HeadlessBackend backend(1280, 720, true);
+    Setup();
+    Application app(backend, Endless());
+    for (auto _ : state) app.RunFrame();
+    Engine::Get().Shutdown();
+}
+BENCHMARK(BM_FrameCpuReferenceRenderer)->Unit(benchmark::kMillisecond);
+
+void BM_FrameSdlSoftwareRenderer(benchmark::State& state) {
+    SdlBackend backend;
+    SdlBackend::Config config;
+    config.headless = true;
+    config.audio = false;
+    if (!backend.Init(config)) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    Setup();
+    Application app(backend, Endless());
+    for (auto _ : state) app.RunFrame();
+    Engine::Get().Shutdown();
+    backend.Shutdown();
+}
+BENCHMARK(BM_FrameSdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,335 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/backend/sdl/SdlTextRasterizer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+namespace {
+
+Key MapKey(SDL_Keycode k, char32_t& ch) {
+    ch = 0;
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;  // the phone's back button
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            ch = U' ';
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        default:
+            break;
+    }
+    // Printable keys report their unshifted character (letters come lower case).
+    if (k > 32 && k < 127) {
+        ch = static_cast<char32_t>(k);
+        return Key::Char;
+    }
+    return Key::None;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
+
+bool SdlBackend::Init(const Config& config) {
+    if (config.headless) {
+        // Hints win over nothing but must come before SDL_Init.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Touch and mouse are one pointer: we read fingers ourselves, so no mouse events made from touch
+    // count, and no touch events are made from the mouse.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        Log::Error("SDL_Init: {}", SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config.width, config.height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        Log::Error("SDL_CreateWindow: {}", SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, config.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    if (!renderer_ && !config.headless) {
+        Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::Error("SDL_CreateRenderer: {}", SDL_GetError());
+        Shutdown();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Log::Info("video driver {}, renderer {}", SDL_GetCurrentVideoDriver(), info.name ? info.name : "?");
+    device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    UpdateScreenSize();
+    SDL_DisableScreenSaver();
+    Platform::SetNeverSleep(true);
+
+    if (TTF_Init() != 0) {
+        Log::Error("TTF_Init: {}; text is not drawn", TTF_GetError());
+    } else {
+        ttfStarted_ = true;
+        fonts_ = std::make_unique<SdlTextRasterizer>();
+        if (fonts_->ok())
+            Fonts::Install(fonts_.get());
+        else
+            Log::Error("DejaVu Sans not found at {}; text is not drawn", SdlTextRasterizer::kRegularPath);
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0)
+        imgStarted_ = true;
+    else
+        Log::Warn("IMG_Init: {}; screenshots are unavailable", IMG_GetError());
+
+    if (config.audio) {
+        audio_ = std::make_unique<SdlAudioDevice>();
+        if (audio_->Open())
+            AudioDevice::Install(audio_.get());
+        else
+            audio_.reset();
+    }
+    Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    textInput_ = SDL_IsTextInputActive() == SDL_TRUE;
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    if (AudioDevice::Get() == audio_.get()) AudioDevice::Install(nullptr);
+    audio_.reset();
+    if (fonts_ && &Fonts::Get() == fonts_.get()) Fonts::Install(nullptr);
+    fonts_.reset();
+    if (ttfStarted_) TTF_Quit();
+    ttfStarted_ = false;
+    if (imgStarted_) IMG_Quit();
+    imgStarted_ = false;
+    device_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlStarted_) {
+        Platform::SetUrlOpener(nullptr);
+        SDL_Quit();
+    }
+    sdlStarted_ = false;
+}
+
+void SdlBackend::UpdateScreenSize() {
+    if (!device_) return;
+    device_->UpdateSize();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    Screen::SetSize(device_->width(), device_->height());
+    mouseScaleX_ = ww > 0 ? static_cast<float>(device_->width()) / ww : 1.0f;
+    mouseScaleY_ = wh > 0 ? static_cast<float>(device_->height()) / wh : 1.0f;
+}
+
+void SdlBackend::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    Engine::Get().SendApplicationPause(paused);
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::OnPointerMove({e.motion.x * mouseScaleX_, e.motion.y * mouseScaleY_});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const Vec2 p{e.button.x * mouseScaleX_, e.button.y * mouseScaleY_};
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                Input::OnPointerPress(p);
+            else
+                Input::OnPointerRelease(p);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the pointer until it lifts; other fingers are ignored.
+            const long long id = static_cast<long long>(e.tfinger.fingerId);
+            const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+            if (e.type == SDL_FINGERDOWN) {
+                if (finger_ >= 0) break;
+                finger_ = id;
+                Input::OnPointerPress(p);
+            } else if (id == finger_) {
+                if (e.type == SDL_FINGERMOTION) {
+                    Input::OnPointerMove(p);
+                } else {
+                    Input::OnPointerRelease(p);
+                    finger_ = -1;
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            char32_t ch = 0;
+            const Key k = MapKey(e.key.keysym.sym, ch);
+            if (k != Key::None) Input::OnKey(k, ch);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            Input::OnText(e.text.text);
+            break;
+        case SDL_MOUSEWHEEL:
+            UISystem::Get().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
+                                                                                 : e.wheel.preciseY);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    UpdateScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPaused(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    Platform::Quit();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_QUIT:
+            Platform::Quit();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    // Where typing needs an on-screen keyboard (phones), text input follows the focused text field,
+    // which shows and hides the keyboard; a desktop keeps it on.
+    if (SDL_HasScreenKeyboardSupport() != SDL_TRUE) return;
+    const bool wantText = UISystem::Get().focusedInput() != nullptr;
+    if (wantText != textInput_) {
+        textInput_ = wantText;
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+}
+
+RenderDevice* SdlBackend::Device() {
+    return device_.get();
+}
+
+bool SdlBackend::ReadFrame(Image& out) const {
+    return device_ && device_->ReadPixels(out);
+}
+
+bool SdlBackend::audioOpen() const {
+    return audio_ && audio_->isOpen();
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    Image frame;
+    if (!ReadFrame(frame)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels().data(), frame.width(), frame.height(),
+                                                        32, frame.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error("screenshot surface: {}", SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("IMG_SavePNG {}: {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::Error("cannot read image {}: {}", path, IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return false;
+    Image img(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&img.at(0, y),
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    out = std::move(img);
+    return true;
+}
+
+void SdlBackend::Present() {
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    device_->EndFrame();
+}
+
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::Sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+}  // namespace engine

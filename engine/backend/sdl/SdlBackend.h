@@ -1,0 +1,78 @@
+#pragma once
+// The desktop backend over SDL2: one resizable window ("Okey 101", 1280x720 by default), an SDL
+// renderer behind RenderDevice, DejaVu Sans through SDL_ttf, sound through SDL_mixer, and the
+// window's events turned into engine input:
+//   mouse button 1 and the first finger are the one pointer (press / move / release, window pixels)
+//   keys -> Input::OnKey, typed text -> Input::OnText (with an on-screen keyboard, text input is
+//   on only while a UI text field has the focus), mouse wheel -> UISystem::AddWheel
+//   minimised or focus lost -> pause notification (true); restored or focus gained -> (false)
+//   window closed -> Platform::Quit (the loop then sends pause and quit notifications)
+// Headless mode uses SDL's dummy video driver with the software renderer and dummy audio, so the
+// same code runs with no display. A failed audio device leaves the game muted.
+#include <memory>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+
+class Image;
+class SdlAudioDevice;
+class SdlRenderDevice;
+class SdlTextRasterizer;
+
+class SdlBackend final : public Backend {
+  public:
+    struct Config {
+        std::string title = "Okey 101";
+        int width = 1280, height = 720;
+        bool headless = false;
+        bool audio = true;
+    };
+
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and installs fonts, audio and the URL opener. False (logged) when SDL or the
+    // window cannot be started.
+    bool Init(const Config& config);
+    void Shutdown();
+
+    void PollEvents() override;
+    RenderDevice* Device() override;
+    bool SaveScreenshot(const std::string& path) override;
+    void Present() override;
+    double Now() override;
+    void Sleep(double seconds) override;
+
+    // The frame drawn so far, as an image (tests, screenshots).
+    bool ReadFrame(Image& out) const;
+    bool paused() const { return paused_; }
+    bool audioOpen() const;
+    // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot.
+    static bool LoadImageFile(const std::string& path, Image& out);
+    // Handles one event the way PollEvents does (exposed for tests).
+    void HandleEvent(const SDL_Event& e);
+
+  private:
+    void SetPaused(bool paused);
+    void UpdateScreenSize();
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<SdlTextRasterizer> fonts_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool paused_ = false;
+    bool textInput_ = false;                   // SDL text input events are on
+    long long finger_ = -1;                    // the finger that is the pointer, or -1
+    float mouseScaleX_ = 1, mouseScaleY_ = 1;  // window points to output pixels
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/backend/sdl/SdlRenderDevice.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Frames an unused texture is kept (images come and go with text changes and scene loads).
+constexpr uint64_t kKeepFrames = 300;
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
+}
+
+// Straight-alpha art has arbitrary colour under transparent pixels (usually black); linear
+// filtering would pull that colour into the edges. Give each transparent pixel the mean colour of
+// its visible neighbours before upload.
+std::vector<Rgba8> BleedEdges(const Image& img) {
+    std::vector<Rgba8> px = img.pixels();
+    const int w = img.width(), h = img.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (img.at(x, y).a != 0) continue;
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const Rgba8 q = img.at(nx, ny);
+                    if (q.a == 0) continue;
+                    r += q.r;
+                    g += q.g;
+                    b += q.b;
+                    ++n;
+                }
+            }
+            if (n > 0)
+                px[static_cast<size_t>(y) * w + x] = {
+                    static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n), 0};
+        }
+    }
+    return px;
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    UpdateSize();
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
+}
+
+void SdlRenderDevice::UpdateSize() {
+    if (SDL_GetRendererOutputSize(renderer_, &w_, &h_) != 0)
+        Log::Warn("SDL_GetRendererOutputSize: {}", SDL_GetError());
+}
+
+SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
+    Entry& e = cache_[image.id()];
+    e.lastUsed = frame_;
+    if (e.texture && e.version == image.version()) return e.texture;
+    if (e.texture && (e.w != image.width() || e.h != image.height())) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      image.width(), image.height());
+        if (!e.texture) {
+            Log::Error("cannot create a {}x{} texture: {}", image.width(), image.height(), SDL_GetError());
+            cache_.erase(image.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        e.w = image.width();
+        e.h = image.height();
+    }
+    const std::vector<Rgba8> px = BleedEdges(image);
+    SDL_UpdateTexture(e.texture, nullptr, px.data(), image.width() * 4);
+    e.version = image.version();
+    return e.texture;
+}
+
+void SdlRenderDevice::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
+                                Color tint) {
+    if (image.empty() || size.x == 0 || size.y == 0 || tint.a <= 0) return;
+    SDL_Texture* tex = Texture(image);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+    const float w = std::fabs(size.x), h = std::fabs(size.y);
+    const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+    SDL_Rect s{};
+    const bool hasSrc = src.width > 0 && src.height > 0;
+    if (hasSrc)
+        s = {static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+             static_cast<int>(src.height)};
+    // SDL turns clockwise on screen; our rotation is counter-clockwise.
+    SDL_RenderCopyExF(renderer_, tex, hasSrc ? &s : nullptr, &dst, -rotationDeg, nullptr, SDL_FLIP_NONE);
+}
+
+void SdlRenderDevice::FillRect(Rect r, Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const SDL_FRect fr{r.x, r.y, r.width, r.height};
+    SDL_RenderFillRectF(renderer_, &fr);
+}
+
+void SdlRenderDevice::SetClip(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = static_cast<int>(std::lround(r->x)), y0 = static_cast<int>(std::lround(r->y));
+    const int x1 = static_cast<int>(std::lround(r->x + r->width)),
+              y1 = static_cast<int>(std::lround(r->y + r->height));
+    const SDL_Rect clip{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+bool SdlRenderDevice::ReadPixels(Image& out) const {
+    Image img(w_, h_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels().data(), w_ * 4) != 0) {
+        Log::Error("SDL_RenderReadPixels: {}", SDL_GetError());
+        return false;
+    }
+    // The window has no transparency: whatever alpha the renderer keeps, the picture is opaque.
+    for (Rgba8& p : img.pixels()) p.a = 255;
+    out = std::move(img);
+    return true;
+}
+
+void SdlRenderDevice::EndFrame() {
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

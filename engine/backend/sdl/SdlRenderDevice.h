@@ -1,0 +1,52 @@
+#pragma once
+// RenderDevice over an SDL renderer: images become textures on first use (cached by image id and
+// re-uploaded when the image's version changes), drawn with linear filtering and alpha blending.
+// Textures of images not drawn for a few seconds are released.
+#include <cstdint>
+#include <unordered_map>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderDevice final : public RenderDevice {
+  public:
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    void Clear(Color c) override;
+    void DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
+                   Color tint) override;
+    void FillRect(Rect r, Color c) override;
+    void SetClip(const Rect* r) override;
+
+    // Re-reads the output size (after a window resize).
+    void UpdateSize();
+    // Copies the frame drawn so far (call before presenting).
+    bool ReadPixels(Image& out) const;
+    // Called after present: ages the texture cache.
+    void EndFrame();
+    size_t cachedTextures() const { return cache_.size(); }
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Texture* Texture(const Image& image);
+    SDL_Renderer* renderer_;
+    std::unordered_map<uint64_t, Entry> cache_;
+    uint64_t frame_ = 0;
+    int w_ = 0, h_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// TextRasterizer over SDL_ttf: DejaVu Sans regular and bold, UTF-8, white glyphs with coverage in
+// alpha. Fonts are opened once per pixel size; rendered strings are kept in a bounded
+// least-recently-used cache, so steady text costs nothing after its first frame.
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/render/Fonts.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlTextRasterizer final : public TextRasterizer {
+  public:
+    static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    // Needs TTF_Init done. ok() is false when the regular font cannot be opened.
+    SdlTextRasterizer(std::string regularPath = kRegularPath, std::string boldPath = kBoldPath);
+    ~SdlTextRasterizer() override;
+    SdlTextRasterizer(const SdlTextRasterizer&) = delete;
+    SdlTextRasterizer& operator=(const SdlTextRasterizer&) = delete;
+    bool ok() const { return ok_; }
+
+    ImagePtr Render(const std::string& utf8, int pixelSize, bool bold) override;
+    Vec2 Measure(const std::string& utf8, int pixelSize, bool bold) override;
+    int LineHeight(int pixelSize, bool bold) override;
+
+    size_t cachedStrings() const { return lru_.size(); }
+
+  private:
+    TTF_Font* Font(int pixelSize, bool bold);
+    std::string regular_, bold_;
+    bool ok_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    using Key = std::string;  // size, weight and text in one string
+    std::list<std::pair<Key, ImagePtr>> lru_;
+    std::unordered_map<Key, std::list<std::pair<Key, ImagePtr>>::iterator> index_;
+};
+
+}  // namespace engine

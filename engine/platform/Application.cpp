@@ -1,0 +1,92 @@
+#include "engine/platform/Application.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/ScriptedPointer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::function<void(RenderDevice&)>>& Passes() {
+    static std::vector<std::function<void(RenderDevice&)>> passes;
+    return passes;
+}
+
+}  // namespace
+
+Application::Application(Backend& backend, Options options)
+    : backend_(backend), options_(std::move(options)) {
+    Time::SetVirtual(options_.virtualClock, options_.fixedDelta);
+}
+
+void Application::AddOverlayPass(std::function<void(RenderDevice&)> pass) {
+    Passes().push_back(std::move(pass));
+}
+
+void Application::ClearOverlayPasses() {
+    Passes().clear();
+}
+
+bool Application::RunFrame() {
+    const double start = backend_.Now();
+    const double target = 1.0 / Platform::TargetFrameRate();
+    const float elapsed = static_cast<float>(lastFrameStart_ < 0 ? target : start - lastFrameStart_);
+    lastFrameStart_ = start;
+
+    Input::BeginFrame();
+    backend_.PollEvents();
+    // Tick advances the frame counter first, so this frame's scripted events are those of the next number.
+    const int64_t frame = Time::frameCount() + 1;
+    ScriptedPointer::Deliver(frame);
+    Input::DeliverScript(frame);
+    Engine::Get().Tick(elapsed);
+    ++frames_;
+
+    if (RenderDevice* device = backend_.Device()) {
+        WorldRenderer::Draw(*device);
+        UISystem::Get().Draw(*device);
+        for (auto& pass : Passes()) pass(*device);
+    }
+    const bool last = Platform::QuitRequested() || (options_.maxFrames > 0 && frames_ >= options_.maxFrames);
+    if (last && !options_.screenshotPath.empty()) {
+        // Read back before presenting: the back buffer is undefined afterwards.
+        if (backend_.SaveScreenshot(options_.screenshotPath)) {
+            Log::Info("screenshot written to {}", options_.screenshotPath);
+        } else {
+            Log::Error("could not write the screenshot {}", options_.screenshotPath);
+            screenshotFailed_ = true;
+        }
+    }
+    backend_.Present();
+
+    if (!options_.virtualClock) {
+        const double spent = backend_.Now() - start;
+        if (spent < target) backend_.Sleep(target - spent);
+    }
+    return !last;
+}
+
+void Application::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    // As a phone app is paused before it is killed: the pause saves, the quit notification follows.
+    Engine::Get().SendApplicationPause(true);
+    Engine::Get().SendApplicationQuit();
+}
+
+int Application::Run() {
+    while (RunFrame()) {
+    }
+    Finish();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+}  // namespace engine

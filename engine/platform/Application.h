@@ -1,0 +1,50 @@
+#pragma once
+// The app loop. Each frame: Input::BeginFrame, backend events, scripted input due next frame,
+// Engine::Tick (the UI system takes the pointer first, in its BeginFrame), the world pass, the UI
+// pass (UISystem::Draw), any extra overlay passes, a screenshot on the last
+// frame, present, then frame pacing (real clock only). It ends after maxFrames frames or when
+// Platform::QuitRequested(); either way every component gets a pause and then a quit
+// notification first, so nothing in progress is lost.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Backend;
+class RenderDevice;
+
+class Application {
+  public:
+    struct Options {
+        int64_t maxFrames = 0;       // 0: run until quit
+        std::string screenshotPath;  // written from the last frame when not empty
+        bool virtualClock = false;   // headless: every frame lasts fixedDelta, no pacing
+        float fixedDelta = 1.0f / 60.0f;
+    };
+
+    Application(Backend& backend, Options options);
+
+    // Extra passes drawn after the world and the UI, in the order added (debug overlays).
+    static void AddOverlayPass(std::function<void(RenderDevice&)> pass);
+    static void ClearOverlayPasses();
+
+    // Runs frames until the end; returns the process exit code (0, or 1 when the screenshot
+    // could not be written).
+    int Run();
+    // One frame; false when the loop should end after it.
+    bool RunFrame();
+    int64_t framesRun() const { return frames_; }
+
+  private:
+    void Finish();
+    Backend& backend_;
+    Options options_;
+    int64_t frames_ = 0;
+    double lastFrameStart_ = -1;
+    bool screenshotFailed_ = false;
+    bool finished_ = false;
+};
+
+}  // namespace engine

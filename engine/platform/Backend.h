@@ -1,0 +1,26 @@
+#pragma once
+// What the app loop needs from a platform backend: events into Input/Screen, a device to draw on,
+// presenting, a screenshot of the frame drawn so far, and a clock for frame pacing. The SDL
+// backend (engine/backend/sdl) is the real one; HeadlessBackend runs with no library at all.
+#include <string>
+
+namespace engine {
+
+class RenderDevice;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // Translates pending window and input events (Input, Screen, pause notifications, quit request).
+    virtual void PollEvents() = 0;
+    // The device of this frame, or null when nothing is drawn.
+    virtual RenderDevice* Device() = 0;
+    // Writes the frame drawn so far as a PNG; call before Present. False when it could not.
+    virtual bool SaveScreenshot(const std::string& path) = 0;
+    virtual void Present() = 0;
+    // Monotonic seconds and a sleep, for pacing real-time frames.
+    virtual double Now() = 0;
+    virtual void Sleep(double seconds) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+// The SDL backend on the dummy video driver: window events become engine input and pause/quit
+// notifications, the SDL renderer shows what the software reference shows, text comes from
+// DejaVu Sans, screenshots round-trip and the mixer plays.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/Synth.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlEventInjector.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/ImageRenderDevice.h"
+#include "engine/render/Painter.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldRenderer.h"
+
+using namespace engine;
+using W = SdlEventInjector::Window;
+
+namespace {
+
+std::vector<std::string> g_notes;
+
+struct PauseRecorder : Component {
+    void OnApplicationPause(bool p) override { g_notes.push_back(p ? "pause:1" : "pause:0"); }
+    void OnApplicationQuit() override { g_notes.push_back("quit"); }
+};
+
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Get().Shutdown();
+        Time::Reset();
+        Platform::ClearQuitRequest();
+        g_notes.clear();
+        SdlBackend::Config config;
+        config.headless = true;
+        ASSERT_TRUE(backend.Init(config));
+        Engine::Get().RegisterScene(0, "sdl", [](Scene&) {});
+        Engine::Get().LoadScene(0);
+        Frame();  // whatever the window system sent at start-up
+    }
+    void TearDown() override {
+        Engine::Get().Shutdown();
+        backend.Shutdown();
+        Platform::ClearQuitRequest();
+        Screen::SetSize(1280, 720);
+    }
+    void Frame() {
+        Input::BeginFrame();
+        backend.PollEvents();
+    }
+    Scene& S() { return *Engine::Get().ActiveScene(); }
+    SdlBackend backend;
+};
+
+TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInWindowPixels) {
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+    SdlEventInjector::MouseButton(true, 100, 200);
+    Frame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{100, 200}));
+    SdlEventInjector::MouseMove(120, 210);
+    Frame();
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{120, 210}));
+    SdlEventInjector::MouseButton(false, 121, 211);
+    Frame();
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{121, 211}));
+    SdlEventInjector::MouseButton(true, 5, 5, 3);  // right button: not the pointer
+    Frame();
+    EXPECT_FALSE(Input::GetPointerDown());
+
+    SdlEventInjector::Finger(7, true, 0.5f, 0.25f);
+    Frame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{640, 180}));
+    // A second finger is ignored while the first is down.
+    SdlEventInjector::Finger(8, true, 0.1f, 0.1f);
+    SdlEventInjector::FingerMove(8, 0.2f, 0.2f);
+    Frame();
+    EXPECT_FALSE(Input::GetPointerDown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{640, 180}));
+    SdlEventInjector::FingerMove(7, 0.75f, 0.5f);
+    SdlEventInjector::Finger(8, false, 0.2f, 0.2f);
+    Frame();
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{960, 360}));
+    EXPECT_FALSE(Input::GetPointerUp());
+    SdlEventInjector::Finger(7, false, 0.75f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::GetPointerUp());
+    // After the first finger lifted, the next finger down is the pointer.
+    SdlEventInjector::Finger(9, true, 0.25f, 0.5f);
+    Frame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{320, 360}));
+}
+
+TEST_F(SdlBackendTest, KeysAndTypedText) {
+    SdlEventInjector::Key(27);  // Escape
+    SdlEventInjector::Key('a');
+    SdlEventInjector::Text("ş");
+    SdlEventInjector::Text("İ");
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::GetCharDown(U'a'));
+    EXPECT_FALSE(Input::GetCharDown(U'b'));
+    EXPECT_EQ(Input::TypedText(), "şİ");
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_TRUE(Input::TypedText().empty());
+}
+
+TEST_F(SdlBackendTest, FocusAndMinimisePauseOnceAndCloseAsksToQuit) {
+    S().Create("rec").AddComponent<PauseRecorder>();
+    SdlEventInjector::WindowEvent(W::FocusLost);
+    SdlEventInjector::WindowEvent(W::Minimized);
+    Frame();
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"pause:1"}));
+    EXPECT_TRUE(backend.paused());
+    SdlEventInjector::WindowEvent(W::Restored);
+    SdlEventInjector::WindowEvent(W::FocusGained);
+    Frame();
+    EXPECT_EQ(g_notes, (std::vector<std::string>{"pause:1", "pause:0"}));
+    EXPECT_FALSE(Platform::QuitRequested());
+    SdlEventInjector::WindowEvent(W::Close);
+    Frame();
+    EXPECT_TRUE(Platform::QuitRequested());
+    Platform::ClearQuitRequest();
+    SdlEventInjector::QuitEvent();
+    Frame();
+    EXPECT_TRUE(Platform::QuitRequested());
+}
+
+TEST_F(SdlBackendTest, SdlRendererShowsWhatTheSoftwareReferenceShows) {
+    auto& camObj = S().Create("cam", nullptr, {0, 0, -10});
+    camObj.AddComponent<Camera>(5.0f).SetBackgroundColor(Color::Rgb(20, 80, 50));
+    auto img = std::make_shared<Image>(100, 50, Rgba8{230, 40, 40, 255});
+    auto& a = S().Create("a", nullptr, {-3, 1, 0});
+    a.AddComponent<SpriteRenderer>(MakeSprite(img, 50));
+    auto& b = S().Create("b", nullptr, {3, -1, 0});
+    b.AddComponent<SpriteRenderer>(MakeSprite(std::make_shared<Image>(60, 60, Rgba8{40, 40, 230, 255}), 50),
+                                   1)
+        .SetColor({1, 1, 1, 0.5f});
+    b.transform().SetLocalRotation(30);
+    auto& zoomObj = S().Create("zoom", nullptr, {-3, 1, -10});
+    auto& zoom = zoomObj.AddComponent<Camera>(1.0f);
+    zoom.SetViewport({0.7f, 0.7f, 0.3f, 0.3f});
+    zoom.SetDepth(1);
+    zoom.SetBackgroundColor(Color::Black());
+
+    WorldRenderer::Draw(*backend.Device());
+    Image sdl;
+    ASSERT_TRUE(backend.ReadFrame(sdl));
+    ImageRenderDevice reference(1280, 720);
+    WorldRenderer::Draw(reference);
+    const Image& ref = reference.image();
+    ASSERT_EQ(sdl.width(), ref.width());
+    // Inside shapes, away from their edges, the two must agree closely.
+    for (Vec2 p : {Vec2{10, 700}, Vec2{640 - 3 * 72, 360 - 72}, Vec2{640 + 3 * 72, 360 + 72}, Vec2{1088, 108},
+                   Vec2{1270, 10}, Vec2{900, 150}}) {
+        const Rgba8 s = sdl.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        const Rgba8 r = ref.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_NEAR(s.r, r.r, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(s.g, r.g, 3) << p.x << "," << p.y;
+        EXPECT_NEAR(s.b, r.b, 3) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(ref.at(1088, 108), (Rgba8{230, 40, 40, 255}));  // the zoom view is filled by the sprite
+
+    // A changed image is uploaded again.
+    for (Rgba8& p : img->pixels()) p = {40, 230, 40, 255};
+    img->Touch();
+    WorldRenderer::Draw(*backend.Device());
+    ASSERT_TRUE(backend.ReadFrame(sdl));
+    EXPECT_NEAR(sdl.at(640 - 3 * 72, 360 - 72).g, 230, 3);
+    backend.Present();
+}
+
+TEST_F(SdlBackendTest, DejaVuTextIsRenderedMeasuredAndCached) {
+    TextRasterizer& f = Fonts::Get();
+    const std::string s = "İstanbul ışık ŞĞÜÖÇ";
+    ImagePtr a = f.Render(s, 24, false);
+    ASSERT_TRUE(a && !a->empty());
+    EXPECT_EQ(a->width(), static_cast<int>(f.Measure(s, 24, false).x));
+    EXPECT_EQ(a->height(), f.LineHeight(24, false));
+    int inked = 0;
+    for (const Rgba8& p : a->pixels()) inked += p.a > 128;
+    EXPECT_GT(inked, 300);
+    EXPECT_EQ(f.Render(s, 24, false), a);  // cached
+    EXPECT_GT(f.Measure(s, 24, true).x, f.Measure(s, 24, false).x);
+    EXPECT_GT(f.Measure(s, 48, false).x, 1.8f * f.Measure(s, 24, false).x);
+    EXPECT_TRUE(f.Render("", 24, false)->empty());
+    // The dot of İ sits above the cap height of I: the two renderings differ.
+    EXPECT_NE(f.Render("İ", 40, false)->pixels(), f.Render("I", 40, false)->pixels());
+}
+
+TEST_F(SdlBackendTest, ScreenshotsAndPngWriterRoundTripThroughSdlImage) {
+    auto& camObj = S().Create("cam", nullptr, {0, 0, -10});
+    camObj.AddComponent<Camera>(5.0f).SetBackgroundColor(Color::Rgb(20, 80, 50));
+    S().Create("s").AddComponent<SpriteRenderer>(
+        MakeSprite(std::make_shared<Image>(80, 80, Rgba8{250, 200, 0, 255})));
+    WorldRenderer::Draw(*backend.Device());
+    const std::string shot = ::testing::TempDir() + "sdl_shot.png";
+    ASSERT_TRUE(backend.SaveScreenshot(shot));
+    Image frame, loaded;
+    ASSERT_TRUE(backend.ReadFrame(frame));
+    ASSERT_TRUE(SdlBackend::LoadImageFile(shot, loaded));
+    EXPECT_EQ(loaded.pixels(), frame.pixels());
+
+    Image art(33, 17);
+    {
+        Painter p(art);
+        p.FillCircle({16, 8}, 7, Color{0.2f, 0.6f, 1.0f, 0.8f});
+    }
+    const std::string ours = ::testing::TempDir() + "png_writer.png";
+    ASSERT_TRUE(PngWriter::Write(art, ours));
+    ASSERT_TRUE(SdlBackend::LoadImageFile(ours, loaded));
+    EXPECT_EQ(loaded.pixels(), art.pixels());
+    std::remove(shot.c_str());
+    std::remove(ours.c_str());
+    EXPECT_FALSE(SdlBackend::LoadImageFile(ours, loaded));
+}
+
+TEST_F(SdlBackendTest, DummyAudioDevicePlaysAndStops) {
+    ASSERT_TRUE(backend.audioOpen());
+    AudioDevice* dev = AudioDevice::Get();
+    ASSERT_NE(dev, nullptr);
+    const AudioDevice::Voice v = dev->Play(Synth::CoinJingle(), 0.8f);
+    EXPECT_NE(v, 0u);
+    EXPECT_TRUE(dev->IsPlaying(v));
+    const AudioDevice::Voice w = dev->Play(Synth::DropKnock(), 0.8f);
+    EXPECT_NE(w, v);
+    dev->Stop(v);
+    EXPECT_FALSE(dev->IsPlaying(v));
+    EXPECT_TRUE(dev->IsPlaying(w));
+    backend.Shutdown();
+    EXPECT_EQ(AudioDevice::Get(), nullptr);
+}
+
+}  // namespace
