@@ -1,0 +1,110 @@
+// okey101-tool validset --indicator CODE TILE...
+// Judges the tiles, in the order given, as one stretch of a rack, the way the game detects sets:
+// prints {"valid":true,"type":"<kind>","score":N} or {"valid":false}.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/tool/TileCodes.h"
+#include "app/tool/ToolCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "game/flow/GameManager.h"
+#include "game/model/Tile.h"
+#include "game/model/TileSet.h"
+
+namespace {
+
+using okey::Tile;
+using okey::TileSet;
+
+const char* TypeName(TileSet::EType type) {
+    switch (type) {
+        case TileSet::EType::SequentialAscending:
+            return "SequentialAscending";
+        case TileSet::EType::SequentialDescending:
+            return "SequentialDescending";
+        case TileSet::EType::Repetitive:
+            return "Repetitive";
+        case TileSet::EType::Double:
+            return "Double";
+    }
+    return "Unknown";
+}
+
+Tile& MakeTile(engine::Scene& scene, const tool::TileCode& code) {
+    engine::SceneObject& object = scene.Create(tool::FormatTileCode(code));
+    Tile& tile = object.AddComponent<Tile>();
+    tile.SetTileProperties(code.color, code.type, code.IsJoker() ? 1 : code.number);
+    return tile;
+}
+
+int RunValidSet(const std::vector<std::string>& args) {
+    std::string indicatorText;
+    bool haveIndicator = false;
+    std::vector<std::string> tileTexts;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--indicator" || arg.rfind("--indicator=", 0) == 0) {
+            if (haveIndicator) return tool::BadInput("validset: --indicator given twice");
+            if (arg == "--indicator") {
+                if (i + 1 >= args.size()) return tool::BadInput("validset: --indicator needs a tile code");
+                indicatorText = args[++i];
+            } else {
+                indicatorText = arg.substr(12);
+            }
+            haveIndicator = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return tool::BadInput("validset: unknown option '" + arg + "'");
+        } else {
+            tileTexts.push_back(arg);
+        }
+    }
+    if (!haveIndicator) return tool::BadInput("validset: --indicator CODE is required");
+    const auto indicator = tool::ParseTileCode(indicatorText);
+    if (!indicator) return tool::BadInput("validset: bad indicator code '" + indicatorText + "'");
+    if (indicator->IsJoker()) return tool::BadInput("validset: the indicator cannot be a joker");
+    if (tileTexts.empty()) return tool::BadInput("validset: expected the tiles of the stretch");
+
+    std::vector<tool::TileCode> codes;
+    for (const std::string& text : tileTexts) {
+        const auto code = tool::ParseTileCode(text);
+        if (!code) return tool::BadInput("validset: bad tile code '" + text + "'");
+        codes.push_back(*code);
+    }
+    // The tiles and the face-up indicator all come from one set of 106.
+    std::vector<tool::TileCode> counted = codes;
+    counted.push_back(*indicator);
+    const std::string copies = tool::CheckCopyCounts(counted);
+    if (!copies.empty()) return tool::BadInput("validset: " + copies + ", counting the indicator");
+
+    // Real tiles in a small scene of their own, read against a game manager's indicator.
+    engine::Engine& engine = engine::Engine::Get();
+    engine.RegisterScene(900, "validset", [](engine::Scene&) {});
+    engine.LoadScene(900);
+    engine::Scene& scene = *engine.ActiveScene();
+    auto& manager = scene.Create("GameManager").AddComponent<okey::GameManager>();
+    manager.SetEnabled(false);  // only its indicator is needed; no game is started
+    manager.indicator = &MakeTile(scene, *indicator);
+
+    std::vector<Tile*> stretch;
+    for (const tool::TileCode& code : codes) stretch.push_back(&MakeTile(scene, code));
+
+    TileSet::EType type = TileSet::EType::SequentialAscending;
+    const bool valid = TileSet::ValidSet(stretch, 0, static_cast<int>(stretch.size()), type, false);
+    std::string json = "{\"valid\":false}";
+    if (valid) {
+        TileSet& set = scene.Create("TileSet").AddComponent<TileSet>(type);
+        for (std::size_t i = 0; i < stretch.size(); ++i) set.RegisterTile(stretch[i], static_cast<int>(i));
+        json = std::string("{\"valid\":true,\"type\":\"") + TypeName(type) +
+               "\",\"score\":" + std::to_string(set.Score()) + "}";
+    }
+    engine.Shutdown();
+    std::printf("%s\n", json.c_str());
+    return 0;
+}
+
+static tool::Register reg{"validset", "--indicator CODE TILE...", RunValidSet};
+
+}  // namespace

@@ -1,0 +1,358 @@
+#include "game/model/Board.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "game/config/ConfigManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerControllerBase.h"
+#include "game/model/Seat.h"
+#include "game/model/SpriteRegistry.h"
+#include "game/model/Table.h"
+
+namespace okey {
+
+namespace {
+int RoundHalfEven(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+}  // namespace
+
+void Board::Awake() {
+    Initialize();
+    SetTheme();
+}
+
+void Board::Initialize() {
+    engine::SceneObject* object = gameObject();
+    boxCollider = object->GetComponent<engine::BoxCollider>();
+    body = object->GetComponentInChildren<engine::SpriteRenderer>(true);
+    counterText = object->GetComponentInChildren<engine::WorldText>(true);
+    counter = object->FindChild("Counter", true, true);
+
+    if (ownedByLocalUser) {
+        const engine::Vec2 scale = ConfigManager::TileConfig->Scale;
+        const float w = bottomRowRect.width;
+        maxSlotsInRow = std::max(20, static_cast<int>(std::floor(w / scale.x)));
+        const float h = (topRowRect.y + topRowRect.height) - bottomRowRect.y;
+        if (boxCollider) boxCollider->SetSize({w + 0.5f * scale.x, h + 0.5f * scale.y});
+    }
+    tiles.assign(2, std::vector<Tile*>(static_cast<size_t>(maxSlotsInRow), nullptr));
+    setManagerKey = SetManager::RegisterBoard(this, tiles);
+    if (setManagerKey < 0) engine::Log::Warn("rack '{}': no set manager to register with", object->name());
+    OnTileArriveDelegate = Tile::DNotifyOnAnimEnd::Bind(this, &Board::OnTileArrive);
+}
+
+void Board::SetOwningPlayer(PlayerControllerBase* player) {
+    owningPlayer = player;
+    SetTheme();
+}
+
+int Board::NumberOfDoubleSets() const {
+    return SetManager::NumberOfDoubleSets(setManagerKey);
+}
+
+Tile* Board::TileAt(int row, int slot) const {
+    if (row < 0 || row >= static_cast<int>(tiles.size()) || slot < 0 || slot >= maxSlotsInRow) return nullptr;
+    return tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)];
+}
+
+engine::Vec2 Board::OwnerCardPosition() const {
+    if (owningPlayer && owningPlayer->PlayerSeat()) return owningPlayer->PlayerSeat()->PlayerCardPosition();
+    return transform()->position().xy();
+}
+
+void Board::PlaceAt(Tile* tile, int row, int slot, engine::Vec2 target, bool updateSets) {
+    tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)] = tile;
+    tile->OnBoardRegister(this);
+    tile->PositionCorrection(target);
+    ++tileCount;
+    if (updateSets) SetManager::UpdateSets(setManagerKey);
+}
+
+void Board::RegisterTile(Tile* tile, bool updateSets) {
+    if (!tile) return;
+    engine::Vec2 target = OwnerCardPosition();
+    int row = -1, slot = -1;
+    for (int r = 0; r < 2 && row < 0; ++r) {
+        for (int s = 0; s < maxSlotsInRow; ++s) {
+            if (!tiles[static_cast<size_t>(r)][static_cast<size_t>(s)]) {
+                row = r;
+                slot = s;
+                break;
+            }
+        }
+    }
+    if (row < 0) {
+        // Cannot happen in play (at most 22 tiles against 40 or more slots). Rather than drop the
+        // tile, the rack grows by one slot per row.
+        engine::Log::Warn("rack '{}' is full; adding a slot to each row", gameObject()->name());
+        ++maxSlotsInRow;
+        for (auto& r : tiles) r.push_back(nullptr);
+        if (ownedByLocalUser)
+            for (int r = 0; r < 2; ++r)
+                for (int s = 0; s < maxSlotsInRow; ++s)
+                    if (Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)])
+                        t->PositionCorrection(GetSlotWorldPosition2DFromIndex(r, s));
+        row = 0;
+        slot = maxSlotsInRow - 1;
+    }
+    if (ownedByLocalUser) target = GetSlotWorldPosition2DFromIndex(row, slot);
+    tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)] = tile;
+    tile->OnBoardRegister(this);
+    tile->PositionCorrection(target);
+    ++tileCount;
+    if (!ownedByLocalUser) tile->NotifyOnAnimEnd += OnTileArriveDelegate;
+    if (updateSets) SetManager::UpdateSets(setManagerKey);
+}
+
+void Board::MoveTile(int row, int from, int to) {
+    auto& r = tiles[static_cast<size_t>(row)];
+    r[static_cast<size_t>(to)] = r[static_cast<size_t>(from)];
+    r[static_cast<size_t>(from)] = nullptr;
+    if (Tile* t = r[static_cast<size_t>(to)]) t->PositionCorrection(GetSlotWorldPosition2DFromIndex(row, to));
+}
+
+void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
+    if (!tile) return;
+    const auto [row, slot] = GetSlotIndexFromWorldPosition2D(point);
+    const engine::Vec2 p = GetSlotWorldPosition2DFromIndex(row, slot);
+    auto& r = tiles[static_cast<size_t>(row)];
+    if (r[static_cast<size_t>(slot)]) {
+        auto findLeft = [&]() {
+            for (int s = slot - 1; s >= 0; --s)
+                if (!r[static_cast<size_t>(s)]) return s;
+            return -1;
+        };
+        auto findRight = [&]() {
+            for (int s = slot + 1; s < maxSlotsInRow; ++s)
+                if (!r[static_cast<size_t>(s)]) return s;
+            return -1;
+        };
+        auto shiftLeft = [&](int e) {
+            for (int k = e; k <= slot - 1; ++k) MoveTile(row, k + 1, k);
+        };
+        auto shiftRight = [&](int e) {
+            for (int k = e; k >= slot + 1; --k) MoveTile(row, k - 1, k);
+        };
+        int e = -1;
+        if (point.x - p.x > 0) {
+            if ((e = findLeft()) >= 0)
+                shiftLeft(e);
+            else if ((e = findRight()) >= 0)
+                shiftRight(e);
+        } else {
+            if ((e = findRight()) >= 0)
+                shiftRight(e);
+            else if ((e = findLeft()) >= 0)
+                shiftLeft(e);
+        }
+        if (e < 0) {
+            // The pointed row is full (a 20-slot row holding 20 of 21 or 22 tiles): the tile goes to
+            // the free slot of the other row nearest to the pointed slot, so no tile leaves the rack.
+            const int other = 1 - row;
+            auto& o = tiles[static_cast<size_t>(other)];
+            int best = -1;
+            for (int s = 0; s < maxSlotsInRow; ++s)
+                if (!o[static_cast<size_t>(s)] && (best < 0 || std::abs(s - slot) < std::abs(best - slot)))
+                    best = s;
+            if (best >= 0) {
+                PlaceAt(tile, other, best, GetSlotWorldPosition2DFromIndex(other, best), updateSets);
+                return;
+            }
+            // No free slot anywhere: fall back to the first-free-slot rule, which grows the rack.
+            RegisterTile(tile, updateSets);
+            return;
+        }
+    }
+    PlaceAt(tile, row, slot, p, updateSets);
+}
+
+bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
+    if (row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow) return false;
+    Tile*& cell = tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)];
+    if (cell != tile) return false;
+    cell = nullptr;
+    tile->OnBoardUnregister();
+    --tileCount;
+    return true;
+}
+
+void Board::UnregisterTile(Tile* tile, bool updateSets) {
+    if (tile) {
+        bool found = false;
+        for (int r = 0; r < 2 && !found; ++r)
+            for (int s = 0; s < maxSlotsInRow && !found; ++s) found = ClearSlotOf(tile, r, s);
+    }
+    if (updateSets) SetManager::UpdateSets(setManagerKey);
+}
+
+void Board::UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
+    if (!tile) return;
+    const auto [row, slot] = GetSlotIndexFromWorldPosition2D(point);
+    const bool found = ClearSlotOf(tile, row, slot) || ClearSlotOf(tile, row - 1, slot) ||
+                       ClearSlotOf(tile, row + 1, slot) || ClearSlotOf(tile, row, slot - 1) ||
+                       ClearSlotOf(tile, row, slot + 1);
+    if (found) {
+        if (updateSets) SetManager::UpdateSets(setManagerKey);
+        return;
+    }
+    UnregisterTile(tile, updateSets);
+}
+
+engine::Vec2 Board::GetSlotWorldPosition2DFromIndex(int verticalIndex, int horizontalIndex) const {
+    if (!ownedByLocalUser) return {0, 0};
+    const engine::Vec2 scale = ConfigManager::TileConfig->Scale;
+    const engine::Rect& rect = verticalIndex == 0 ? bottomRowRect : topRowRect;
+    const float left = rect.x;
+    const float right = rect.x + rect.width;
+    const float bottom = rect.y;
+    const float x = left + (right - left - scale.x * static_cast<float>(maxSlotsInRow)) * 0.5f +
+                    0.5f * scale.x + scale.x * static_cast<float>(horizontalIndex);
+    return {x, bottom + 0.5f * scale.y};
+}
+
+std::array<int, 2> Board::GetSlotIndexFromWorldPosition2D(engine::Vec2 position) const {
+    const engine::Vec2 scale = ConfigManager::TileConfig->Scale;
+    const engine::Vec2 origin = GetSlotWorldPosition2DFromIndex(0, 0);
+    const int row = std::clamp(RoundHalfEven((position.y - origin.y) / scale.y), 0, 1);
+    const int slot = std::clamp(RoundHalfEven((position.x - origin.x) / scale.x), 0, maxSlotsInRow - 1);
+    return {row, slot};
+}
+
+void Board::SetScore(int newScore) {
+    if (owningPlayer && owningPlayer->RoundState() != PlayerControllerBase::ERoundState::NotOpen)
+        newScore = GetTotalTileValuesOnBoard();
+    score = newScore;
+    if (counterText) counterText->SetText(fmt::format("{:03d}", newScore));
+}
+
+int Board::GetTotalTileValuesOnBoard() const {
+    const int okeyPenalty = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
+    int total = 0;
+    for (const auto& row : tiles)
+        for (const Tile* t : row)
+            if (t) total += t->IsOkey() ? okeyPenalty : t->Number();
+    return total;
+}
+
+Tile* Board::GetDroppableTile() {
+    SetManager::SortBoard(setManagerKey, SetManager::SortType::Serial);
+    auto take = [&](int r, int s) {
+        Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
+        ClearSlotOf(t, r, s);
+        return t;
+    };
+    auto& bottom = tiles[0];
+    for (int s = 0; s < maxSlotsInRow; ++s)
+        if (Tile* t = bottom[static_cast<size_t>(s)]; t && !t->IsPuttableOnTable() && !t->Set)
+            return take(0, s);
+    for (int s = 0; s < maxSlotsInRow; ++s)
+        if (Tile* t = bottom[static_cast<size_t>(s)]; t && !t->IsPuttableOnTable()) return take(0, s);
+    for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < maxSlotsInRow; ++s)
+            if (tiles[static_cast<size_t>(r)][static_cast<size_t>(s)]) return take(r, s);
+    return nullptr;
+}
+
+EPutActionResult Board::PutATileOnTable() {
+    Table* table = GameManager::GetTable();
+    if (!table) return EPutActionResult::NothingToPut;
+    for (int r = 0; r < 2; ++r) {
+        for (int s = 0; s < maxSlotsInRow; ++s) {
+            Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
+            if (!t || !t->IsPuttableOnTable()) continue;
+            ClearSlotOf(t, r, s);
+            const Table::RegisterResult result = table->RegisterTile(t);
+            if (result.Registered) {
+                if (result.Okey) {
+                    RegisterTile(result.Okey, true);
+                    return EPutActionResult::ReturnedOkey;
+                }
+                return EPutActionResult::Put;
+            }
+            // Refused: back into the slot it came from.
+            tiles[static_cast<size_t>(r)][static_cast<size_t>(s)] = t;
+            t->OnBoardRegister(this);
+            ++tileCount;
+        }
+    }
+    return EPutActionResult::NothingToPut;
+}
+
+Tile* Board::DrawRandomTile() {
+    const int r = engine::Random::Range(0, tileCount);
+    Tile* found = nullptr;
+    int seen = 0;
+    for (int row = 0; row < 2 && !found; ++row) {
+        for (int s = 0; s < maxSlotsInRow; ++s) {
+            Tile* t = tiles[static_cast<size_t>(row)][static_cast<size_t>(s)];
+            if (!t) continue;
+            if (seen++ == r) {
+                ClearSlotOf(t, row, s);
+                found = t;
+                break;
+            }
+        }
+    }
+    SetManager::UpdateSets(setManagerKey);
+    return found;
+}
+
+bool Board::ExistsDroppable() const {
+    for (const auto& row : tiles)
+        for (const Tile* t : row)
+            if (t && t->IsPuttableOnTable()) return true;
+    return false;
+}
+
+void Board::BoardReset() {
+    for (auto& row : tiles) std::fill(row.begin(), row.end(), nullptr);
+    tileCount = 0;
+}
+
+void Board::SetTheme() {
+    const BoardConfiguration& config = *ConfigManager::BoardConfig;
+    if (body) {
+        if (auto sprite = SpriteRegistry::Get(config.BoardSprite)) body->SetSprite(sprite);
+        body->SetColor(config.Tint);
+        if (body->gameObject() != gameObject())
+            body->gameObject()->SetActive(ownedByLocalUser);
+        else
+            body->SetEnabled(ownedByLocalUser);
+    }
+    if (counter && counter != gameObject()) counter->SetActive(ownedByLocalUser);
+    gameObject()->SetLayer(ownedByLocalUser ? engine::Layers::Board : engine::Layers::Default);
+}
+
+void Board::OnTileArrive(Tile* tile) {
+    if (tile->OwningPlayer() == owningPlayer) tile->gameObject()->SetActive(false);
+    tile->NotifyOnAnimEnd -= OnTileArriveDelegate;
+}
+
+void Board::Sort(SetManager::SortType sortType) {
+    SetManager::SortBoard(setManagerKey, sortType);
+}
+void Board::OpenSerial() {
+    SetManager::OpenSerial(setManagerKey);
+}
+void Board::OpenDouble() {
+    SetManager::OpenDouble(setManagerKey);
+}
+std::vector<TileSet*>& Board::GetSets() {
+    return SetManager::GetSets(setManagerKey);
+}
+void Board::Refresh() {
+    SetManager::UpdateSets(setManagerKey);
+}
+
+}  // namespace okey

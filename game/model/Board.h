@@ -1,0 +1,120 @@
+#pragma once
+// One player's rack: two rows of slots (row 0 the bottom row, slot 0 the leftmost). It places and
+// removes tiles (first free slot, or under a dropped point shifting neighbours aside), maps slots
+// to world positions and back, shows the rack's value on its counter and offers the moves the
+// computer player needs. Set detection, sorting and opening go to the set manager under the
+// rack's key. Only the user's rack is drawn; tiles sent to another rack fly to that player's card
+// and are hidden there.
+//
+// Scene object layout: a sprite (the rack) and a "Counter" child with a world text; a box collider
+// on the rack's own object.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/model/EPutActionResult.h"
+#include "game/model/SetManager.h"
+#include "game/model/Tile.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+class SpriteRenderer;
+class WorldText;
+}  // namespace engine
+
+namespace okey {
+
+class PlayerControllerBase;
+class TileSet;
+
+class Board : public engine::Component {
+  public:
+    using SlotRows = SetManager::SlotRows;
+
+    // --- Editor data ---
+    // True only for the user's rack.
+    bool ownedByLocalUser = false;
+    // World rectangles of the two rows (user's rack only): x, y = left/bottom corner.
+    engine::Rect topRowRect{};
+    engine::Rect bottomRowRect{};
+
+    PlayerControllerBase* OwningPlayer() const { return owningPlayer; }
+    // Stores the owner and re-applies the theme.
+    void SetOwningPlayer(PlayerControllerBase* player);
+    int Score() const { return score; }
+    bool OwnedByLocalUser() const { return ownedByLocalUser; }
+    int MaxSlotsInRow() const { return maxSlotsInRow; }
+    int TileCount() const { return tileCount; }
+    int NumberOfDoubleSets() const;
+    int SetManagerKey() const { return setManagerKey; }
+    // The slot rows, [row][slot]; empty slots hold none.
+    const SlotRows& Tiles() const { return tiles; }
+    Tile* TileAt(int row, int slot) const;
+
+    // Puts tile in the first free slot (bottom row first).
+    void RegisterTile(Tile* tile, bool updateSets);
+    // Puts tile in the slot under point, shifting neighbours aside (the user's drop).
+    void RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
+    void UnregisterTile(Tile* tile, bool updateSets);
+    // Takes tile off, looking first at the slot under point and its four neighbours.
+    void UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
+
+    // World centre of a slot (user's rack; (0, 0) for the others).
+    engine::Vec2 GetSlotWorldPosition2DFromIndex(int verticalIndex, int horizontalIndex) const;
+    // {row, slot} under a world point, clamped into the rack.
+    std::array<int, 2> GetSlotIndexFromWorldPosition2D(engine::Vec2 position) const;
+
+    // Shows newScore (or, once the owner has opened, the penalty total) as at least three digits.
+    void SetScore(int newScore);
+    // Penalty total of the tiles held: an okey counts the configured okey penalty, others their number.
+    int GetTotalTileValuesOnBoard() const;
+    // The tile the computer player discards, already off the rack (none for an empty rack).
+    Tile* GetDroppableTile();
+    // Offers the first puttable tile that the table takes.
+    EPutActionResult PutATileOnTable();
+    // A uniformly chosen tile, off the rack (none for an empty rack).
+    Tile* DrawRandomTile();
+    bool ExistsDroppable() const;
+
+    void BoardReset();
+    void SetTheme();
+    void Initialize();
+    void OnTileArrive(Tile* tile);
+
+    // Forwarders to the set manager under this rack's key.
+    void Sort(SetManager::SortType sortType);
+    void OpenSerial();
+    void OpenDouble();
+    std::vector<TileSet*>& GetSets();
+    void Refresh();
+
+    // Text on the counter (for tests and the scene).
+    engine::WorldText* CounterText() const { return counterText; }
+    engine::SceneObject* CounterObject() const { return counter; }
+    engine::BoxCollider* Collider() const { return boxCollider; }
+
+    void Awake() override;
+
+  private:
+    // Where a tile sent to this rack flies when it is not the user's: the owner's player card.
+    engine::Vec2 OwnerCardPosition() const;
+    void PlaceAt(Tile* tile, int row, int slot, engine::Vec2 target, bool updateSets);
+    void MoveTile(int row, int from, int to);
+    bool ClearSlotOf(Tile* tile, int row, int slot);
+
+    PlayerControllerBase* owningPlayer = nullptr;
+    int score = 0;
+    int maxSlotsInRow = 22;
+    int tileCount = 0;
+    SlotRows tiles;
+    int setManagerKey = -1;
+    engine::SpriteRenderer* body = nullptr;
+    engine::SceneObject* counter = nullptr;
+    engine::WorldText* counterText = nullptr;
+    engine::BoxCollider* boxCollider = nullptr;
+    Tile::DNotifyOnAnimEnd OnTileArriveDelegate;
+};
+
+}  // namespace okey

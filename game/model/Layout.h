@@ -1,0 +1,94 @@
+#pragma once
+// Every layout number of the game table, in world units (the camera is orthographic, 10 units high
+// and about 17.78 wide at 16:9, centred on the origin; y points up). A tile is
+// TileConfiguration::Scale = 0.5 x 0.8 (about 36 x 58 pixels at 1280x720); on the table it is shown
+// at Table::scaleDownFactor (0.6), i.e. 0.3 x 0.48.
+//
+//   y  5 +-----------------------------------------------------------------------+
+//        | pile 2   |  serial col 0 (13)   serial col 1 (13)   3 double cols    | pile 1 |
+//        | card 2   |  11 rows, row 0 at the top, step 0.5                      |        |
+//        | card 3   |                                                           | card 1 |
+//        | card 0   |          indicator  stock                                 | put    |
+//        | pile 3   |  [ rack: top row / bottom row, 20 slots each ]            | pile 0 |
+//   y -5 +-----------------------------------------------------------------------+
+//
+// Seats are in turn order 0 (user, bottom) -> 1 (right) -> 2 (top left) -> 3 (left); each seat
+// discards onto its own pile and draws from the pile of the seat before it, so the user draws from
+// pile 3 (bottom left) and discards onto pile 0 (bottom right).
+#include <array>
+
+#include "engine/core/Math.h"
+
+namespace okey::layout {
+
+// --- Camera ---
+constexpr float kCameraHalfHeight = 5.0f;
+constexpr float kCameraFitWidth = 17.78f;
+
+// --- Stock and indicator ---
+constexpr engine::Vec2 kStockPosition{0.35f, -1.95f};
+// The indicator lies one tile width + 0.1 left of the stock (the game manager places it there).
+constexpr float kIndicatorGap = 0.1f;
+// Extra margin of the stock's hit box around a tile.
+constexpr float kStockHitMargin = 0.2f;
+constexpr float kStockCounterSize = 0.32f;
+constexpr engine::Vec2 kStockCounterOffset{0.0f, -0.62f};
+
+// --- The user's rack (seat 0) ---
+// Row rectangles: x, y = left, bottom corner. W = 10.4 gives max(20, floor(10.4 / 0.5)) = 20 slots,
+// centred with 0.2 to spare on each side; tiles sit on a row's bottom edge.
+constexpr engine::Rect kBottomRowRect{-5.2f, -4.85f, 10.4f, 0.8f};
+constexpr engine::Rect kTopRowRect{-5.2f, -4.0f, 10.4f, 0.8f};
+// The rack's object sits at the centre of the two rows.
+constexpr engine::Vec2 kRackPosition{0.0f, -4.025f};
+constexpr engine::Vec2 kRackBodySize{11.0f, 1.95f};
+// The counter shows the rack's value at the rack's left end.
+constexpr engine::Vec2 kRackCounterOffset{-5.95f, 0.45f};
+constexpr float kRackCounterSize = 0.34f;
+
+// --- Table ---
+constexpr int kTableRows = 11;
+constexpr float kRowStartPositionY = 4.3f;  // row 0, at the top
+constexpr float kRowEndPositionY = -0.7f;   // row 10
+// Slot spacing inside a column equals a table tile's width (0.5 x 0.6 = 0.3), so that picking a
+// slot from a point (half a tile either side of a slot centre) matches the drawn slots.
+constexpr float kTableSlotStep = 0.3f;
+struct ColumnX {
+    float start, end;
+};
+constexpr std::array<ColumnX, 5> kColumnPositionsX{{
+    {-5.3f, -5.3f + 12 * kTableSlotStep},    // serial column 0
+    {-1.05f, -1.05f + 12 * kTableSlotStep},  // serial column 1
+    {3.2f, 3.2f + kTableSlotStep},           // double column 0
+    {3.95f, 3.95f + kTableSlotStep},         // double column 1
+    {4.7f, 4.7f + kTableSlotStep},           // double column 2
+}};
+// The table's object, body and drop collider cover the grid with a margin.
+constexpr engine::Vec2 kTablePosition{-0.15f, 1.8f};
+constexpr engine::Vec2 kTableSize{11.2f, 5.8f};
+// Native size of the highlighter sprite: the table scales it by 0.85 (w + w/13) x 0.6 step for a
+// serial column (w = column width), which then covers the 13 slots with a small margin.
+constexpr engine::Vec2 kHighlighterSpriteSize{1.18f, 1.83f};
+
+// --- Seats: discard piles and player-card anchors, by seat index ---
+constexpr std::array<engine::Vec2, 4> kDropPilePositions{{
+    {7.3f, -3.9f},   // seat 0: the user's pile, bottom right
+    {7.3f, 3.9f},    // seat 1: top right
+    {-7.3f, 3.9f},   // seat 2: top left
+    {-7.3f, -3.9f},  // seat 3: bottom left (the user draws from it)
+}};
+constexpr engine::Vec2 kDropPileSize{0.8f, 1.05f};
+constexpr std::array<engine::Vec2, 4> kPlayerCardPositions{{
+    {-7.4f, -1.6f},  // seat 0
+    {7.4f, 0.6f},    // seat 1
+    {-7.4f, 2.3f},   // seat 2
+    {-7.4f, 0.4f},   // seat 3
+}};
+// Player cards are laid out by their own code; this is the room kept for one.
+constexpr engine::Vec2 kPlayerCardSize{2.6f, 1.2f};
+
+// --- Put pile: right of the rack, above the user's discard pile ---
+constexpr engine::Vec2 kPutPilePosition{7.3f, -1.7f};
+constexpr engine::Vec2 kPutPileSize{1.3f, 1.3f};
+
+}  // namespace okey::layout

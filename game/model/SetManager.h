@@ -1,0 +1,88 @@
+#pragma once
+// The one scene-wide tracker of every rack's sets. Racks register when created and get a key; the
+// set manager re-detects a rack's sets from its slot rows whenever asked, keeps the rack's counter
+// up to date, arranges a rack with the sorter and writes the arrangement back into its slots, opens
+// a rack's sets onto the table, and refreshes every tile's puttable flag after the table changes.
+// The public operations are class-wide and act on the live instance ("...Internal" methods).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace okey {
+
+class Board;
+class Tile;
+class TileSet;
+
+class SetManager : public engine::Component {
+  public:
+    enum class SortType : int32_t { Serial = 0, Double = 1 };
+    // A rack's slot rows: [row][slot], row 0 the bottom row; empty slots hold none.
+    using SlotRows = std::vector<std::vector<Tile*>>;
+
+    class BoardInfo {
+      public:
+        Board* board = nullptr;
+        // The rack's own rows, shared: read and rewritten here.
+        SlotRows* tiles = nullptr;
+        // The sets detected on the rack, in rack order (bottom row left to right, then the top row).
+        std::vector<TileSet*> sets;
+    };
+
+    // --- Editor data ---
+    // Parent of the set objects created here.
+    engine::SceneObject* tileParent = nullptr;
+
+    static SetManager* Instance() { return instance; }
+
+    // Registers a rack and its rows; the key is the rack's index (0, 1, 2, ...).
+    static int RegisterBoard(Board* board, SlotRows& tiles);
+    // Re-detects every set of the rack and refreshes its value.
+    static void UpdateSets(int key);
+    // Arranges the rack (sorter) and re-detects its sets.
+    static void SortBoard(int key, SortType sortType);
+    // Puts the rack's runs and groups on the table.
+    static void OpenSerial(int key);
+    // Puts the rack's pairs on the table.
+    static void OpenDouble(int key);
+    static int NumberOfDoubleSets(int key);
+    // Forgets every rack's sets (new round); racks and keys stay.
+    static void SetManagerReset();
+    // Refreshes every tile's puttable flag (all tiles of the stock).
+    static void UpdatePuttableTiles();
+    // The rack's live set list (an empty list for an unknown key or without a set manager).
+    static std::vector<TileSet*>& GetSets(int key);
+
+    int RegisterBoardInternal(Board* board, SlotRows& tiles);
+    void UpdateSetsInternal(int key);
+    void SortBoardInternal(int key, SortType sortType);
+    void OpenSetslInternal(int key, SortType type);
+    int NumberOfDoubleSetsInternal(int key) const;
+    void SetManagerResetInternal();
+    void UpdatePuttableTilesInternal();
+    std::vector<TileSet*>& GetSetsInternal(int key);
+
+    const std::vector<BoardInfo>& Boards() const { return boards; }
+    // Whether the last arrangement had to use the compact layout because the usual one (sets on
+    // the top row, leftovers at the right of the bottom row) had no room.
+    bool LastSortUsedCompactLayout() const { return lastSortUsedCompactLayout; }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    BoardInfo* Info(int key);
+    void DestroySet(BoardInfo& info, TileSet* set);
+
+    static inline SetManager* instance = nullptr;
+    std::vector<BoardInfo> boards;
+    int availableKey = 0;
+    bool lastSortUsedCompactLayout = false;
+};
+
+}  // namespace okey

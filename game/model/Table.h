@@ -1,0 +1,157 @@
+#pragma once
+// The shared area where opened sets lie: a grid of rows, serial columns (each row one run or group)
+// followed by double columns (each row one pair). Opening lays every set in the first empty row of
+// its kind; afterwards tiles are added at a run's ends, to a group, or in place of an okey, which
+// is handed back. The table keeps the list of faces that can be added anywhere on it, finds the row
+// under a point, highlights it, and takes a put tile back off for the user's undo.
+//
+// Scene object layout: children "Body", "BGCloth" and "Highlighter" with sprites; a box collider on
+// the table's own object.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/model/TileEnums.h"
+#include "game/model/TileSet.h"
+
+namespace engine {
+class BoxCollider;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace okey {
+
+class Tile;
+
+class Table : public engine::Component {
+  public:
+    // One tile face that can be added somewhere on the table.
+    struct TileInfo {
+        int Value = 0;  // 1-13
+        TileEColor Color = TileEColor::Black;
+        constexpr bool operator==(const TileInfo&) const = default;
+    };
+
+    // World x of a column's first and last slot centres.
+    struct ColumnPosition {
+        float Start = 0;
+        float End = 0;
+    };
+
+    struct RegisterResult {
+        bool Registered = false;
+        Tile* Okey = nullptr;     // the okey the tile replaced, handed back; or none
+        Tile* PutTile = nullptr;  // the tile offered, registered or not
+    };
+
+    class Row {
+      public:
+        enum class EType : int32_t { Empty = 0, Sequential = 1, Repetitive = 2, Double = 3 };
+
+        struct RegisterResult {
+            bool Registered = false;
+            Tile* Okey = nullptr;
+            int RegisterIndex = 0;  // position of the new tile in the set's list
+        };
+
+        TileSet* Set = nullptr;
+        EType Type = EType::Empty;
+
+        // Lays set in the row and shows its tiles as part of the table.
+        void RegisterSet(TileSet* set);
+        // The rules for adding one tile; tryHead asks an okey to go to the run's head.
+        RegisterResult RegisterTile(Tile* tile, bool tryHead);
+        // If the set holds tile at position p: takes it out (switchWith, if any, takes its place)
+        // and answers (true, p); otherwise (false, 0).
+        std::pair<bool, int> TryUnregisterTile(Tile* tile, Tile* switchWith);
+        // Adds the faces this row can take to puttableTiles (no duplicates).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
+        void RowReset();
+
+      private:
+        RegisterResult OkeySwap(Tile* tile);
+        static void RegisterTileInternal(Tile* tile);
+        static void UnregisterTileInternal(Tile* tile);
+    };
+
+    // --- Editor data, with defaults ---
+    float scaleDownFactor = 0.6f;  // scale of tiles lying on the table
+    int numberOfRows = 11;
+    int numberOfSerialColumns = 2;  // S
+    int numberOfDoubleColumns = 3;  // D
+    // One per column, the serial columns first.
+    std::vector<ColumnPosition> columnPositionsX = std::vector<ColumnPosition>(5);
+    float rowStartPositionY = 0;  // world y of row 0
+    float rowEndPositionY = 0;    // world y of the last row
+
+    bool DoubleHasBeenOpened() const { return doubleHasBeenOpened; }
+    float ScaleDownFactor() const { return scaleDownFactor; }
+
+    // Lays a rack's set in the first empty row of its kind. When every row of that kind is taken
+    // the set is refused (false) and nothing changes; callers keep its tiles.
+    bool OpenSet(TileSet* set);
+    // Whether OpenSet would find a row for a set of this type.
+    bool HasEmptyRowFor(TileSet::EType setType) const;
+    // Adds tile wherever it fits (rows in order, all columns of a row before the next row).
+    RegisterResult RegisterTile(Tile* tile);
+    // Adds tile to the row under a world point.
+    RegisterResult RegisterTile(Tile* tile, engine::Vec2 point);
+    // The common step; rowIndex is {row index, column}.
+    RegisterResult RegisterTile(Tile* tile, Row* row, std::array<int, 2> rowIndex,
+                                std::optional<int> desiredSlotIndexOnRow);
+    // Takes tile off the table (false when it is not there); switchWith, if given, takes its place.
+    bool UnregisterTile(Tile* tile);
+    bool UnregisterTile(Tile* tile, Tile* switchWith);
+    bool IsPuttable(const Tile* tile) const;
+    // Recomputes the puttable faces and refreshes every tile's puttable flag.
+    void UpdatePuttableTiles();
+    // The row under a world point; rowIndex = {row index, column}, slotIndexOnRow = slot in the column.
+    Row* GetRowFromPoint(engine::Vec2 point, std::array<int, 2>& rowIndex, int& slotIndexOnRow);
+    // World centre of a slot (row index, slot index across all columns), clamped into the grid.
+    engine::Vec2 GetWorldPositionOfSlot(int verticalIndex, int horizontalIndex) const;
+    void Highlight(engine::Vec2 point);
+    void Highlight(int verticalRowIndex, int horizontalRowIndex);
+    void Dehighlight();
+    void TableReset();
+    void SetTheme();
+    void Initialize();
+
+    // Read-outs.
+    const std::vector<TileInfo>& PuttableTiles() const { return puttableTiles; }
+    Row& GetRow(int rowIndex, int column) {
+        return rows[static_cast<size_t>(rowIndex)][static_cast<size_t>(column)];
+    }
+    const Row& GetRow(int rowIndex, int column) const {
+        return rows[static_cast<size_t>(rowIndex)][static_cast<size_t>(column)];
+    }
+    int ColumnCount() const { return numberOfSerialColumns + numberOfDoubleColumns; }
+    engine::SpriteRenderer* Highlighter() const { return highlighter; }
+    // The highlighter's scale (x, y, z) as last set; its sprite is drawn at scale times its own size.
+    engine::Vec3 HighlighterScale() const { return highlighterScale; }
+    engine::BoxCollider* Collider() const { return boxCollider; }
+    // Slot index (across columns) of position p of the set in column c.
+    int SlotIndexOf(const TileSet& set, int column, int p) const;
+
+    void Awake() override;
+
+  private:
+    void PlaceInSlot(Tile* tile, int rowIndex, int slotIndex);
+    float Start(int c) const { return columnPositionsX[static_cast<size_t>(c)].Start; }
+    float End(int c) const { return columnPositionsX[static_cast<size_t>(c)].End; }
+
+    bool doubleHasBeenOpened = false;
+    std::vector<std::vector<Row>> rows;
+    std::vector<TileInfo> puttableTiles;
+    engine::BoxCollider* boxCollider = nullptr;
+    engine::SpriteRenderer* body = nullptr;
+    engine::SpriteRenderer* cloth = nullptr;
+    engine::SpriteRenderer* highlighter = nullptr;
+    engine::Vec2 highlighterSpriteSize{1, 1};
+    engine::Vec3 highlighterScale{1, 1, 1};
+};
+
+}  // namespace okey

@@ -1,0 +1,77 @@
+#pragma once
+// The face-down stock in the middle of the table. It makes all 106 tiles of the game scene once and
+// owns them for the scene's life, shuffles them every round, hands them out from the top, takes
+// back the tile the user drew last when it is let go of anywhere useless, shows how many tiles are
+// left and disappears when empty.
+//
+// Scene object layout: a sprite (the stock's look) and a world text (the counter) among the
+// children, a box collider on the stock's own object.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "game/model/Tile.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+class SpriteRenderer;
+class WorldText;
+}  // namespace engine
+
+namespace okey {
+
+class TilePile : public engine::Component {
+  public:
+    // --- Editor data ---
+    // Builds one tile object (with its Tile component) under the given parent.
+    engine::Scene::Template tileTemplate;
+    // Where the tiles live while they are in the stock.
+    engine::SceneObject* tileParent = nullptr;
+
+    // Collects every tile and starts a round's stock: shuffled, the top never a joker, visible.
+    void PileReset();
+    // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
+    // finished first, so that tile comes out again.
+    Tile* DrawTile();
+    // Sends the tile drawn last back onto the stock (before any other tile is drawn).
+    void ReturnTile(Tile* tile);
+    bool Depleted() const;
+    // Moves the first okey below the top up to the top; false (nothing changes) when there is none.
+    bool SetTopTileAsJoker();
+
+    // All tiles in stock order, drawn or not.
+    const std::vector<Tile*>& Tiles() const { return tiles; }
+    float ShrinkScale() const { return shrinkScale; }
+    int RemainingTileCount() const { return static_cast<int>(tiles.size()) - index; }
+
+    // Read-outs for tests and the scene.
+    int Index() const { return index; }
+    bool Locked() const { return locked; }
+    engine::WorldText* Counter() const { return counter; }
+    engine::SpriteRenderer* Body() const { return body; }
+    engine::BoxCollider* Collider() const { return boxCollider; }
+
+    void Awake() override;
+
+  private:
+    void Initialize();
+    void SetTheme();
+    void GenerateTiles();
+    void SetVisibility(bool isVisible);
+    void UpdateCounter();
+    void OnReturnTileEnd(Tile* tile);
+    void OnReturnTileEnd(Tile* tile, bool forceReturn);
+    Tile* MakeTile(Tile::EColor color, Tile::EType type, int number);
+
+    std::vector<Tile*> tiles;
+    int index = 0;
+    bool locked = false;
+    float shrinkScale = 0.95f;
+    engine::SpriteRenderer* body = nullptr;
+    engine::BoxCollider* boxCollider = nullptr;
+    engine::WorldText* counter = nullptr;
+    Tile::DNotifyOnAnimEnd OnReturnTileEndDelegate;
+};
+
+}  // namespace okey

@@ -1,0 +1,57 @@
+#pragma once
+// One run, group or pair of tiles, lying on a rack or, once opened, in a row of the table. The set
+// refers to its tiles (it does not own them); each member's Tile::Set points back here and the
+// member's scene object is a child of the set's scene object while it belongs to it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace okey {
+
+class Tile;
+
+class TileSet : public engine::Component {
+  public:
+    enum class EType : int32_t {
+        SequentialAscending = 0,   // run; numbers rise from the first tile to the last
+        SequentialDescending = 1,  // run; numbers fall
+        Repetitive = 2,            // group; one number, every tile another colour
+        Double = 3,                // pair; two identical tiles
+    };
+
+    TileSet() = default;
+    explicit TileSet(EType setType) : type(setType) {}
+
+    // Whether tilesToCheck[startIndex .. startIndex+length-1] (all present) form a set. With
+    // useSetTypeToCheck false the kind is detected and written to setType; with true it is checked
+    // against setType, which is left as it is. Okeys are wild; a joker is an ordinary tile of the
+    // okey's face. No wrap-around from 13 to 1.
+    static bool ValidSet(std::span<Tile* const> tilesToCheck, int startIndex, int length, EType& setType,
+                         bool useSetTypeToCheck);
+
+    // Inserts tile at registerIndex (0 = front, Size() = end) and adopts its scene object.
+    void RegisterTile(Tile* tile, int registerIndex);
+    // Releases the tile at unregisterIndex to the set's own parent object.
+    void UnregisterTile(int unregisterIndex);
+    // Releases every tile; the set ends empty.
+    void Clear();
+    // Reverses the tiles and makes the set ascending (a descending run laid on the table).
+    void SwitchToAscending();
+    // The number position positionInSet stands for, from the other tiles of the set.
+    int CalculateOkeyValueInSet(int positionInSet) const;
+
+    const std::vector<Tile*>& Tiles() const { return tiles; }
+    EType Type() const { return type; }
+    void SetType(EType t) { type = t; }
+    int Size() const { return static_cast<int>(tiles.size()); }
+    // Sum of what the tiles stand for (an okey its value in the set; 0 in a pair).
+    int Score() const;
+
+  private:
+    std::vector<Tile*> tiles;
+    EType type = EType::SequentialAscending;
+};
+
+}  // namespace okey

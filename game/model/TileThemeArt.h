@@ -1,0 +1,39 @@
+#pragma once
+// The tile art of the default deck, painted at start-up (no image files ship): an ivory body with
+// a large number in the tile's colour and a small colour mark (Black ●, Blue ▲, Red ■, Yellow ◆)
+// so that colour-blind players can tell the colours apart; a joker face; the plain back; the
+// "puttable" marker; and the other table pieces' looks (rack, stock, piles, cloth, highlighter).
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "game/config/TileConfiguration.h"
+
+namespace okey {
+
+class TileThemeArt {
+  public:
+    // Face pictures are this many pixels wide and tall; at 1280x720 a tile is about 36x58 pixels,
+    // so faces are drawn at more than twice that and scaled down.
+    static constexpr int kFaceWidth = 100;
+    static constexpr int kFaceHeight = 160;
+
+    // Paints the theme's faces, joker and back in the theme's colours and stores their handles in
+    // the theme.
+    static void PaintTheme(TileConfiguration::TileTheme& theme);
+    // One face (number 1-13 in a colour), the joker and the back.
+    static engine::SpritePtr PaintFace(const TileConfiguration::TileTheme& theme, int number,
+                                       TileEColor color);
+    static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme);
+    static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme);
+    // A small badge shown on a tile that can be added to the table.
+    static engine::SpritePtr PaintPuttableMarker();
+
+    // Looks of the other table pieces.
+    static engine::SpritePtr PaintRack();
+    static engine::SpritePtr PaintPileSlot(bool highlighted);
+    static engine::SpritePtr PaintPutPile(bool highlighted);
+    static engine::SpritePtr PaintCloth();
+    static engine::SpritePtr PaintHighlighter();
+    static engine::SpritePtr PaintTableBody();
+};
+
+}  // namespace okey

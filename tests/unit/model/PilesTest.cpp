@@ -1,0 +1,151 @@
+// Discard piles, the put pile and the seats.
+#include "ModelFixture.h"
+
+namespace okey::test {
+namespace {
+
+class Piles : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        SetIndicator("Y1");  // okey Y2
+    }
+    DropPile& pileOf(int seat) { return *model.seats[static_cast<size_t>(seat)]->DropPile(); }
+    static bool Shown(const Tile* t) { return t->gameObject()->activeSelf(); }
+};
+
+TEST_F(Piles, SeatsAreBoundToTheirNeighbours) {
+    for (int i = 0; i < 4; ++i) {
+        Seat* s = model.seats[static_cast<size_t>(i)];
+        EXPECT_EQ(s->Supplier(), model.seats[static_cast<size_t>((i + 3) % 4)]);
+        EXPECT_EQ(s->Consumer(), model.seats[static_cast<size_t>((i + 1) % 4)]);
+        EXPECT_EQ(s->DropPile()->Supplier(), s);
+        EXPECT_EQ(s->DropPile()->Consumer(), s->Consumer());
+        EXPECT_EQ(controller(i).PlayerSeat(), s);
+        EXPECT_EQ(s->Board()->OwningPlayer(), &controller(i));
+    }
+}
+
+TEST_F(Piles, EmptyPileGivesNothing) {
+    EXPECT_EQ(pileOf(0).Draw(), nullptr);
+    EXPECT_EQ(pileOf(0).Peek(), nullptr);
+}
+
+TEST_F(Piles, OnlyTheTopDiscardShowsAndDrawingUncoversThePrevious) {
+    Tile* first = T("K5");
+    Tile* second = T("R9");
+    Tile* okey = T("Y2");
+    pileOf(0).AddTile(first);
+    Settle();
+    EXPECT_FALSE(first->IsFlipped());
+    pileOf(0).AddTile(second);
+    EXPECT_TRUE(Shown(first));  // still shown while the new one flies
+    Settle();
+    EXPECT_FALSE(Shown(first));
+    EXPECT_TRUE(Shown(second));
+    EXPECT_EQ(pileOf(0).Peek(), second);
+    EXPECT_EQ(pileOf(0).Draw(), second);
+    EXPECT_TRUE(Shown(first));
+    // A discarded okey stays face down.
+    pileOf(0).AddTile(okey);
+    Settle();
+    EXPECT_TRUE(okey->IsFlipped());
+    EXPECT_EQ(pileOf(0).Count(), 2);
+}
+
+TEST_F(Piles, DrawingADiscardStillInFlightForgetsItsArrival) {
+    Tile* below = T("K5");
+    Tile* flying = T("R9");
+    pileOf(1).AddTile(below);
+    Settle();
+    pileOf(1).AddTile(flying);
+    Frames(2);
+    EXPECT_EQ(pileOf(1).Draw(), flying);
+    EXPECT_TRUE(flying->NotifyOnAnimEnd.Empty());
+    EXPECT_FALSE(pileOf(1).WaitingForTileArrive());
+    rack(2).RegisterTile(flying, false);
+    Settle();
+    EXPECT_TRUE(Shown(below));
+    EXPECT_EQ(pileOf(1).Peek(), below);
+    EXPECT_EQ(pileOf(1).Count(), 1);
+}
+
+TEST_F(Piles, TwoDiscardsInFlightAtOnceKeepTheirOrder) {
+    Tile* first = T("K5");
+    Tile* second = T("R9");
+    // The second discard starts nearer the pile and lands first.
+    first->transform()->SetPosition({-6, 0});
+    pileOf(0).AddTile(first);
+    pileOf(0).AddTile(second);
+    Settle();
+    EXPECT_EQ(pileOf(0).Tiles(), (std::vector<Tile*>{first, second}));
+    EXPECT_FALSE(Shown(first));
+    EXPECT_TRUE(Shown(second));
+}
+
+TEST_F(Piles, PuttingADrawnDiscardBackPutsItOnTopAgain) {
+    Tile* below = T("K5");
+    Tile* top = T("R9");
+    pileOf(3).AddTile(below);
+    pileOf(3).AddTile(top);
+    Settle();
+    Tile* drawn = pileOf(3).Draw();
+    drawn->PositionCorrection({1, -3});
+    Settle();
+    pileOf(3).AddTile(drawn);
+    Settle();
+    EXPECT_EQ(pileOf(3).Peek(), top);
+    EXPECT_TRUE(Shown(top));
+    EXPECT_FALSE(Shown(below));
+}
+
+TEST_F(Piles, TwoTilesForOnePlaceOnThePutPile) {
+    OpenOnTable({"K7", "B7", "R7"});  // one free place: Y7
+    Tile* a = T("Y7");
+    Tile* b = T("Y7");
+    std::vector<Table::RegisterResult> undo;
+    model.putPile->onTableRegisterResult = [&](const Table::RegisterResult& r) { undo.push_back(r); };
+    userRack().RegisterTile(a, false);
+    userRack().RegisterTile(b, false);
+    Settle();
+    for (Tile* t : {a, b}) {
+        t->OnDragBegin(t->transform()->position().xy());
+        t->OnDragEnd(t->transform()->position().xy());
+        userRack().UnregisterTile(t, false);
+        model.putPile->PutTile(t);
+    }
+    EXPECT_EQ(model.putPile->TilesToPut().size(), 2u);
+    Settle();
+    // Whichever landed first took the place; the other went back to the user's rack.
+    ASSERT_NE(a->IsRegisteredToTable(), b->IsRegisteredToTable());
+    Tile* placed = a->IsRegisteredToTable() ? a : b;
+    Tile* returned = placed == a ? b : a;
+    EXPECT_TRUE(returned->IsRegisteredToBoard());
+    EXPECT_EQ(userRack().TileCount(), 1);
+    ASSERT_EQ(undo.size(), 1u);
+    EXPECT_EQ(undo[0].PutTile, placed);
+    EXPECT_TRUE(model.putPile->TilesToPut().empty());
+}
+
+TEST_F(Piles, PutTileThatReplacesAnOkeySendsTheOkeyToTheUsersRack) {
+    OpenOnTable({"R3", "Y2", "R5"});
+    Tile* r4 = T("R4");
+    model.putPile->PutTile(r4);
+    Settle();
+    EXPECT_TRUE(r4->IsRegisteredToTable());
+    ASSERT_EQ(userRack().TileCount(), 1);
+    EXPECT_TRUE(userRack().TileAt(0, 0)->IsOkey());
+}
+
+TEST_F(Piles, SeatResetEmptiesRackAndPile) {
+    controller(2).SetRoundState(PlayerControllerBase::ERoundState::OpenByDoubles);
+    model.seats[2]->AddTile(T("K1"));
+    pileOf(2).AddTile(T("K2"));
+    model.seats[2]->SeatReset();
+    EXPECT_EQ(rack(2).TileCount(), 0);
+    EXPECT_EQ(pileOf(2).Count(), 0);
+    EXPECT_EQ(controller(2).RoundState(), PlayerControllerBase::ERoundState::NotOpen);
+}
+
+}  // namespace
+}  // namespace okey::test
