@@ -1,0 +1,369 @@
+#include "game/players/AIController.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/config/ConfigManager.h"
+#include "game/flow/ControllerRegistry.h"
+#include "game/model/Board.h"
+#include "game/model/DropPile.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
+#include "game/model/Table.h"
+#include "game/model/TilePile.h"
+#include "game/model/TileSet.h"
+#include "game/players/TimedWait.h"
+
+namespace okey {
+
+namespace {
+
+// The rules asset names the computer player's class "AIController".
+const ControllerRegistry::Registrar registrar{
+    "AIController",
+    [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<AIController>(); }};
+
+// Serial opening and taking a discard to open both wait until the stock is this low.
+constexpr int kStockCountToOpen = 13;
+// The pause before the round's first turn, which has no draw to pace it.
+constexpr float kFirstTurnWait = 1.0f;
+
+using ERoundState = PlayerControllerBase::ERoundState;
+using ETurnState = PlayerControllerBase::ETurnState;
+using RoundFinishType = GameManager::RoundFinishType;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Open: the open-and-put phase
+
+AIController::Open::Open(AIController* owner, float waitBetweenPuttables)
+    : controller(owner), timeToWaitBetweenPuttables(waitBetweenPuttables) {
+    SetDefaults();
+}
+
+void AIController::Open::SetDefaults() {
+    done = false;
+    wait = false;
+    timeElapsed = 0.0f;
+    state = EState::Open;
+}
+
+bool AIController::Open::KeepWaiting() {
+    if (done) return false;
+    if (wait) {
+        if (timeElapsed < timeToWaitBetweenPuttables) {
+            timeElapsed += engine::Time::deltaTime();
+            return true;
+        }
+        timeElapsed = 0.0f;
+        wait = false;
+    }
+    if (state == EState::Open) {
+        if (controller->TryToOpen()) wait = true;
+        state = EState::Put;
+    } else {
+        switch (controller->TryToPutOnTable()) {
+            case EPutActionResult::ReturnedOkey:
+                // The okey won back from the table may complete new sets: try opening again.
+                wait = true;
+                state = EState::Open;
+                break;
+            case EPutActionResult::Put:
+                wait = true;
+                break;
+            case EPutActionResult::NothingToPut:
+                done = true;
+                break;
+        }
+    }
+    return !done;
+}
+
+// ---------------------------------------------------------------------------------------------
+// WaitTileAnimation
+
+AIController::WaitTileAnimation::WaitTileAnimation(Tile* waitedTile) : tile(waitedTile) {
+    if (!tile) {
+        arrived = true;
+        return;
+    }
+    DNotifyOnAnimEnd = Tile::DNotifyOnAnimEnd::Bind(this, &WaitTileAnimation::TileArrived);
+    tile->NotifyOnAnimEnd += DNotifyOnAnimEnd;
+}
+
+AIController::WaitTileAnimation::~WaitTileAnimation() {
+    if (!arrived && tile) tile->NotifyOnAnimEnd -= DNotifyOnAnimEnd;
+}
+
+void AIController::WaitTileAnimation::TileArrived(Tile* arrivedTile) {
+    arrived = true;
+    if (arrivedTile) arrivedTile->NotifyOnAnimEnd -= DNotifyOnAnimEnd;
+}
+
+// ---------------------------------------------------------------------------------------------
+// AIController
+
+AIController::AIController() : PlayerControllerBase(false) {}
+
+AIController::~AIController() = default;
+
+bool AIController::TurnTaskRunning() const {
+    return turnTask != 0 && IsTaskRunning(turnTask);
+}
+
+void AIController::StopTurnTask() {
+    if (turnTask != 0) StopTask(turnTask);
+    turnTask = 0;
+}
+
+void AIController::StartTurnTask(bool firstTurn) {
+    StopTurnTask();
+    turnTask = StartTask(ProcessTurn(firstTurn));
+}
+
+void AIController::OnTurnBegin() {
+    turnState = ETurnState::Began;
+    StartTurnTask(false);
+}
+
+void AIController::OnFirstTurnInRound() {
+    turnState = ETurnState::DrawedFromPile;
+    StartTurnTask(true);
+}
+
+void AIController::PlayerReset() {
+    roundState = ERoundState::NotOpen;
+    turnState = ETurnState::Waiting;
+    StopTurnTask();
+    if (openTask) openTask->Reset();
+}
+
+void AIController::EndTurn() {
+    turnState = ETurnState::Waiting;
+}
+
+void AIController::EndTurn(bool finished, RoundFinishType finishType) {
+    EndTurn();
+    GameManager::EndTurn(this, finished, finishType);
+}
+
+void AIController::Initialize() {
+    // The waits below are replaced; a turn still waiting on the old ones must not outlive them.
+    StopTurnTask();
+    Seat* mySeat = PlayerSeat();
+    Seat* supplierSeat = mySeat ? mySeat->Supplier() : nullptr;
+    supplierDrop = supplierSeat ? supplierSeat->DropPile() : nullptr;
+    board = mySeat ? mySeat->Board() : nullptr;
+    tilePile = GameManager::Pile();
+    table = GameManager::GetTable();
+    drawedTile = nullptr;
+    const AIConfiguration& config = *ConfigManager::AIConfig;
+    openTask = std::make_unique<Open>(this, config.timeBetweenPutsOnTable);
+    waitPreviousAI = std::make_unique<TimedWait>(config.WaitBetweenAITurns);
+}
+
+engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
+    if (!board) {
+        // Only a seat that never bound its neighbours (a broken scene) gets here.
+        engine::Log::Error("computer player '{}' has no rack; it cannot play its turn", gameObject()->name());
+        co_return;
+    }
+    // The pacing in force when the turn starts; held for the whole turn.
+    const std::shared_ptr<const AIConfiguration> config = ConfigManager::AIConfig;
+    const float additiveTimePickUp = engine::Random::Range(0.0f, config->AdditiveDurationFuzziness);
+    const float additiveTimeDrop = engine::Random::Range(0.0f, config->AdditiveDurationFuzziness);
+
+    if (firstTurn) co_await engine::Wait::Seconds(kFirstTurnWait);
+
+    // After the user's turn the play goes on at once; after a computer's there is a short pause.
+    const Seat* mySeat = PlayerSeat();
+    if (waitPreviousAI && (!mySeat || mySeat->Supplier() != GameManager::UserSeat())) {
+        waitPreviousAI->Reset();
+        co_await *waitPreviousAI;
+    }
+
+    if (turnState == ETurnState::Began) {
+        co_await engine::Wait::Seconds(config->PickUpTileDuration + additiveTimePickUp);
+        DrawTile();
+        WaitTileAnimation arrival(drawedTile);
+        co_await arrival;
+        drawedTile = nullptr;
+    }
+
+    if (!isDummy && openTask) {
+        openTask->Reset();
+        co_await *openTask;
+    }
+
+    co_await engine::Wait::Seconds(config->DropTileDuration + additiveTimeDrop);
+    DropTile();
+}
+
+bool AIController::InRackSet(const Tile* tile) const {
+    for (const TileSet* set : SetManager::GetSets(board->SetManagerKey())) {
+        const auto& members = set->Tiles();
+        if (std::find(members.begin(), members.end(), tile) != members.end()) return true;
+    }
+    return false;
+}
+
+void AIController::DrawFromStock() {
+    Tile* tile = tilePile ? tilePile->DrawTile() : nullptr;
+    board->RegisterTile(tile, true);
+    drawedTile = tile;
+    turnState = ETurnState::DrawedFromPile;
+}
+
+void AIController::KeepDrawnDiscard(Tile* tile) {
+    // The rack registration already sent the tile on its way (to the player card, or to its slot
+    // on the user's rack when the computer plays the user's seat).
+    turnState = ETurnState::DrawedFromDrop;
+    drawedTile = tile;
+}
+
+void AIController::DrawTile() {
+    Tile* discard = supplierDrop ? supplierDrop->Peek() : nullptr;
+    if (!discard || isDummy) {
+        DrawFromStock();
+        return;
+    }
+
+    // Once opened, a discard that fits the table is always worth taking (an okey always fits).
+    if (discard->IsPuttableOnTable() && roundState != ERoundState::NotOpen) {
+        supplierDrop->Draw();
+        board->RegisterTile(discard, true);
+        KeepDrawnDiscard(discard);
+        return;
+    }
+
+    // Take it on trial and see whether it completes a set this player may lay down now.
+    supplierDrop->Draw();
+    board->RegisterTile(discard, true);
+    const int key = board->SetManagerKey();
+    SetManager::SortBoard(key, SetManager::SortType::Serial);
+    const bool stockLowEnough = tilePile && tilePile->RemainingTileCount() <= kStockCountToOpen;
+
+    const bool serialApplies = roundState == ERoundState::OpenBySerials ||
+                               (roundState == ERoundState::NotOpen &&
+                                board->Score() >= GameManager::MinValueToOpenSerial() && stockLowEnough);
+    if (serialApplies && InRackSet(discard)) {
+        KeepDrawnDiscard(discard);
+        return;
+    }
+
+    SetManager::SortBoard(key, SetManager::SortType::Double);
+    const bool pairApplies =
+        roundState == ERoundState::OpenByDoubles ||
+        (roundState == ERoundState::OpenBySerials && table && table->DoubleHasBeenOpened()) ||
+        (roundState == ERoundState::NotOpen &&
+         SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble() && stockLowEnough);
+    if (pairApplies && InRackSet(discard)) {
+        KeepDrawnDiscard(discard);
+        return;
+    }
+
+    // Not useful: back on top of the supplier's pile, and draw from the stock. The rack keeps the
+    // pair arrangement of the last test.
+    board->UnregisterTile(discard, true);
+    supplierDrop->AddTile(discard);
+    DrawFromStock();
+}
+
+bool AIController::NoOtherSeatOpened() const {
+    for (const Seat* s : GameManager::Seats()) {
+        if (!s || s == PlayerSeat()) continue;
+        const PlayerControllerBase* other = s->OwningPlayer();
+        if (other && other->RoundState() != ERoundState::NotOpen) return false;
+    }
+    return true;
+}
+
+RoundFinishType AIController::EmptyRackFinishType() const {
+    return roundState == ERoundState::OpenByDoubles ? RoundFinishType::FinishedWithOpenedDoubles
+                                                    : RoundFinishType::Finished;
+}
+
+bool AIController::TryToOpen() {
+    const ERoundState stateOnEntry = roundState;
+    const int key = board->SetManagerKey();
+
+    // Serial sets first: a player who reaches the serial threshold never opens by pairs this turn.
+    if (stateOnEntry != ERoundState::OpenByDoubles) {
+        SetManager::SortBoard(key, SetManager::SortType::Serial);
+        if (roundState == ERoundState::OpenBySerials) {
+            SetManager::OpenSerial(key);
+        } else if (roundState == ERoundState::NotOpen &&
+                   board->Score() >= GameManager::MinValueToOpenSerial() && tilePile &&
+                   tilePile->RemainingTileCount() <= kStockCountToOpen) {
+            GameManager::OpenedSerial(this, board->Score());
+            SetManager::OpenSerial(key);
+            roundState = ERoundState::OpenBySerials;
+        }
+    }
+
+    SetManager::SortBoard(key, SetManager::SortType::Double);
+    switch (roundState) {
+        case ERoundState::OpenByDoubles:
+            SetManager::OpenDouble(key);
+            break;
+        case ERoundState::OpenBySerials:
+            // Pairs join a serial opening only once somebody has opened by pairs.
+            if (table && table->DoubleHasBeenOpened()) SetManager::OpenDouble(key);
+            break;
+        case ERoundState::NotOpen: {
+            const int n = SetManager::NumberOfDoubleSets(key);
+            if (n < GameManager::MinNumberToOpenDouble()) return false;
+            GameManager::OpenedDouble(this, n);
+            SetManager::OpenDouble(key);
+            roundState = ERoundState::OpenByDoubles;
+            break;
+        }
+    }
+
+    if (board->TileCount() > 0) return true;
+
+    // Everything went to the table: finished. Straight from the hand when this player had not
+    // opened before and nobody else has opened either.
+    RoundFinishType finishType = EmptyRackFinishType();
+    if (stateOnEntry == ERoundState::NotOpen && NoOtherSeatOpened()) finishType = RoundFinishType::FromHand;
+    EndTurn(true, finishType);
+    return true;
+}
+
+AIController::EPutActionResult AIController::TryToPutOnTable() {
+    if (board->TileCount() == 0 || roundState == ERoundState::NotOpen) return EPutActionResult::NothingToPut;
+    const EPutActionResult result = board->PutATileOnTable();
+    if (board->TileCount() > 0) return result;
+    EndTurn(true, EmptyRackFinishType());
+    return EPutActionResult::NothingToPut;
+}
+
+void AIController::DropTile() {
+    Tile* tile = board->GetDroppableTile();
+    if (tile) {
+        const bool wasPuttable = tile->IsPuttableOnTable();
+        Seat* mySeat = PlayerSeat();
+        // A computer rack's tiles wait hidden at the player card; the discard flies from there.
+        // On the user's rack (--autoplay) the tile is visible in its slot and flies from there.
+        if (!board->OwnedByLocalUser() && mySeat)
+            tile->transform()->SetPosition(
+                engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
+        if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
+        if (board->TileCount() > 0) {
+            if (wasPuttable) GameManager::AddPenalty(this);
+            EndTurn(false, RoundFinishType::Regular);
+            return;
+        }
+        if (tile->IsOkey()) {
+            EndTurn(true, RoundFinishType::Okey);
+            return;
+        }
+    }
+    EndTurn(true, EmptyRackFinishType());
+}
+
+}  // namespace okey
