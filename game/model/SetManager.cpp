@@ -81,12 +81,7 @@ void SetManager::DestroySet(BoardInfo&, TileSet* set) {
     // A set is listed by at most one rack, but a tile can carry a set of another rack (a discard
     // drawn by the next seat); take the set out of every list so none keeps a dead pointer.
     for (BoardInfo& b : boards) std::erase(b.sets, set);
-    set->Clear();
-    engine::SceneObject* object = set->gameObject();
-    // Anything still parented under the set object must survive it.
-    std::vector<engine::Transform*> kids = object->transform().children();
-    for (engine::Transform* child : kids) child->gameObject()->SetParent(object->parent(), true);
-    object->Destroy();
+    set->Dispose();
 }
 
 void SetManager::UpdateSetsInternal(int key) {
@@ -310,7 +305,14 @@ int SetManager::NumberOfDoubleSetsInternal(int key) const {
 }
 
 void SetManager::SetManagerResetInternal() {
-    for (BoardInfo& b : boards) b.sets.clear();
+    // The round's rack sets go with their scene objects; the stock reset has already cleared every
+    // tile's Set, so nothing points at them any more. Without this a long session piles up empty
+    // set objects that every later set search walks through.
+    for (BoardInfo& b : boards) {
+        for (TileSet* set : b.sets)
+            if (set) set->Dispose();
+        b.sets.clear();
+    }
 }
 
 void SetManager::UpdatePuttableTilesInternal() {

@@ -447,8 +447,13 @@ void Table::Dehighlight() {
 void Table::TableReset() {
     doubleHasBeenOpened = false;
     puttableTiles.clear();
-    for (auto& row : rows)
-        for (Row& r : row) r.RowReset();
+    for (auto& row : rows) {
+        for (Row& r : row) {
+            // The opened sets end with the round (their tiles were reset with the stock).
+            if (r.Set) r.Set->Dispose();
+            r.RowReset();
+        }
+    }
 }
 
 }  // namespace okey

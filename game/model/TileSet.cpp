@@ -136,6 +136,15 @@ void TileSet::UnregisterTile(int unregisterIndex) {
     tile->gameObject()->SetParent(gameObject()->parent(), true);
 }
 
+void TileSet::Dispose() {
+    Clear();
+    engine::SceneObject* object = gameObject();
+    // Anything still parented under the set object must survive it.
+    std::vector<engine::Transform*> kids = object->transform().children();
+    for (engine::Transform* child : kids) child->gameObject()->SetParent(object->parent(), true);
+    object->Destroy();
+}
+
 void TileSet::Clear() {
     const int count = Size();
     for (int i = 0; i < count; ++i) UnregisterTile(0);

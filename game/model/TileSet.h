@@ -37,6 +37,9 @@ class TileSet : public engine::Component {
     void UnregisterTile(int unregisterIndex);
     // Releases every tile; the set ends empty.
     void Clear();
+    // Ends the set: its tiles are released (they stay where they are in the scene) and the set's
+    // own object is destroyed at the end of the frame.
+    void Dispose();
     // Reverses the tiles and makes the set ascending (a descending run laid on the table).
     void SwitchToAscending();
     // The number position positionInSet stands for, from the other tiles of the set.

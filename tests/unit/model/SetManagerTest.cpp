@@ -197,3 +197,32 @@ TEST_F(SetTracking, ArrangementThenDetectionFindsTheSortersSets) {
 
 }  // namespace
 }  // namespace okey::test
+
+namespace okey::test {
+namespace {
+
+// Every round's rack and table sets end with the round, so a long session does not pile up set
+// objects that later set searches walk through.
+TEST_F(SetTracking, RoundResetsFreeTheRoundsSetObjects) {
+    auto liveSets = [] { return engine::Engine::Get().FindObjectsOfType<TileSet>().size(); };
+    size_t afterFirst = 0;
+    for (int round = 0; round < 12; ++round) {
+        pile().PileReset();
+        GameManager::GetTable()->TableReset();
+        userRack().BoardReset();
+        SetManager::SetManagerReset();
+        Frames(1);
+        EXPECT_EQ(liveSets(), 0u) << "round " << round;
+        gm->indicator = pile().DrawTile();
+        for (int i = 0; i < 21; ++i) userRack().RegisterTile(pile().DrawTile(), true);
+        userRack().Sort(SetManager::SortType::Serial);
+        SetManager::OpenSerial(Key());
+        userRack().Sort(SetManager::SortType::Double);
+        Frames(1);
+        if (round == 0) afterFirst = liveSets();
+        EXPECT_LE(liveSets(), afterFirst + 12) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace okey::test
