@@ -14,6 +14,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
+#include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
 
@@ -91,8 +92,12 @@ void Tile::OnBoardRegister(Board* board) {
     isRegisteredToBoard = true;
     isRegisteredToTable = false;
     owningPlayer = board ? board->OwningPlayer() : nullptr;
-    // Only the user's rack shows its tiles; an okey stays face down even there.
-    if (owningPlayer && owningPlayer->IsPlayerControlled() && isFlipped && !IsOkey()) Flip();
+    // Only the user's rack shows its tiles; an okey stays face down even there. When the computer
+    // plays the user's seat (autoplay), that rack still shows its faces so the game can be watched.
+    const Seat* userSeat = GameManager::UserSeat();
+    const bool usersRack = owningPlayer && (owningPlayer->IsPlayerControlled() ||
+                                            (board && userSeat && userSeat->Board() == board));
+    if (usersRack && isFlipped && !IsOkey()) Flip();
 }
 
 void Tile::OnBoardUnregister() {
