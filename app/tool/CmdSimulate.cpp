@@ -1,0 +1,334 @@
+// okey101-tool simulate --seed N [--games G] [--rounds R] [--type Normal|Folding]
+// Plays G games of R rounds with all four seats played by the computer player, in the real game
+// scene on the virtual clock (no window, no real waiting), checking the table's invariants after
+// every turn. Prints one JSON line per game (every round's starter, indicator, finish, and each
+// seat's opening, rack left, penalties, score and total) and a last summary line with the frame
+// times of the game's own per-frame work. Between rounds it presses Continue and between games
+// Play again, as a player would. A broken invariant stops it with exit code 1.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/tool/TileCodes.h"
+#include "app/tool/ToolCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/InvariantChecker.h"
+#include "game/flow/Scoreboard.h"
+#include "game/model/Tile.h"
+#include "game/model/TilePile.h"
+#include "game/profile/UltimateScript.h"
+#include "game/scenes/LaunchOptions.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace {
+
+using okey::GameManager;
+using json = nlohmann::ordered_json;
+
+// A round that has not ended after this many frames (about 14 hours of play) is stuck.
+constexpr std::int64_t kMaxFramesPerRound = 3'000'000;
+
+struct Options {
+    std::uint64_t seed = 0;
+    int games = 1;
+    int rounds = 3;
+    okey::GameType type = okey::GameType::Normal;
+};
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+// Returns 0 when the options were read, else the exit code of the bad input.
+int ParseOptions(const std::vector<std::string>& args, Options& o) {
+    bool haveSeed = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        const size_t eq = name.find('=');
+        if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        } else if (name.rfind("--", 0) == 0) {
+            if (i + 1 >= args.size()) return tool::BadInput("simulate: " + name + " needs a value");
+            value = args[++i];
+        } else {
+            return tool::BadInput("simulate: unexpected argument '" + name + "'");
+        }
+        long long v = 0;
+        if (name == "--seed") {
+            if (!ParseInt(value, 0, std::numeric_limits<long long>::max(), v))
+                return tool::BadInput("simulate: --seed must be a non-negative integer, not '" + value + "'");
+            o.seed = static_cast<std::uint64_t>(v);
+            haveSeed = true;
+        } else if (name == "--games") {
+            if (!ParseInt(value, 1, 1'000'000, v))
+                return tool::BadInput("simulate: --games must be an integer from 1 to 1000000, not '" +
+                                      value + "'");
+            o.games = static_cast<int>(v);
+        } else if (name == "--rounds") {
+            if (!ParseInt(value, 1, 1000, v))
+                return tool::BadInput("simulate: --rounds must be an integer from 1 to 1000, not '" + value +
+                                      "'");
+            o.rounds = static_cast<int>(v);
+        } else if (name == "--type") {
+            if (value == "Normal")
+                o.type = okey::GameType::Normal;
+            else if (value == "Folding")
+                o.type = okey::GameType::Folding;
+            else
+                return tool::BadInput("simulate: --type must be Normal or Folding, not '" + value + "'");
+        } else {
+            return tool::BadInput("simulate: unknown option '" + name + "'");
+        }
+    }
+    if (!haveSeed) return tool::BadInput("simulate: --seed N is required");
+    return 0;
+}
+
+const char* RoundStateName(okey::PlayerControllerBase::ERoundState s) {
+    switch (s) {
+        case okey::PlayerControllerBase::ERoundState::NotOpen:
+            return "NotOpen";
+        case okey::PlayerControllerBase::ERoundState::OpenBySerials:
+            return "OpenBySerials";
+        case okey::PlayerControllerBase::ERoundState::OpenByDoubles:
+            return "OpenByDoubles";
+    }
+    return "?";
+}
+
+const char* FinishName(GameManager::RoundFinishType t) {
+    switch (t) {
+        case GameManager::RoundFinishType::Regular:
+            return "Regular";
+        case GameManager::RoundFinishType::Finished:
+            return "Finished";
+        case GameManager::RoundFinishType::FinishedWithOpenedDoubles:
+            return "FinishedWithOpenedDoubles";
+        case GameManager::RoundFinishType::Okey:
+            return "Okey";
+        case GameManager::RoundFinishType::FromHand:
+            return "FromHand";
+        case GameManager::RoundFinishType::FromHandAndOkey:
+            return "FromHandAndOkey";
+    }
+    return "?";
+}
+
+std::string Code(const okey::Tile* t) {
+    tool::TileCode code;
+    code.type = t->Type();
+    code.color = t->StoredColor();
+    code.number = t->StoredNumber();
+    return tool::FormatTileCode(code);
+}
+
+json RoundJson(const GameManager::RoundReport& r) {
+    json round;
+    round["round"] = r.round;
+    round["starter"] = r.starter;
+    round["indicator"] = r.indicator ? Code(r.indicator) : std::string();
+    round["finish"] = FinishName(r.finish);
+    round["finisher"] = r.finisher >= 0 ? json(r.finisher) : json(nullptr);
+    round["stockLeft"] = r.stockLeft;
+    json seats = json::array();
+    for (const auto& s : r.seats) {
+        json seat;
+        seat["opened"] = RoundStateName(s.opened);
+        json rack = json::array();
+        for (const okey::Tile* t : s.rack) rack.push_back(Code(t));
+        seat["rack"] = rack;
+        seat["penalties"] = s.penalties;
+        seat["score"] = s.score;
+        seat["total"] = s.total;
+        seats.push_back(seat);
+    }
+    round["seats"] = seats;
+    return round;
+}
+
+// A temporary data folder, so the simulation never touches the player's own profile.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "okey101-simulate-XXXXXX").string();
+        if (char* made = mkdtemp(tmpl.data())) path = made;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool Press(engine::SceneObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    auto* b = button->GetComponent<engine::Button>();
+    if (!b) return false;
+    b->Click();
+    return true;
+}
+
+int RunSimulate(const std::vector<std::string>& args) {
+    Options o;
+    if (const int rc = ParseOptions(args, o); rc != 0) return rc;
+
+    TempFolder data;
+    if (data.path.empty()) {
+        std::cerr << "okey101-tool: simulate: could not make a temporary data folder\n";
+        return 1;
+    }
+    // The tool's own output is JSON; the game's log lines would only be noise here.
+    engine::Log::SetLevel("error");
+    engine::Platform::SetPersistentDataPath(data.path.string());
+    engine::Screen::SetSize(1280, 720);
+    engine::Time::Reset();
+    engine::Time::SetVirtual(true, 1.0f / 60.0f);
+    engine::Random::Seed(o.seed);
+    okey::LaunchOptions::SetHeadless(true);
+    okey::LaunchOptions::SetAutoplay(true);
+    okey::RegisterScenes();
+
+    engine::Engine& engine = engine::Engine::Get();
+    engine.LoadScene(okey::SceneIndex::Game);
+    GameManager* gm = GameManager::Instance();
+    okey::UltimateScript* store = okey::UltimateScript::Inst();
+    if (!gm || !store || !gm->scoreboard) {
+        std::cerr << "okey101-tool: simulate: the game scene did not build\n";
+        return 1;
+    }
+    // The settings a player would have chosen, and gold enough for every game asked for.
+    store->PlayerData().CurrentRoundCount = o.rounds;
+    store->PlayerData().CurrentGameType = o.type;
+    store->PlayerData().CurrentGold = std::numeric_limits<std::int32_t>::max();
+
+    std::string failure;
+    bool turnEnded = false;
+    int turnNumber = 0;
+    json rounds = json::array();
+    bool roundSettled = false;
+    gm->onTurnEnded = [&](int turn) {
+        turnEnded = true;
+        turnNumber = turn;
+    };
+    gm->onRoundSettled = [&](const GameManager::RoundReport& report) {
+        rounds.push_back(RoundJson(report));
+        roundSettled = true;
+        if (failure.empty()) {
+            const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
+            if (!wrong.empty())
+                failure = "game " + std::to_string(report.game) + ", round " + std::to_string(report.round) +
+                          ", turn " + std::to_string(report.turns) + ": settlement: " + wrong;
+        }
+    };
+
+    std::vector<double> frameMs;
+    double seconds = 0;
+    auto tick = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Tick();
+        const auto end = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(end - start).count();
+        seconds += s;
+        frameMs.push_back(s * 1000.0);
+    };
+
+    int totalRounds = 0;
+    for (int game = 1; game <= o.games && failure.empty(); ++game) {
+        rounds = json::array();
+        bool gameOver = false;
+        std::int64_t framesThisRound = 0;
+        while (!gameOver && failure.empty()) {
+            tick();
+            ++framesThisRound;
+            if (turnEnded) {
+                turnEnded = false;
+                const std::string wrong = okey::InvariantChecker::Check(*gm);
+                if (!wrong.empty()) failure = wrong;
+            }
+            if (!failure.empty()) break;
+            if (roundSettled) {
+                roundSettled = false;
+                ++totalRounds;
+                framesThisRound = 0;
+                if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) {
+                    gameOver = true;
+                } else if (!Press(gm->scoreboard->continueButton)) {
+                    failure = "round " + std::to_string(GameManager::RoundCount()) +
+                              " ended but Continue is not offered";
+                }
+            } else if (framesThisRound > kMaxFramesPerRound) {
+                failure = "game " + std::to_string(game) + ", round " +
+                          std::to_string(GameManager::RoundCount()) + ", turn " + std::to_string(turnNumber) +
+                          ": the round has not ended after " + std::to_string(kMaxFramesPerRound) + " frames";
+            }
+        }
+        if (!failure.empty()) break;
+
+        json line;
+        line["game"] = game;
+        line["type"] = o.type == okey::GameType::Folding ? "Folding" : "Normal";
+        line["rounds"] = rounds;
+        const auto& totals = GameManager::PlayerGameScores();
+        line["totals"] = json(std::vector<int>(totals.begin(), totals.end()));
+        okey::PlayerControllerBase* lead = GameManager::GetLeadPlayer();
+        line["winner"] = gm->SeatIndexOf(lead);
+        std::cout << line.dump() << "\n";
+        std::cout.flush();
+
+        if (game < o.games && !Press(gm->scoreboard->newGameButton))
+            failure = "Play again is not offered after game " + std::to_string(game);
+    }
+
+    if (!failure.empty()) {
+        std::cerr << "okey101-tool: simulate: invariant broken at " << failure << "\n";
+        engine.Shutdown();
+        return 1;
+    }
+
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const double maxMs = sorted.empty() ? 0.0 : sorted.back();
+    const double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, (sorted.size() * 99) / 100)];
+    json summary;
+    summary["games"] = o.games;
+    summary["rounds"] = totalRounds;
+    summary["frames"] = frameMs.size();
+    summary["seconds"] = seconds;
+    summary["framesPerSecond"] = seconds > 0 ? static_cast<double>(frameMs.size()) / seconds : 0.0;
+    summary["maxFrameMs"] = maxMs;
+    summary["p99FrameMs"] = p99;
+    json last;
+    last["summary"] = summary;
+    std::cout << last.dump() << "\n";
+    engine.Shutdown();
+    return 0;
+}
+
+const tool::Register registration{
+    "simulate", "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding]", RunSimulate};
+
+}  // namespace

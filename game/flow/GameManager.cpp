@@ -1,0 +1,637 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/DataContainer.h"
+#include "game/economy/GameDynamics.h"
+#include "game/flow/ControllerRegistry.h"
+#include "game/flow/PlayerCard.h"
+#include "game/flow/PopUpMessage.h"
+#include "game/flow/PotBroken.h"
+#include "game/flow/Scoreboard.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/model/Board.h"
+#include "game/model/PutPile.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
+#include "game/model/SpriteRegistry.h"
+#include "game/model/Table.h"
+#include "game/model/Tile.h"
+#include "game/model/TilePile.h"
+#include "game/profile/UltimateScript.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/services/AdController.h"
+#include "game/services/AnalyticsController.h"
+
+namespace okey {
+
+namespace {
+
+const std::array<Seat*, 4> kNoSeats{};
+
+std::string Localized(const std::string& key) {
+    return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
+}
+
+// Gold as the menus show it: groups of three digits separated by ".".
+std::string FormatGold(std::int64_t gold) {
+    const bool negative = gold < 0;
+    const std::uint64_t magnitude =
+        negative ? static_cast<std::uint64_t>(-(gold + 1)) + 1u : static_cast<std::uint64_t>(gold);
+    const std::string digits = std::to_string(magnitude);
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += '.';
+        out += digits[static_cast<size_t>(i)];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::string GameTypeName(GameType type) {
+    switch (type) {
+        case GameType::Normal:
+            return "Normal";
+        case GameType::Folding:
+            return "Folding";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string FinishTypeName(GameManager::RoundFinishType type) {
+    switch (type) {
+        case GameManager::RoundFinishType::Regular:
+            return "Regular";
+        case GameManager::RoundFinishType::Finished:
+            return "Finished";
+        case GameManager::RoundFinishType::FinishedWithOpenedDoubles:
+            return "FinishedWithOpenedDoubles";
+        case GameManager::RoundFinishType::Okey:
+            return "Okey";
+        case GameManager::RoundFinishType::FromHand:
+            return "FromHand";
+        case GameManager::RoundFinishType::FromHandAndOkey:
+            return "FromHandAndOkey";
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+void ShowNumber(engine::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+}  // namespace
+
+// --- Class-wide operations ---
+
+Tile* GameManager::Indicator() {
+    return instance ? instance->indicator : nullptr;
+}
+TilePile* GameManager::Pile() {
+    return instance ? instance->tilePile : nullptr;
+}
+::okey::Table* GameManager::GetTable() {
+    return instance ? instance->table : nullptr;
+}
+Seat* GameManager::UserSeat() {
+    return instance ? instance->seats[0] : nullptr;
+}
+const std::array<Seat*, 4>& GameManager::Seats() {
+    return instance ? instance->seats : kNoSeats;
+}
+GameType GameManager::GetGameType() {
+    return instance ? instance->gameType : GameType::Normal;
+}
+
+bool GameManager::SoundsOn() {
+    UltimateScript* store = UltimateScript::Inst();
+    return store ? store->PlayerData().Sounds : true;
+}
+
+void GameManager::StartGame() {
+    if (instance) instance->StartGameInternal();
+}
+
+void GameManager::EndTurn(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType) {
+    if (instance) instance->EndTurnInternal(playerController, finished, finishType);
+}
+
+void GameManager::EndTurnInternal(PlayerControllerBase* playerController, bool finished,
+                                  RoundFinishType finishType) {
+    EndTurnProcess(playerController, finished, finishType);
+}
+
+void GameManager::AddPenalty(PlayerControllerBase* controller) {
+    if (instance) instance->AddPenalty_Impl(controller);
+}
+
+void GameManager::DisplayMessage(const std::string& message) {
+    if (instance && instance->popUpMessage) instance->popUpMessage->DisplayMessage(message);
+}
+
+void GameManager::QuitGame() {
+    engine::Engine::Get().LoadScene(SceneIndex::Menu);
+}
+
+void GameManager::QuitGameWithoutCompletingGame() {
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        const DataContainer* data = DataContainer::Instance();
+        analytics->SendProgressionEvent(
+            static_cast<int>(AnalyticsController::ProgressionStatus::Fail), "Quit before completing",
+            "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(GetGameType()), -1);
+    }
+    engine::Engine::Get().LoadScene(SceneIndex::Menu);
+}
+
+void GameManager::ContinueNextRound() {
+    if (!instance) return;
+    // A second press while the next round is already being played would deal it again.
+    if (instance->isRoundInProgress) {
+        engine::Log::Warn("continue pressed while a round is in progress; ignored");
+        return;
+    }
+    instance->StartNewRound();
+}
+
+void GameManager::ShowAd() {
+    if (instance) instance->RequestInterstitial();
+}
+
+void GameManager::RequestInterstitial() {
+    if (AdController* ads = AdController::Instance()) ads->ShowInterstitial(100, [] {});
+}
+
+PlayerControllerBase* GameManager::GetLeadPlayer() {
+    if (!instance) return nullptr;
+    int lead = 0;
+    for (int i = 1; i < 4; ++i)
+        if (playerGameScores[static_cast<size_t>(i)] < playerGameScores[static_cast<size_t>(lead)]) lead = i;
+    const auto& controllers = instance->playerControllers;
+    return static_cast<size_t>(lead) < controllers.size() ? controllers[static_cast<size_t>(lead)] : nullptr;
+}
+
+void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
+    if (!instance) return;
+    if (instance->gameType == GameType::Folding) {
+        minValueToOpenSerial = score + 1;
+        instance->UpdateIndicators();
+    }
+    if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
+        controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(score) + " " +
+                                                                Localized("Serial"));
+    DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Serial_Part_1") +
+                   std::to_string(score) + Localized("AI_Opened_Serial_Part_2"));
+}
+
+void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
+    if (!instance) return;
+    if (instance->gameType == GameType::Folding) {
+        minNumberToOpenDouble = count + 1;
+        instance->UpdateIndicators();
+    }
+    if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
+        controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(count) + " " +
+                                                                Localized("Double"));
+    DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Double_Part_1") +
+                   std::to_string(count) + Localized("AI_Opened_Double_Part_2"));
+}
+
+// --- Engine-driven ---
+
+void GameManager::Awake() {
+    if (instance && instance != this) {
+        // A second game manager in the scene takes no part: the first one runs the table.
+        engine::Log::Warn("a second game manager in the scene is switched off");
+        SetEnabled(false);
+        return;
+    }
+    instance = this;
+    // A fresh scene starts from the class's initial values, whatever an earlier scene left.
+    minValueToOpenSerial = defaultValueToOpenSerial;
+    minNumberToOpenDouble = defaultNumberToOpenDouble;
+    roundCount = 0;
+    totalRoundCount = 3;
+    playerGameScores = {};
+    playerRoundScores = {};
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    if (instance != this) return;
+    Initialize();
+    StartGameInternal();
+}
+
+void GameManager::Update() {
+    if (instance != this || !_doBeginNextTurn) return;
+    _doBeginNextTurn = false;
+    if (currentPlayerIndex >= 0 && static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
+        playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnTurnBegin();
+}
+
+// --- The steps ---
+
+void GameManager::Initialize() {
+    if (initialized) return;
+    initialized = true;
+    const GameConfiguration& rules = *ConfigManager::GameConfig;
+    playerControllerType = rules.PlayerControllerTypeName;
+    aiControllerType = rules.AIControllerTypeName;
+    const std::string userType = userSeatPlayedByComputer ? aiControllerType : playerControllerType;
+
+    engine::Scene& scene = *gameObject()->scene();
+    engine::SceneObject& holder = scene.Create("Player Controllers");
+    playerControllers.clear();
+    if (userPlayerController) {
+        userPlayerController->gameObject()->SetParent(&holder);
+    } else {
+        engine::SceneObject& o = scene.Create("Player Controller 0", &holder);
+        userPlayerController = &ControllerRegistry::Create(userType, o, true);
+        // A computer player at the user's seat plays for the user: the user's rack stays face up.
+        if (userSeatPlayedByComputer) userPlayerController->SetPlayerControlled(true);
+    }
+    playerControllers.push_back(userPlayerController);
+    for (int i = 1; i < 4; ++i) {
+        engine::SceneObject& o = scene.Create("Player Controller " + std::to_string(i), &holder);
+        playerControllers.push_back(&ControllerRegistry::Create(aiControllerType, o, false));
+    }
+
+    for (int i = 0; i < 4; ++i) {
+        Seat* seat = seats[static_cast<size_t>(i)];
+        if (!seat) {
+            engine::Log::Error("game manager: seat {} is missing", i);
+            continue;
+        }
+        seat->SetOwningPlayer(playerControllers[static_cast<size_t>(i)]);
+        seat->SetProperties(seats[static_cast<size_t>((i + 3) % 4)], seats[static_cast<size_t>((i + 1) % 4)]);
+    }
+    playerGameScores = {};
+    playerRoundScores = {};
+}
+
+void GameManager::StartGameInternal() {
+    GetSettings();
+    SetBetTexts();
+    ++gamesStarted;
+
+    const DataContainer* data = DataContainer::Instance();
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->SendProgressionEvent(static_cast<int>(AnalyticsController::ProgressionStatus::Start),
+                                        "New game", "Room " + std::to_string(data ? data->RoomIndex : 0),
+                                        "Type " + GameTypeName(gameType), -1);
+    }
+
+    if (UltimateScript* store = UltimateScript::Inst()) {
+        const PlayerSaveData& profile = store->PlayerData();
+        std::vector<std::string> names(4);
+        for (int i = 0; i < 4; ++i) {
+            Seat* seat = seats[static_cast<size_t>(i)];
+            PlayerCard* card = seat ? seat->PlayerCard() : nullptr;
+            if (i == 0) {
+                if (card) {
+                    if (data && data->AvatarsSO)
+                        card->SetAvatarSprite(
+                            SpriteRegistry::Get(data->AvatarsSO->GetUserAvatar(profile.AvatarIndex)));
+                    card->SetNameString(profile.PlayerName.value_or(std::string()));
+                    card->SetGoldString(FormatGold(profile.CurrentGold));
+                }
+            } else if (data && data->BotInfos[static_cast<size_t>(i - 1)]) {
+                const BotInfo& bot = *data->BotInfos[static_cast<size_t>(i - 1)];
+                if (card) {
+                    if (profile.ShowOpponentAvatars)
+                        card->SetAvatarSprite(SpriteRegistry::Get(bot.BotAvatar));
+                    else
+                        card->SetAvatarSprite(bot.BotSex == BotInfo::Sex::Female ? avatarJaneDoe
+                                                                                 : avatarJohnDoe);
+                    card->SetNameString(bot.BotName);
+                    card->SetGoldString(FormatGold(bot.BotTotalGold));
+                }
+            }
+            if (card) names[static_cast<size_t>(i)] = card->NameString();
+        }
+        if (scoreboard) scoreboard->Initialize(names);
+    }
+
+    playerGameScores = {};
+    playerRoundScores = {};
+    roundHistory.clear();
+    if (scoreboard) scoreboard->ResetScoreboard();
+    roundCount = 0;
+    StartNewRound();
+}
+
+void GameManager::GetSettings() {
+    UltimateScript* store = UltimateScript::Inst();
+    const DataContainer* data = DataContainer::Instance();
+    if (!store || !data) return;
+    PlayerSaveData& profile = store->PlayerData();
+    gameType = profile.CurrentGameType;
+    betValue = data->CurrentBet;
+    profile.CurrentGold -= betValue;
+    const std::int64_t stakes = 4 * betValue;
+    const std::int64_t potPart = stakes / 5;
+    goldOnTable = stakes - potPart;
+    potShare += potPart;
+    // A damaged profile could ask for no rounds at all; a game has at least one.
+    totalRoundCount = profile.CurrentRoundCount;
+    if (totalRoundCount < 1) {
+        engine::Log::Warn("profile asks for {} rounds per game; playing 1", totalRoundCount);
+        totalRoundCount = 1;
+    }
+    isPotBroken = false;
+}
+
+void GameManager::SetBetTexts() {
+    ShowNumber(goldOnTableText, std::to_string(goldOnTable));
+    ShowNumber(potText, std::to_string(potShare));
+}
+
+void GameManager::UpdateIndicators() {
+    ShowNumber(indicatorSerialText, std::to_string(minValueToOpenSerial));
+    const std::string pairs = std::to_string(minNumberToOpenDouble);
+    ShowNumber(indicatorDoubleText, pairs + pairs);
+}
+
+void GameManager::StartNewRound() {
+    // The very first game of a user who has never won is helped with an okey. Without a profile
+    // store (tests, tools) the table plays as for a new profile, which has no win yet.
+    if (roundCount == 0) {
+        UltimateScript* store = UltimateScript::Inst();
+        if (!store || store->PlayerData().GameWin == 0) _doGiveExtraJoker = true;
+    }
+    ++roundCount;
+    currentPlayerIndex = startingPlayerIndex;
+    // A hand-over still pending from before this deal must not start a second seat's turn.
+    _doBeginNextTurn = false;
+    turnsInRound = 0;
+    roundPenalties = {};
+
+    minValueToOpenSerial = defaultValueToOpenSerial;
+    minNumberToOpenDouble = defaultNumberToOpenDouble;
+    isRoundInProgress = true;
+    UpdateIndicators();
+
+    if (!tilePile) {
+        engine::Log::Error("game manager: no stock; the round cannot be dealt");
+        return;
+    }
+    tilePile->PileReset();
+    if (table) table->TableReset();
+    for (Seat* seat : seats)
+        if (seat) seat->SeatReset();
+    SetManager::SetManagerReset();
+    if (!putPile) putPile = engine::Engine::Get().FindObjectOfType<PutPile>();
+    if (putPile) putPile->PutPileReset();
+
+    indicator = tilePile->DrawTile();
+    if (indicator) {
+        const engine::Vec3 stock = tilePile->transform()->position();
+        const float tileWidth = ConfigManager::TileConfig->Scale.x;
+        indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
+        indicator->gameObject()->SetLayer(engine::Layers::Default);
+        if (indicator->IsFlipped()) indicator->Flip();
+    }
+
+    if (_doGiveExtraJoker) {
+        tilePile->SetTopTileAsJoker();
+        _doGiveExtraJoker = false;
+    }
+
+    const int perSeat = ConfigManager::GameConfig->distributedTileCountOnRoundStart;
+    for (Seat* seat : seats) {
+        for (int k = 0; k < perSeat; ++k) {
+            Tile* tile = tilePile->DrawTile();
+            if (tile && seat) seat->AddTile(tile);
+        }
+    }
+    if (Seat* starter = seats[static_cast<size_t>(currentPlayerIndex)]) {
+        if (Tile* extra = tilePile->DrawTile()) starter->AddTile(extra);
+    }
+
+    if (Seat* user = seats[0]; user && user->Board())
+        SetManager::SortBoard(user->Board()->SetManagerKey(), SetManager::SortType::Serial);
+
+    playerRoundScores = {};
+    if (scoreboard) scoreboard->AddRow();
+
+    if (static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
+        playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnFirstTurnInRound();
+}
+
+int GameManager::SeatIndexOf(const PlayerControllerBase* controller) const {
+    if (!controller) return -1;
+    for (size_t i = 0; i < playerControllers.size(); ++i)
+        if (playerControllers[i] == controller) return static_cast<int>(i);
+    return -1;
+}
+
+std::string GameManager::CardName(const PlayerControllerBase* controller) const {
+    const int i = SeatIndexOf(controller);
+    const Seat* seat =
+        i >= 0 ? seats[static_cast<size_t>(i)] : (controller ? controller->PlayerSeat() : nullptr);
+    return seat && seat->PlayerCard() ? seat->PlayerCard()->NameString() : std::string();
+}
+
+void GameManager::SwitchUserControlsOff() {
+    if (userPlayerController) userPlayerController->EnableControl(false);
+}
+
+void GameManager::AddPenalty_Impl(PlayerControllerBase* controller) {
+    const int i = SeatIndexOf(controller);
+    if (i < 0) return;
+    const auto s = static_cast<size_t>(i);
+    playerRoundScores[s] += kPenalty;
+    playerGameScores[s] += kPenalty;
+    ++roundPenalties[s];
+    if (scoreboard) scoreboard->SetPoints(i, playerRoundScores[s], playerGameScores[s]);
+    DisplayMessage(CardName(controller) + " " + Localized("Penalty"));
+}
+
+int GameManager::Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const {
+    if (isFinisher) {
+        switch (finishType) {
+            case RoundFinishType::Regular:
+                return 0;
+            case RoundFinishType::Finished:
+                return -101;
+            case RoundFinishType::FinishedWithOpenedDoubles:
+            case RoundFinishType::Okey:
+            case RoundFinishType::FromHand:
+                return -202;
+            case RoundFinishType::FromHandAndOkey:
+                return -404;
+        }
+        return 0;
+    }
+    const PlayerControllerBase* controller = playerControllers[static_cast<size_t>(seatIndex)];
+    const Seat* seat = seats[static_cast<size_t>(seatIndex)];
+    const int rackTotal = seat && seat->Board() ? seat->Board()->GetTotalTileValuesOnBoard() : 0;
+    int p = kNotOpenedPenalty;
+    switch (controller->RoundState()) {
+        case PlayerControllerBase::ERoundState::NotOpen:
+            p = kNotOpenedPenalty;
+            break;
+        case PlayerControllerBase::ERoundState::OpenBySerials:
+            p = rackTotal;
+            break;
+        case PlayerControllerBase::ERoundState::OpenByDoubles:
+            p = 2 * rackTotal;
+            break;
+    }
+    switch (finishType) {
+        case RoundFinishType::FinishedWithOpenedDoubles:
+        case RoundFinishType::Okey:
+        case RoundFinishType::FromHand:
+            p *= 2;
+            break;
+        case RoundFinishType::FromHandAndOkey:
+            p *= 4;
+            break;
+        case RoundFinishType::Regular:
+        case RoundFinishType::Finished:
+            break;
+    }
+    return p;
+}
+
+void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool finished,
+                                 RoundFinishType finishType) {
+    if (!isRoundInProgress) return;
+    ++turnsInRound;
+    if (!finished && !(tilePile && tilePile->Depleted())) {
+        _doBeginNextTurn = true;
+        currentPlayerIndex = (currentPlayerIndex + 1) % 4;
+        if (onTurnEnded) onTurnEnded(turnsInRound);
+        return;
+    }
+
+    isRoundInProgress = false;
+    if (userPlayerController) userPlayerController->StopDragging();
+
+    const DataContainer* data = DataContainer::Instance();
+    const std::string roomLabel = "Room " + std::to_string(data ? data->RoomIndex : 0);
+    const std::string typeLabel = "Type " + GameTypeName(gameType);
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->SendDesignEvent(
+            "End of round: " + roomLabel + ": " + typeLabel + ": Finish " + FinishTypeName(finishType),
+            -1.0f);
+    }
+
+    const int finisher = finished ? SeatIndexOf(playerController) : -1;
+    if (playerControllers.size() == 4) {
+        for (int i = 0; i < 4; ++i) {
+            const int p = Settle(i, i == finisher, finishType);
+            playerRoundScores[static_cast<size_t>(i)] += p;
+            playerGameScores[static_cast<size_t>(i)] += p;
+        }
+    }
+    if (scoreboard) {
+        scoreboard->SetLastRowValues({playerRoundScores.begin(), playerRoundScores.end()});
+        scoreboard->SetTotalScoreValues({playerGameScores.begin(), playerGameScores.end()});
+    }
+
+    if (static_cast<int>(finishType) >= static_cast<int>(RoundFinishType::FinishedWithOpenedDoubles) &&
+        !isPotBroken) {
+        isPotBroken = true;
+        const std::int64_t pot = potShare;
+        goldOnTable += potShare;
+        potShare = 0;
+        if (potBroken) potBroken->Show(pot);
+        SetBetTexts();
+    }
+
+    PlayerControllerBase* leader = GetLeadPlayer();
+    if (leader != userPlayerController) _doGiveExtraJoker = true;
+
+    roundHistory.push_back(playerRoundScores);
+    Report(finishType, finisher);
+
+    if (roundCount < totalRoundCount) {
+        if (!_doShowAd) {
+            _doShowAd = true;
+        } else {
+            const int r = engine::Random::Range(0, 100);
+            if (r < kRoundEndAdvertChance) {
+                RequestInterstitial();
+                _doShowAd = false;
+            }
+        }
+        startingPlayerIndex = (startingPlayerIndex + 1) % 4;
+        SwitchUserControlsOff();
+        if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfRound);
+    } else {
+        FinishGame(finishType);
+    }
+    if (onTurnEnded) onTurnEnded(turnsInRound);
+}
+
+void GameManager::FinishGame(RoundFinishType finishType) {
+    const bool won = GetLeadPlayer() == userPlayerController && userPlayerController;
+    DataContainer* data = DataContainer::Instance();
+    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+        analytics->SendProgressionEvent(static_cast<int>(AnalyticsController::ProgressionStatus::Complete),
+                                        won ? "User won" : "User lost",
+                                        "Room " + std::to_string(data ? data->RoomIndex : 0),
+                                        "Type " + GameTypeName(gameType), -1);
+    }
+    UltimateScript* store = UltimateScript::Inst();
+    if (store) {
+        PlayerSaveData& profile = store->PlayerData();
+        if (won) profile.CurrentGold += goldOnTable;
+        GameDynamics::AddExperience(profile, GameDynamics::GetGameExperience(
+                                                 won, totalRoundCount, finishType == RoundFinishType::Okey));
+        profile.GamePlayed += 1;
+        if (won) profile.GameWin += 1;
+        if (data) data->HasWonPreviousGame = won;
+    }
+
+    gameStartingPlayerIndex = (gameStartingPlayerIndex + 1) % 4;
+    startingPlayerIndex = gameStartingPlayerIndex;
+    SwitchUserControlsOff();
+    if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfGame);
+    RequestInterstitial();
+    if (data) data->HasSeenRateUsRecently = false;
+    // The won gold and the statistics reach the device now, so a crash cannot take the game with it.
+    if (store && !store->Save()) engine::Log::Error("the profile could not be saved after the game");
+}
+
+void GameManager::Report(RoundFinishType finishType, int finisher) {
+    if (!onRoundSettled) return;
+    RoundReport report;
+    report.game = gamesStarted;
+    report.round = roundCount;
+    report.starter = startingPlayerIndex;
+    report.indicator = indicator;
+    report.finish = finishType;
+    report.finisher = finisher;
+    report.stockLeft = tilePile ? tilePile->RemainingTileCount() : 0;
+    report.turns = turnsInRound;
+    report.lastRound = roundCount >= totalRoundCount;
+    for (int i = 0; i < 4; ++i) {
+        SeatReport& s = report.seats[static_cast<size_t>(i)];
+        const auto idx = static_cast<size_t>(i);
+        if (idx < playerControllers.size()) s.opened = playerControllers[idx]->RoundState();
+        if (seats[idx] && seats[idx]->Board()) {
+            for (const auto& row : seats[idx]->Board()->Tiles())
+                for (Tile* t : row)
+                    if (t) s.rack.push_back(t);
+        }
+        s.penalties = roundPenalties[idx];
+        s.score = playerRoundScores[idx];
+        s.total = playerGameScores[idx];
+    }
+    onRoundSettled(report);
+}
+
+}  // namespace okey

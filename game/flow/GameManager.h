@@ -1,0 +1,236 @@
+#pragma once
+// The table's game manager: one per game scene, reached through class-wide operations that act on
+// the live instance. It creates the four player controllers and binds them to the seats, takes the
+// bet and the settings from the menu, deals each round, hands the turn from seat to seat one frame
+// after the previous turn ended, keeps the opening thresholds (101 points by runs and groups, 5
+// pairs; raised by every opening in the folding game), and settles turns, rounds and games: round
+// scores, the pot, the help okey for a user who is behind, the table gold, experience, level and
+// statistics of the user's profile.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+#include "game/flow/PlayerControllerBase.h"
+#include "game/profile/GameType.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace okey {
+
+class PopUpMessage;
+class PotBroken;
+class PutPile;
+class Scoreboard;
+class Seat;
+class Table;
+class Tile;
+class TilePile;
+
+class GameManager : public engine::Component {
+  public:
+    enum class RoundFinishType : int {
+        Regular = 0,
+        Finished = 1,
+        FinishedWithOpenedDoubles = 2,
+        Okey = 3,
+        FromHand = 4,
+        FromHandAndOkey = 5,
+    };
+
+    static constexpr int defaultValueToOpenSerial = 101;
+    static constexpr int defaultNumberToOpenDouble = 5;
+
+    // The fixed numbers of the settlement.
+    static constexpr int kPenalty = 101;
+    static constexpr int kNotOpenedPenalty = 202;
+    // Chance, in 100, of an advert at a round end once the first round end has passed.
+    static constexpr int kRoundEndAdvertChance = 41;
+
+    // What one seat ended a round with (for the score log of tools and tests).
+    struct SeatReport {
+        PlayerControllerBase::ERoundState opened = PlayerControllerBase::ERoundState::NotOpen;
+        std::vector<Tile*> rack;  // the tiles left on the rack, bottom row then top row, left to right
+        int penalties = 0;        // penalties taken during the round
+        int score = 0;            // the round's score, penalties included
+        int total = 0;            // the game total after the round
+    };
+    struct RoundReport {
+        int game = 0;   // games started in this scene, from 1
+        int round = 0;  // round within the game, from 1
+        int starter = 0;
+        Tile* indicator = nullptr;
+        RoundFinishType finish = RoundFinishType::Regular;
+        int finisher = -1;  // the seat that emptied its rack; -1 when the stock ran out
+        int stockLeft = 0;
+        int turns = 0;  // turn ends of the round, the last one included
+        std::array<SeatReport, 4> seats;
+        bool lastRound = false;
+    };
+
+    // --- Class-wide operations (act on the live instance; safe without one) ---
+    static GameManager* Instance() { return instance; }
+    // This round's indicator (none before the first deal or without a game manager).
+    static Tile* Indicator();
+    static TilePile* Pile();
+    // The table of opened sets. (Named GetTable because a member called Table would hide the
+    // class Table inside this class.)
+    static ::okey::Table* GetTable();
+    // seats[0], the user's seat.
+    static Seat* UserSeat();
+    static const std::array<Seat*, 4>& Seats();
+    static int MinValueToOpenSerial() { return minValueToOpenSerial; }
+    static int MinNumberToOpenDouble() { return minNumberToOpenDouble; }
+    static int RoundCount() { return roundCount; }
+    static int TotalRoundCount() { return totalRoundCount; }
+    // The game's type (named GetGameType so that the enumeration keeps its name here).
+    static ::okey::GameType GetGameType();
+    // Starts a new game in the same scene (Play again).
+    static void StartGame();
+    // A controller ends its turn; settles the round when it is over, otherwise hands the turn on.
+    static void EndTurn(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType);
+    // A player opened by runs and groups worth score / with count pairs.
+    static void OpenedSerial(PlayerControllerBase* controller, int score);
+    static void OpenedDouble(PlayerControllerBase* controller, int count);
+    // Shows a short message over the table.
+    static void DisplayMessage(const std::string& message);
+    // Loads the menu scene. The bet is not given back.
+    static void QuitGame();
+    // Reports the abandoned game, then loads the menu scene.
+    static void QuitGameWithoutCompletingGame();
+    // Deals the next round of the game.
+    static void ContinueNextRound();
+    // Asks for an interstitial advert.
+    static void ShowAd();
+    // The controller of the seat with the lowest game total; ties go to the lower seat.
+    static PlayerControllerBase* GetLeadPlayer();
+    // Whether sounds play: true without a profile store, else the profile's setting.
+    static bool SoundsOn();
+    // 101 penalty points for the controller's seat, shown at once.
+    static void AddPenalty(PlayerControllerBase* controller);
+    // Each seat's game total and score in the current round (index = seat).
+    static const std::array<int, 4>& PlayerGameScores() { return playerGameScores; }
+    static const std::array<int, 4>& PlayerRoundScores() { return playerRoundScores; }
+
+    // --- Engine-driven ---
+    // Registers as the live instance (a second game manager removes itself).
+    void Awake() override;
+    // First frame: Initialize, then the first game.
+    void Start() override;
+    // The turn hand-over.
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- The steps, in the order the table runs them ---
+    void Initialize();
+    void StartGameInternal();
+    void GetSettings();
+    void SetBetTexts();
+    void StartNewRound();
+    void UpdateIndicators();
+    void EndTurnProcess(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType);
+    void AddPenalty_Impl(PlayerControllerBase* controller);
+
+    // --- Scene data (set when the scene is built) ---
+    Tile* indicator = nullptr;
+    // The user's controller when the scene places one; otherwise made from the rules asset.
+    PlayerControllerBase* userPlayerController = nullptr;
+    TilePile* tilePile = nullptr;
+    std::array<Seat*, 4> seats{};
+    ::okey::Table* table = nullptr;
+    // The put pile beside the user's rack (found in the scene when not set).
+    PutPile* putPile = nullptr;
+    engine::Text* indicatorSerialText = nullptr;
+    engine::Text* indicatorDoubleText = nullptr;
+    engine::Text* goldOnTableText = nullptr;
+    engine::Text* potText = nullptr;
+    Scoreboard* scoreboard = nullptr;
+    PopUpMessage* popUpMessage = nullptr;
+    PotBroken* potBroken = nullptr;
+    engine::SpritePtr avatarJohnDoe;
+    engine::SpritePtr avatarJaneDoe;
+    // The user's seat is played by the computer player (--autoplay, the simulation tool).
+    bool userSeatPlayedByComputer = false;
+
+    // Listeners for tools and tests: after every turn end that the table accepted (with the turn's
+    // number in the round), and after every round's settlement.
+    std::function<void(int turn)> onTurnEnded;
+    std::function<void(const RoundReport&)> onRoundSettled;
+
+    // --- Read-outs ---
+    ::okey::GameType GameTypeValue() const { return gameType; }
+    std::int64_t BetValue() const { return betValue; }
+    std::int64_t GoldOnTable() const { return goldOnTable; }
+    std::int64_t PotShare() const { return potShare; }
+    bool IsPotBroken() const { return isPotBroken; }
+    bool IsRoundInProgress() const { return isRoundInProgress; }
+    bool DoBeginNextTurn() const { return _doBeginNextTurn; }
+    bool DoShowAd() const { return _doShowAd; }
+    bool DoGiveExtraJoker() const { return _doGiveExtraJoker; }
+    int CurrentPlayerIndex() const { return currentPlayerIndex; }
+    int StartingPlayerIndex() const { return startingPlayerIndex; }
+    int GameStartingPlayerIndex() const { return gameStartingPlayerIndex; }
+    const std::vector<PlayerControllerBase*>& PlayerControllers() const { return playerControllers; }
+    const std::string& PlayerControllerType() const { return playerControllerType; }
+    const std::string& AIControllerType() const { return aiControllerType; }
+    // Games started in this scene; turn ends accepted in the current round.
+    int GamesStarted() const { return gamesStarted; }
+    int TurnsInRound() const { return turnsInRound; }
+    // The final scores of the rounds settled in the current game, in order.
+    const std::vector<std::array<int, 4>>& RoundHistory() const { return roundHistory; }
+    const std::array<int, 4>& RoundPenalties() const { return roundPenalties; }
+    // The seat index of a controller, -1 when it plays at no seat of this table.
+    int SeatIndexOf(const PlayerControllerBase* controller) const;
+
+  protected:
+    virtual void EndTurnInternal(PlayerControllerBase* playerController, bool finished,
+                                 RoundFinishType finishType);
+
+  private:
+    int Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const;
+    void FinishGame(RoundFinishType finishType);
+    void Report(RoundFinishType finishType, int finisher);
+    std::string CardName(const PlayerControllerBase* controller) const;
+    void RequestInterstitial();
+    void SwitchUserControlsOff();
+
+    static inline GameManager* instance = nullptr;
+
+    // Class-wide state.
+    static inline int minValueToOpenSerial = defaultValueToOpenSerial;
+    static inline int minNumberToOpenDouble = defaultNumberToOpenDouble;
+    static inline int roundCount = 0;
+    static inline int totalRoundCount = 3;
+    static inline std::array<int, 4> playerGameScores{};
+    static inline std::array<int, 4> playerRoundScores{};
+
+    bool _doBeginNextTurn = false;
+    ::okey::GameType gameType = ::okey::GameType::Normal;
+    std::int64_t betValue = 0;
+    std::int64_t goldOnTable = 0;
+    std::int64_t potShare = 0;
+    bool isPotBroken = false;
+    bool isRoundInProgress = false;
+    std::string playerControllerType;
+    std::string aiControllerType;
+    std::vector<PlayerControllerBase*> playerControllers;
+    int currentPlayerIndex = 0;
+    int startingPlayerIndex = 0;
+    int gameStartingPlayerIndex = 0;
+    bool _doShowAd = false;
+    bool _doGiveExtraJoker = false;
+
+    bool initialized = false;
+    int gamesStarted = 0;
+    int turnsInRound = 0;
+    std::array<int, 4> roundPenalties{};
+    std::vector<std::array<int, 4>> roundHistory;
+};
+
+}  // namespace okey

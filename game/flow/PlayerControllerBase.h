@@ -1,0 +1,60 @@
+#pragma once
+// The common base of the user's controller and the computer player's controller: the seat it plays
+// at, whether and how it opened this round, and where it is in its turn. The base behaviour only
+// keeps these states; a controller that is nothing more than the base never ends a turn.
+#include "engine/core/Component.h"
+
+namespace okey {
+
+class Seat;
+
+class PlayerControllerBase : public engine::Component {
+  public:
+    enum class ERoundState : int { NotOpen = 0, OpenBySerials = 1, OpenByDoubles = 2 };
+    enum class ETurnState : int { Waiting = 0, Began = 1, DrawedFromPile = 2, DrawedFromDrop = 3 };
+
+    PlayerControllerBase() = default;
+    // A controller that is (true) or is not (false) the user's.
+    explicit PlayerControllerBase(bool playerControlled) : isPlayerControlled(playerControlled) {}
+
+    // Written by Seat::SetOwningPlayer.
+    Seat* PlayerSeat() const { return seat; }
+    void SetPlayerSeat(Seat* s) { seat = s; }
+    ERoundState RoundState() const { return roundState; }
+    ETurnState TurnState() const { return turnState; }
+    // True for the user's controller, false for a computer player's (set by each constructor).
+    bool IsPlayerControlled() const { return isPlayerControlled; }
+    // Makes a computer controller stand for the user (the user's seat played automatically): the
+    // user's rack then shows its tiles as it does for the user's own controller.
+    void SetPlayerControlled(bool playerControlled) { isPlayerControlled = playerControlled; }
+
+    bool CanDraw() const { return turnState == ETurnState::Began; }
+    bool Drawed() const {
+        return turnState == ETurnState::DrawedFromPile || turnState == ETurnState::DrawedFromDrop;
+    }
+
+    // Turn begun: must draw.
+    virtual void OnTurnBegin();
+    // The starting seat holds one tile more and does not draw.
+    virtual void OnFirstTurnInRound();
+    // New round: not open, waiting.
+    virtual void PlayerReset();
+
+    // Switches the user's input on or off (the game manager switches it off at every round end, the
+    // score table's Continue and Play-again buttons on again). Nothing to do for a controller
+    // without input.
+    virtual void EnableControl(bool /*enable*/) {}
+    // Ends a drag in progress as if the pointer had been released. Nothing to do without input.
+    virtual void StopDragging() {}
+
+  protected:
+    // End of this controller's turn (for subclasses).
+    virtual void EndTurn();
+
+    Seat* seat = nullptr;
+    ERoundState roundState = ERoundState::NotOpen;
+    ETurnState turnState = ETurnState::Waiting;
+    bool isPlayerControlled = false;
+};
+
+}  // namespace okey

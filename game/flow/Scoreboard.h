@@ -1,0 +1,85 @@
+#pragma once
+// The score table: the players' names, one row per round of the game, the game totals, and the
+// buttons that lead on after a round (Continue, Quit) or after the game (Play again, Quit). During a
+// round the user can open it to look (Regular mode, with a Close button).
+//
+// The scene wires the parts below and the buttons' actions; the component fills and shows them.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+class RectTransform;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace okey {
+
+class Scoreboard : public engine::Component {
+  public:
+    enum class Type : int { Regular = 0, EndOfRound = 1, EndOfGame = 2 };
+
+    // Height of one round row and the room kept around the rows, in canvas units.
+    static constexpr float kRowHeight = 50.0f;
+    static constexpr float kContainerMargin = 200.0f;
+
+    // --- Scene data ---
+    engine::Text* title = nullptr;
+    engine::Text* subtitle = nullptr;
+    // Rows of exactly four texts each (seat 0..3 in child order).
+    engine::SceneObject* nameRow = nullptr;
+    engine::SceneObject* totalScoreRow = nullptr;
+    // The container of round rows (the content of the table's scroll list).
+    engine::RectTransform* roundsTable = nullptr;
+    // One round row: a number text followed by four score texts.
+    engine::Scene::Template roundRowTemplate;
+    engine::SceneObject* closeButton = nullptr;
+    engine::SceneObject* quitButton = nullptr;
+    engine::SceneObject* continueButton = nullptr;
+    engine::SceneObject* newGameButton = nullptr;
+    engine::SceneObject* winBackground = nullptr;
+    engine::SceneObject* notEnoughGold = nullptr;
+
+    // Writes the four names; every total shows "-".
+    void Initialize(const std::vector<std::string>& names);
+    // Removes every round row; totals "-"; the title reads "Score table"; the subtitle shows.
+    void ResetScoreboard();
+    // Appends the row of a new round ("1.", "2.", ... and four "-").
+    void AddRow();
+    // The newest row's four scores.
+    void SetLastRowValues(const std::vector<int>& scores);
+    // The four game totals.
+    void SetTotalScoreValues(const std::vector<int>& totalScoreValues);
+    // One seat's newest-row score and game total.
+    void SetPoints(int playerIndex, int lastRowScore, int totalScore);
+    // Shows the table in the given mode (the number form is for buttons: 0 Regular, 1, 2).
+    void PopUp(Type type);
+    void PopUp(int typeValue);
+    // Hides the table.
+    void PopDown();
+
+    void Awake() override;
+
+    // Read-outs.
+    bool IsShown() const;
+    const std::vector<engine::SceneObject*>& Rows() const { return rows; }
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    // The texts of round row r (number first), of the names and of the totals.
+    std::vector<std::string> RowTexts(int r) const;
+    std::vector<std::string> NameTexts() const;
+    std::vector<std::string> TotalTexts() const;
+
+  private:
+    void EnsureInitialized();
+    static std::vector<engine::Text*> TextsOf(const engine::SceneObject* row);
+
+    std::vector<engine::Text*> names;
+    std::vector<engine::Text*> totalScores;
+    std::vector<engine::SceneObject*> rows;
+    bool initialized = false;
+};
+
+}  // namespace okey

@@ -1,0 +1,591 @@
+// Scene 2, the game table, built as an editor would: the profile store and the menu-to-game state
+// (made here when the scene is entered without the menu), the tile model (GameTableBuilder), the
+// player cards, the screen UI (opening thresholds, table gold and pot, the user's buttons, the
+// message box, the pot celebration, the score table) and the game manager wired to all of it.
+//
+// Screen layout: a 1280x720 canvas over a world camera showing 17.78 x 10 units, so one world unit
+// is 72 canvas units and the world point (x, y) lies at canvas (640 + 72 x, 360 + 72 y).
+#include "game/scenes/GameScene.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TransparencyGroup.h"
+#include "engine/ui/UIImage.h"
+#include "game/config/Avatars.h"
+#include "game/config/ConfigManager.h"
+#include "game/config/DataContainer.h"
+#include "game/economy/GameDynamics.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerCard.h"
+#include "game/flow/PopUpMessage.h"
+#include "game/flow/PotBroken.h"
+#include "game/flow/Scoreboard.h"
+#include "game/localization/LocalizedText.h"
+#include "game/model/Layout.h"
+#include "game/model/Seat.h"
+#include "game/model/SpriteRegistry.h"
+#include "game/profile/UltimateScript.h"
+#include "game/scenes/GameControls.h"
+#include "game/scenes/GameTableBuilder.h"
+#include "game/scenes/LaunchOptions.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace okey {
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// --- Layout (canvas units, origin bottom-left) ---
+constexpr Vec2 kCanvas{1280, 720};
+// The band between the rack (top edge 140) and the table (bottom edge 281) holds the stock and the
+// indicator in the middle and the user's buttons (GameControls) in two rows left of them and in the
+// upper row right of them; the displays take the lower row on the right.
+constexpr float kHudY = 170;
+constexpr Vec2 kSerialBadge{738, kHudY};
+constexpr Vec2 kDoubleBadge{800, kHudY};
+constexpr Vec2 kTableGold{885, kHudY};
+constexpr Vec2 kPot{991, kHudY};
+constexpr Vec2 kGoldBoxSize{100, 36};
+constexpr Vec2 kCornerButtonSize{56, 56};
+constexpr Vec2 kScoreButton{1246, 686};
+constexpr Vec2 kMessage{640, 520};
+constexpr Vec2 kMessageSize{640, 56};
+constexpr Vec2 kPanelSize{820, 600};
+// Score table columns: the round number, then seats 0..3.
+constexpr float kColumnX[5] = {-300, -150, 0, 150, 300};
+constexpr Vec2 kBoardButtonSize{220, 56};
+constexpr float kBoardButtonX = 230;
+
+// --- Colours ---
+constexpr Color kInk = Color::Rgb(250, 245, 230);
+constexpr Color kGold = Color::Rgb(255, 206, 84);
+constexpr Color kPanel = Color::Rgb(24, 52, 38);
+constexpr Color kBadge = Color::Rgb(20, 30, 24, 210);
+constexpr Color kButton = Color::Rgb(236, 160, 40);
+constexpr Color kButtonDark = Color::Rgb(58, 96, 74);
+constexpr Color kButtonInk = Color::Rgb(50, 28, 4);
+
+// World units of a player card (the room Layout keeps for one).
+constexpr Vec2 kCardSize = layout::kPlayerCardSize;
+
+// --- Generated art ---
+
+engine::ImagePtr NewImage(int w, int h) {
+    return std::make_shared<engine::Image>(w, h);
+}
+
+engine::SpritePtr Felt() {
+    const Vec2 size{18.2f, 10.4f};
+    constexpr float ppu = 40.0f;
+    const int w = static_cast<int>(size.x * ppu), h = static_cast<int>(size.y * ppu);
+    auto img = NewImage(w, h);
+    {
+        engine::Painter p(*img);
+        p.FillRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, Color::Rgb(26, 96, 56));
+    }
+    // A light vignette and a fixed fine grain so the cloth does not look flat.
+    const float cx = w * 0.5f, cy = h * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            engine::Rgba8& px = img->at(x, y);
+            const float dx = (x - cx) / cx, dy = (y - cy) / cy;
+            uint32_t n = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+            n = (n ^ (n >> 13)) * 0x5bd1e995u;
+            const float grain = ((n >> 24) & 0xFF) / 255.0f - 0.5f;
+            const float k = 1.1f - 0.35f * std::sqrt(dx * dx + dy * dy) + grain * 0.05f;
+            px.r = static_cast<uint8_t>(std::fmin(255.0f, px.r * k));
+            px.g = static_cast<uint8_t>(std::fmin(255.0f, px.g * k));
+            px.b = static_cast<uint8_t>(std::fmin(255.0f, px.b * k));
+        }
+    }
+    img->Touch();
+    return engine::MakeSprite(img, ppu);
+}
+
+// Makes everything outside the circle of the image transparent (round avatars).
+void CircleMask(engine::Image& img) {
+    const float r = img.width() * 0.5f - 1.0f, c = img.width() * 0.5f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            engine::Rgba8& px = img.at(x, y);
+            if (d > r + 1.0f)
+                px.a = 0;
+            else if (d > r)
+                px.a = static_cast<uint8_t>(px.a * (r + 1.0f - d));
+        }
+    img.Touch();
+}
+
+// A head-and-shoulders portrait on a coloured disc; long hair for a woman.
+engine::SpritePtr PaintAvatar(Color background, Color skin, Color hair, Color shirt, bool female) {
+    constexpr int kSize = 128;
+    auto img = NewImage(kSize, kSize);
+    {
+        engine::Painter p(*img);
+        p.FillCircle({64, 64}, 64, background);
+        if (female) p.FillEllipse({64, 62}, {33, 40}, hair);
+        p.FillEllipse({64, 124}, {46, 36}, shirt);
+        p.FillEllipse({64, 56}, {24, 28}, skin);
+        if (female)
+            p.FillEllipse({64, 36}, {27, 14}, hair);
+        else
+            p.FillEllipse({64, 34}, {25, 11}, hair);
+        p.FillCircle({55, 58}, 3, Color::Rgb(40, 30, 25));
+        p.FillCircle({73, 58}, 3, Color::Rgb(40, 30, 25));
+        p.Line({56, 72}, {72, 72}, 2.5f, Color::Rgb(150, 70, 60));
+    }
+    CircleMask(*img);
+    return engine::MakeSprite(img, 128.0f);
+}
+
+// A grey silhouette for opponents whose pictures are switched off.
+engine::SpritePtr PaintSilhouette(bool female) {
+    const Color grey = Color::Rgb(150, 156, 160);
+    return PaintAvatar(Color::Rgb(86, 92, 98), grey, Color::Rgb(120, 126, 130), Color::Rgb(120, 126, 130),
+                       female);
+}
+
+// The picture catalogue of the game scene, made once per process and kept for DataContainer.
+Avatars& GeneratedAvatars() {
+    static Avatars avatars = [] {
+        Avatars a;
+        const Color backgrounds[] = {Color::Rgb(70, 130, 180), Color::Rgb(200, 120, 60),
+                                     Color::Rgb(110, 160, 90), Color::Rgb(160, 90, 160),
+                                     Color::Rgb(200, 170, 70), Color::Rgb(90, 150, 150)};
+        const Color skins[] = {Color::Rgb(241, 200, 160), Color::Rgb(214, 164, 120),
+                               Color::Rgb(170, 120, 84),  Color::Rgb(246, 214, 186),
+                               Color::Rgb(196, 140, 100), Color::Rgb(230, 186, 146)};
+        const Color hairs[] = {Color::Rgb(60, 40, 25),    Color::Rgb(20, 20, 20), Color::Rgb(150, 90, 40),
+                               Color::Rgb(220, 180, 100), Color::Rgb(90, 50, 30), Color::Rgb(130, 130, 130)};
+        const Color shirts[] = {Color::Rgb(40, 60, 120),   Color::Rgb(150, 40, 40), Color::Rgb(40, 110, 70),
+                                Color::Rgb(230, 230, 230), Color::Rgb(90, 60, 120), Color::Rgb(200, 120, 30)};
+        for (int i = 0; i < 6; ++i) {
+            a.UserAvatars.push_back(
+                SpriteRegistry::Add(PaintAvatar(backgrounds[i], skins[i], hairs[i], shirts[i], i % 2 == 1)));
+            a.BotMaleAvatars.push_back(
+                SpriteRegistry::Add(PaintAvatar(backgrounds[(i + 2) % 6], skins[(i + 1) % 6],
+                                                hairs[(i + 3) % 6], shirts[(i + 4) % 6], false)));
+            a.BotFemaleAvatars.push_back(
+                SpriteRegistry::Add(PaintAvatar(backgrounds[(i + 4) % 6], skins[(i + 3) % 6],
+                                                hairs[(i + 1) % 6], shirts[(i + 2) % 6], true)));
+        }
+        return a;
+    }();
+    return avatars;
+}
+
+engine::SpritePtr PaintCardBack() {
+    constexpr float ppu = 100.0f;
+    const int w = static_cast<int>(kCardSize.x * ppu), h = static_cast<int>(kCardSize.y * ppu);
+    auto img = NewImage(w, h);
+    engine::Painter p(*img);
+    p.FillRoundedRect({0, 0, static_cast<float>(w), static_cast<float>(h)}, 22, Color::Rgb(10, 24, 16, 170));
+    p.StrokeRoundedRect({1.5f, 1.5f, w - 3.0f, h - 3.0f}, 21, 3, Color::Rgb(220, 190, 120, 200));
+    return engine::MakeSprite(img, ppu);
+}
+
+engine::SpritePtr PaintCoin() {
+    auto img = NewImage(64, 64);
+    engine::Painter p(*img);
+    p.FillCircle({32, 32}, 31, Color::Rgb(176, 118, 20));
+    p.FillCircle({32, 32}, 26, Color::Rgb(255, 204, 64));
+    p.StrokeCircle({32, 32}, 19, 3, Color::Rgb(214, 150, 30));
+    p.FillEllipse({25, 23}, {7, 4}, Color::Rgb(255, 240, 180));
+    return engine::MakeSprite(img, 64.0f);
+}
+
+engine::SpritePtr PaintPot() {
+    auto img = NewImage(64, 64);
+    engine::Painter p(*img);
+    p.FillEllipse({32, 40}, {27, 22}, Color::Rgb(150, 82, 40));
+    p.FillRoundedRect({14, 10, 36, 12}, 5, Color::Rgb(120, 62, 30));
+    p.FillEllipse({32, 13}, {16, 4}, Color::Rgb(255, 204, 64));
+    p.FillEllipse({24, 34}, {5, 9}, Color::Rgb(190, 120, 70));
+    return engine::MakeSprite(img, 64.0f);
+}
+
+// Three lines: the score table.
+engine::SpritePtr PaintListIcon() {
+    auto img = NewImage(48, 48);
+    engine::Painter p(*img);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 13.0f + 11.0f * static_cast<float>(i);
+        p.FillCircle({11, y}, 3, kInk);
+        p.Line({18, y}, {39, y}, 4, kInk);
+    }
+    return engine::MakeSprite(img, 48.0f);
+}
+
+// --- UI building blocks ---
+
+class Ui {
+  public:
+    explicit Ui(engine::Scene& scene) : scene_(scene) {}
+
+    // A fixed-size rectangle centred on a point of its parent (anchor fractions of the parent).
+    RectTransform& Rect(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
+                        Vec2 anchor = {0, 0}, Vec2 pivot = {0.5f, 0.5f}) {
+        return RectTransform::Create(scene_, name, parent, anchor, anchor, pos, size, pivot);
+    }
+    engine::UIImage& Panel(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size, Color color,
+                           Vec2 anchor = {0, 0}) {
+        RectTransform& r = Rect(name, parent, pos, size, anchor);
+        auto& image =
+            r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), color);
+        image.SetSliced(engine::UIImage::kRoundedRectRadius);
+        return image;
+    }
+    engine::UIImage& Picture(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
+                             engine::SpritePtr sprite, Vec2 anchor = {0, 0}) {
+        RectTransform& r = Rect(name, parent, pos, size, anchor);
+        auto& image = r.gameObject()->AddComponent<engine::UIImage>(std::move(sprite));
+        image.SetPreserveAspect(true);
+        image.SetRaycastTarget(false);
+        return image;
+    }
+    engine::Text& Label(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
+                        const std::string& text, float fontSize, Color color = kInk, Vec2 anchor = {0, 0},
+                        engine::Text::Anchor align = engine::Text::Anchor::MiddleCenter) {
+        RectTransform& r = Rect(name, parent, pos, size, anchor);
+        auto& t = r.gameObject()->AddComponent<engine::Text>(text, fontSize, color, align);
+        t.SetWordWrap(false);
+        t.SetBestFit(true, fontSize * 0.6f);
+        return t;
+    }
+    // A label whose text comes from the language files.
+    engine::Text& KeyLabel(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
+                           const std::string& key, float fontSize, Color color = kInk, Vec2 anchor = {0, 0}) {
+        engine::Text& t = Label(name, parent, pos, size, "", fontSize, color, anchor);
+        t.gameObject()->AddComponent<LocalizedTextGUI>(key, LocalizationManager::TextType::NORMAL);
+        return t;
+    }
+    // A button with a text label ("Text" child); key names the label's text, if any.
+    engine::Button& Button(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size, Color color,
+                           const std::string& key, float fontSize, Color ink, std::function<void()> onClick,
+                           Vec2 anchor = {0, 0}) {
+        engine::UIImage& face = Panel(name, parent, pos, size, color, anchor);
+        SceneObject* o = face.gameObject();
+        auto& b = o->AddComponent<engine::Button>();
+        b.onClick().AddListener(std::move(onClick));
+        RectTransform& lr = RectTransform::Create(scene_, "Text", o, {0, 0}, {1, 1}, {}, {-8, -4});
+        auto& label = lr.gameObject()->AddComponent<engine::Text>("", fontSize, ink);
+        label.SetBold(true);
+        label.SetWordWrap(false);
+        label.SetBestFit(true, fontSize * 0.6f);
+        if (!key.empty())
+            lr.gameObject()->AddComponent<LocalizedTextGUI>(key, LocalizationManager::TextType::NORMAL);
+        return b;
+    }
+    engine::Button& IconButton(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
+                               engine::SpritePtr icon, std::function<void()> onClick, Vec2 anchor = {0, 0}) {
+        engine::UIImage& face = Panel(name, parent, pos, size, kButtonDark, anchor);
+        auto& b = face.gameObject()->AddComponent<engine::Button>();
+        b.onClick().AddListener(std::move(onClick));
+        Picture("Icon", face.gameObject(), {0, 0}, size * 0.8f, std::move(icon), {0.5f, 0.5f});
+        return b;
+    }
+
+  private:
+    engine::Scene& scene_;
+};
+
+// --- Scene-crossing state when the game scene is entered without the menu ---
+
+// Holds the menu-to-game state when no menu made one (the game scene entered directly).
+class SceneState : public engine::Component {
+  public:
+    void Awake() override {
+        if (data_.Register())
+            gameObject()->DontDestroyOnLoad();
+        else
+            gameObject()->Destroy();
+    }
+
+  private:
+    DataContainer data_;
+};
+
+// Prepares what the menu's Play would have: room 0 at its minimum bet, the avatar catalogue and
+// three generated opponents. Runs before the stock shuffles, as Play comes before the scene loads.
+class EnterWithoutMenu : public engine::Component {
+  public:
+    void Awake() override {
+        DataContainer* data = DataContainer::Instance();
+        UltimateScript* store = UltimateScript::Inst();
+        if (!data) return;
+        if (!data->AvatarsSO) data->AvatarsSO = &GeneratedAvatars();
+        if (data->CurrentBet > 0) return;
+        const RoomData& room = GameDynamics::ROOMS[0];
+        data->RoomIndex = 0;
+        data->CurrentMinBet = room.MinBet;
+        data->CurrentBet = room.MinBet;
+        if (store) {
+            data->PlayerAvatar = data->AvatarsSO->GetUserAvatar(store->PlayerData().AvatarIndex);
+            GameDynamics::GenerateBot(*data, store->PlayerData());
+        }
+        engine::Log::Info("game scene entered without the menu: room 0, bet {}", data->CurrentBet);
+    }
+};
+
+void EnableUserControls() {
+    if (GameManager* gm = GameManager::Instance(); gm && gm->userPlayerController)
+        gm->userPlayerController->EnableControl(true);
+}
+
+// --- Parts of the scene ---
+
+void BuildPlayerCard(engine::Scene& scene, SceneObject& card, const engine::SpritePtr& back) {
+    auto& bg = scene.Create("Background", &card).AddComponent<engine::SpriteRenderer>(back, -6);
+    bg.SetDrawSize(kCardSize);
+    auto& avatar =
+        scene.Create("Avatar", &card, {-0.77f, 0.0f}).AddComponent<engine::SpriteRenderer>(nullptr, -5);
+    avatar.SetDrawSize({0.92f, 0.92f});
+    auto text = [&](const char* name, float y, float size, Color color, bool bold) {
+        auto& t = scene.Create(name, &card, {-0.25f, y})
+                      .AddComponent<engine::WorldText>("", size, color, engine::TextAlign::Left, -4);
+        t.SetBold(bold);
+    };
+    text("Name", 0.29f, 0.22f, kInk, true);
+    text("GoldStatusText", 0.0f, 0.22f, kGold, false);
+    text("RoundStateText", -0.3f, 0.22f, Color::Rgb(170, 230, 180), false);
+    card.AddComponent<PlayerCard>();
+}
+
+Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
+    RectTransform& rootRect = RectTransform::Create(scene, "Scoreboard", &canvas, {0, 0}, {1, 1}, {}, {0, 0});
+    SceneObject& root = *rootRect.gameObject();
+    // The dimmed backdrop takes every touch while the table is shown.
+    root.AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.55f});
+
+    engine::UIImage& win = ui.Panel("WinBackground", &root, {0, 0}, kPanelSize + Vec2{60, 60},
+                                    Color::Rgb(255, 196, 60, 235), {0.5f, 0.5f});
+    ui.Panel("WinGlow", win.gameObject(), {0, 0}, kPanelSize + Vec2{30, 30}, Color::Rgb(255, 236, 150, 255),
+             {0.5f, 0.5f});
+
+    SceneObject& panel = *ui.Panel("Panel", &root, {0, 0}, kPanelSize, kPanel, {0.5f, 0.5f}).gameObject();
+    const Vec2 top{0.5f, 1.0f};
+    Scoreboard& board = root.AddComponent<Scoreboard>();
+    board.title = &ui.Label("Title", &panel, {0, -45}, {640, 50}, "", 32, kGold, top);
+    board.title->SetBold(true);
+    board.subtitle = &ui.Label("Subtitle", &panel, {0, -88}, {640, 30}, "", 20, kInk, top);
+
+    ui.KeyLabel("RoundHeader", &panel, {kColumnX[0], -130}, {140, 36}, "Round", 18, kGold, top);
+    SceneObject& names = *ui.Rect("NameRow", &panel, {0, -130}, {760, 36}, top).gameObject();
+    for (int s = 0; s < 4; ++s)
+        ui.Label("Name" + std::to_string(s), &names, {kColumnX[s + 1], 0}, {146, 36}, "-", 20, kInk,
+                 {0.5f, 0.5f})
+            .SetBold(true);
+    ui.Panel("Rule", &panel, {0, -152}, {760, 2}, Color::Rgb(220, 190, 120, 160), top)
+        .SetRaycastTarget(false);
+
+    RectTransform& view = ui.Rect("RoundsView", &panel, {0, -155}, {760, 250}, top, {0.5f, 1.0f});
+    RectTransform& rounds = RectTransform::Create(scene, "RoundsTable", view.gameObject(), {0, 1}, {1, 1},
+                                                  {0, 0}, {0, Scoreboard::kContainerMargin}, {0.5f, 1.0f});
+    view.gameObject()->AddComponent<engine::ScrollList>(&rounds);
+    // The view takes drags and wheel turns over it for scrolling.
+    view.gameObject()->AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.12f});
+    board.roundsTable = &rounds;
+    board.roundRowTemplate = [](engine::Scene& s, SceneObject* parent) -> SceneObject& {
+        RectTransform& row = RectTransform::Create(s, "RoundRow", parent, {0, 1}, {1, 1}, {0, 0},
+                                                   {0, Scoreboard::kRowHeight}, {0.5f, 1.0f});
+        for (int k = 0; k < 5; ++k) {
+            RectTransform& cell =
+                RectTransform::Create(s, k == 0 ? "Round" : "Score" + std::to_string(k - 1), row.gameObject(),
+                                      {0.5f, 0.5f}, {0.5f, 0.5f}, {kColumnX[k], 0}, {140, 44});
+            auto& t = cell.gameObject()->AddComponent<engine::Text>("-", 22, k == 0 ? kGold : kInk);
+            t.SetWordWrap(false);
+        }
+        return *row.gameObject();
+    };
+
+    ui.KeyLabel("TotalLabel", &panel, {kColumnX[0], -430}, {140, 40}, "Total", 20, kGold, top);
+    SceneObject& totals = *ui.Rect("TotalScoreRow", &panel, {0, -430}, {760, 40}, top).gameObject();
+    for (int s = 0; s < 4; ++s)
+        ui.Label("Total" + std::to_string(s), &totals, {kColumnX[s + 1], 0}, {146, 40}, "-", 24, kGold,
+                 {0.5f, 0.5f})
+            .SetBold(true);
+    ui.Panel("TotalRule", &panel, {0, -407}, {760, 2}, Color::Rgb(220, 190, 120, 160), top)
+        .SetRaycastTarget(false);
+
+    board.nameRow = &names;
+    board.totalScoreRow = &totals;
+    engine::Text& note =
+        ui.Label("NotEnoughGold", &panel, {0, -475}, {720, 30}, "", 17, Color::Rgb(255, 150, 130), top);
+    board.notEnoughGold = note.gameObject();
+    board.notEnoughGold->SetActive(false);
+
+    Scoreboard* b = &board;
+    board.closeButton = ui.Button("CloseButton", &panel, {-32, -32}, {44, 44}, kButtonDark, "", 22, kInk,
+                                  [b] { b->PopDown(); }, {1, 1})
+                            .gameObject();
+    board.closeButton->FindChild("Text")->GetComponent<engine::Text>()->SetText("X");
+    board.quitButton = ui.Button(
+                             "QuitButton", &panel, {-kBoardButtonX, -535}, kBoardButtonSize, kButtonDark, "",
+                             24, kInk, [] { GameManager::QuitGame(); }, top)
+                           .gameObject();
+    board.continueButton =
+        ui.Button(
+              "ContinueButton", &panel, {kBoardButtonX, -535}, kBoardButtonSize, kButton, "", 24, kButtonInk,
+              [b] {
+                  b->PopDown();
+                  GameManager::ContinueNextRound();
+                  EnableUserControls();
+              },
+              top)
+            .gameObject();
+    board.newGameButton =
+        ui.Button(
+              "NewGameButton", &panel, {kBoardButtonX, -535}, kBoardButtonSize, kButton, "", 24, kButtonInk,
+              [b] {
+                  b->PopDown();
+                  GameManager::StartGame();
+                  EnableUserControls();
+              },
+              top)
+            .gameObject();
+    board.winBackground = win.gameObject();
+    board.winBackground->SetActive(false);
+    root.SetActive(false);
+    return board;
+}
+
+PopUpMessage& BuildMessageBox(Ui& ui, SceneObject& canvas) {
+    engine::UIImage& box =
+        ui.Panel("PopUpMessage", &canvas, kMessage, kMessageSize, Color::Rgb(12, 20, 16, 215));
+    box.SetRaycastTarget(false);
+    SceneObject& o = *box.gameObject();
+    o.AddComponent<engine::TransparencyGroup>(0.0f, false, false);
+    ui.Label("Text", &o, {0, 0}, kMessageSize - Vec2{24, 8}, "", 22, kInk, {0.5f, 0.5f});
+    return o.AddComponent<PopUpMessage>();
+}
+
+PotBroken& BuildPotBroken(engine::Scene& scene, Ui& ui, SceneObject& canvas, const engine::SpritePtr& coin) {
+    RectTransform& rect = RectTransform::Create(scene, "PotBroken", &canvas, {0, 0}, {1, 1}, {}, {0, 0});
+    SceneObject& root = *rect.gameObject();
+    root.AddComponent<engine::TransparencyGroup>(1.0f, false, false);
+    constexpr int kCoins = 14;
+    for (int i = 0; i < kCoins; ++i)
+        ui.Picture("Coin" + std::to_string(i), &root, {0, 40}, {44, 44}, coin, {0.5f, 0.5f});
+    engine::UIImage& banner =
+        ui.Panel("Banner", &root, {0, 40}, {440, 120}, Color::Rgb(120, 40, 20, 235), {0.5f, 0.5f});
+    banner.SetRaycastTarget(false);
+    ui.KeyLabel("Title", banner.gameObject(), {0, 24}, {400, 44}, "Pot_Broken", 30, kGold, {0.5f, 0.5f})
+        .SetBold(true);
+    ui.Label("Amount", banner.gameObject(), {20, -26}, {300, 40}, "", 28, kInk, {0.5f, 0.5f}).SetBold(true);
+    ui.Picture("AmountCoin", banner.gameObject(), {-110, -26}, {34, 34}, coin, {0.5f, 0.5f});
+    PotBroken& pot = root.AddComponent<PotBroken>();
+    root.SetActive(false);
+    return pot;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene) {
+    BuildGameScene(scene, GameSceneOptions{});
+}
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) {
+    // Process-wide services: the profile store and the menu-to-game state, when no menu made them.
+    if (sceneOptions.createServices) {
+        if (!UltimateScript::Inst()) scene.Create("UltimateScript").AddComponent<UltimateScript>();
+        if (!DataContainer::Instance()) scene.Create("DataContainer").AddComponent<SceneState>();
+        scene.Create("EnterWithoutMenu").AddComponent<EnterWithoutMenu>();
+    }
+
+    auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});
+    auto& cam = camObj.AddComponent<engine::Camera>(layout::kCameraHalfHeight, layout::kCameraFitWidth);
+    cam.SetBackgroundColor(Color::Rgb(16, 60, 36));
+    cam.SetMain();
+    if (sceneOptions.paintArt)
+        scene.Create("Felt", nullptr, {0, 0, 5}).AddComponent<engine::SpriteRenderer>(Felt(), -100);
+
+    TableModelOptions options;
+    options.assets = sceneOptions.assets ? *sceneOptions.assets : ConfigManager::LoadAssets();
+    options.paintArt = sceneOptions.paintArt;
+    const TableModel model = BuildTableModel(scene, options);
+
+    // Player cards at the seats' card anchors.
+    const engine::SpritePtr cardBack = PaintCardBack();
+    for (Seat* seat : model.seats)
+        if (SceneObject* card = seat->gameObject()->FindChild("PlayerCard", true, true))
+            BuildPlayerCard(scene, *card, cardBack);
+
+    // --- Screen UI ---
+    Ui ui(scene);
+    SceneObject& canvas = scene.Create("UI");
+    canvas.AddComponent<engine::Canvas>(10, engine::Canvas::ScaleMode::Fit, kCanvas);
+    const engine::SpritePtr coin = PaintCoin();
+
+    SceneObject& serialBadge =
+        *ui.Panel("SerialThreshold", &canvas, kSerialBadge, {64, 38}, kBadge).gameObject();
+    engine::Text& serialText =
+        ui.Label("Value", &serialBadge, {0, 0}, {60, 34}, "101", 24, kGold, {0.5f, 0.5f});
+    serialText.SetBold(true);
+    SceneObject& doubleBadge =
+        *ui.Panel("DoubleThreshold", &canvas, kDoubleBadge, {52, 38}, kBadge).gameObject();
+    engine::Text& doubleText =
+        ui.Label("Value", &doubleBadge, {0, 0}, {48, 34}, "55", 24, kGold, {0.5f, 0.5f});
+    doubleText.SetBold(true);
+
+    SceneObject& goldBox = *ui.Panel("TableGold", &canvas, kTableGold, kGoldBoxSize, kBadge).gameObject();
+    ui.Picture("Coin", &goldBox, {-33, 0}, {28, 28}, coin, {0.5f, 0.5f});
+    engine::Text& goldText = ui.Label("Value", &goldBox, {16, 0}, {64, 32}, "0", 20, kGold, {0.5f, 0.5f},
+                                      engine::Text::Anchor::MiddleLeft);
+    SceneObject& potBox = *ui.Panel("Pot", &canvas, kPot, kGoldBoxSize, kBadge).gameObject();
+    ui.Picture("PotIcon", &potBox, {-33, 0}, {30, 30}, PaintPot(), {0.5f, 0.5f});
+    engine::Text& potText = ui.Label("Value", &potBox, {16, 0}, {64, 32}, "0", 20, kGold, {0.5f, 0.5f},
+                                     engine::Text::Anchor::MiddleLeft);
+
+    // The score table's corner button, then the user's controls (buttons, shortcuts, exit question,
+    // zoom view, mascot); the message box, the celebration and the score table draw over them.
+    ui.IconButton("ScoreButton", &canvas, kScoreButton, kCornerButtonSize, PaintListIcon(), [] {
+        if (GameManager* gm = GameManager::Instance(); gm && gm->scoreboard) gm->scoreboard->PopUp(0);
+    });
+    BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
+    PopUpMessage& message = BuildMessageBox(ui, canvas);
+    PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
+    Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
+
+    // --- The game manager, wired to everything above ---
+    GameManager& gm = scene.Create("GameManager").AddComponent<GameManager>();
+    model.Wire(gm);
+    gm.putPile = model.putPile;
+    gm.indicatorSerialText = &serialText;
+    gm.indicatorDoubleText = &doubleText;
+    gm.goldOnTableText = &goldText;
+    gm.potText = &potText;
+    gm.scoreboard = &scoreboard;
+    gm.popUpMessage = &message;
+    gm.potBroken = &potBroken;
+    gm.avatarJohnDoe = PaintSilhouette(false);
+    gm.avatarJaneDoe = PaintSilhouette(true);
+    gm.userSeatPlayedByComputer = LaunchOptions::Autoplay();
+}
+
+}  // namespace okey
