@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     options.maxFrames = frames;
     options.screenshotPath = screenshot;
     options.virtualClock = headless;
+    options.drawOnlyScreenshot = headless;
     engine::Application app(backend, options);
 
     const int first = scene == "menu"   ? okey::SceneIndex::Menu

@@ -50,12 +50,13 @@ bool Application::RunFrame() {
     Engine::Get().Tick(elapsed);
     ++frames_;
 
-    if (RenderDevice* device = backend_.Device()) {
+    const bool last = Platform::QuitRequested() || (options_.maxFrames > 0 && frames_ >= options_.maxFrames);
+    const bool draw = !options_.drawOnlyScreenshot || (last && !options_.screenshotPath.empty());
+    if (RenderDevice* device = backend_.Device(); device && draw) {
         WorldRenderer::Draw(*device);
         UISystem::Get().Draw(*device);
         for (auto& pass : Passes()) pass(*device);
     }
-    const bool last = Platform::QuitRequested() || (options_.maxFrames > 0 && frames_ >= options_.maxFrames);
     if (last && !options_.screenshotPath.empty()) {
         // Read back before presenting: the back buffer is undefined afterwards.
         if (backend_.SaveScreenshot(options_.screenshotPath)) {

@@ -22,6 +22,9 @@ class Application {
         std::string screenshotPath;  // written from the last frame when not empty
         bool virtualClock = false;   // headless: every frame lasts fixedDelta, no pacing
         float fixedDelta = 1.0f / 60.0f;
+        // Headless runs draw only the frame that becomes the screenshot: nobody sees the others,
+        // and the software renderer would dominate a long autoplay run.
+        bool drawOnlyScreenshot = false;
     };
 
     Application(Backend& backend, Options options);
