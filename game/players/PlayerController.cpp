@@ -1,0 +1,577 @@
+#include "game/players/PlayerController.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "game/flow/ControllerRegistry.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/model/Board.h"
+#include "game/model/DropPile.h"
+#include "game/model/PutPile.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
+#include "game/model/Tile.h"
+#include "game/model/TilePile.h"
+#include "game/players/Draggable2D.h"
+#include "game/players/InputWrapper.h"
+#include "game/players/Mascot.h"
+
+namespace okey {
+
+namespace {
+
+using ETurnState = PlayerControllerBase::ETurnState;
+using ERoundState = PlayerControllerBase::ERoundState;
+using FinishType = GameManager::RoundFinishType;
+
+const ControllerRegistry::Registrar registrar{
+    "PlayerController", [](engine::SceneObject& host) -> PlayerControllerBase& {
+        return host.AddComponent<PlayerController>();
+    }};
+
+template <typename T>
+T* HitComponent(engine::Vec2 point, engine::LayerMask mask) {
+    engine::BoxCollider* hit = engine::Physics::HitTest(point, mask);
+    return hit ? hit->gameObject()->GetComponent<T>() : nullptr;
+}
+
+bool Over(engine::Vec2 point, engine::LayerMask mask) { return engine::Physics::HitTest(point, mask) != nullptr; }
+
+std::string Localized(const char* key) {
+    return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
+}
+
+}  // namespace
+
+PlayerController::PlayerController() : PlayerControllerBase(true) {}
+
+PlayerController::~PlayerController() { *alive = false; }
+
+void PlayerController::Awake() { Initialize(); }
+
+void PlayerController::Initialize() {
+    boardMask = engine::Layers::GetMask({"Board"});
+    dropMask = engine::Layers::GetMask({"DropPile"});
+    draggableMask = engine::Layers::GetMask({"Tile", "Mascot"});
+    tableMask = engine::Layers::GetMask({"Table"});
+    putPileMask = engine::Layers::GetMask({"PutPile"});
+    if (!mainCamera) mainCamera = engine::Camera::Main();
+    FindSceneReferences();
+}
+
+void PlayerController::FindSceneReferences() {
+    engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    if (scene && !dropBackButton) dropBackButton = scene->Find(kDropBackButtonName);
+    if (scene && !zoomCamera) {
+        if (engine::SceneObject* o = scene->Find(kZoomCameraName)) zoomCamera = o->GetComponent<engine::Camera>();
+    }
+    if (!putPile) putPile = engine::Engine::Get().FindObjectOfType<PutPile>();
+    if (putPile && !putPile->onTableRegisterResult) {
+        // The put pile may outlive this controller by a frame at the scene's end.
+        putPile->onTableRegisterResult = [this, alive = alive](const Table::RegisterResult& r) {
+            if (*alive) AddTableRegisterResult(r);
+        };
+    }
+}
+
+void PlayerController::Start() {
+    // The scene may have been finished after this controller was made (a controller created by the
+    // game manager on its first frame); look again for what is still missing.
+    if (!mainCamera) mainCamera = engine::Camera::Main();
+    FindSceneReferences();
+    ShowDropBackButton(tileDrawnFromDrop != nullptr);
+    ShowZoom(false);
+}
+
+void PlayerController::Update() { HandleInput(); }
+
+// ---------------------------------------------------------------------------------------------
+// Turn hooks
+
+void PlayerController::OnTurnBegin() {
+    PlayerControllerBase::OnTurnBegin();
+    UpdateHighlights();
+}
+
+void PlayerController::OnFirstTurnInRound() {
+    PlayerControllerBase::OnFirstTurnInRound();
+    UpdateHighlights();
+}
+
+void PlayerController::PlayerReset() {
+    PlayerControllerBase::PlayerReset();
+    UserState = EUserState::Idle;
+    draggable = nullptr;
+    tileDrawnFromDrop = nullptr;
+    drawingFromPile = false;
+    drawingFromDrop = false;
+    _hasOpenedThisTurn = false;
+    _didUndoThisTurn = false;
+    _putTilesThisTurn.clear();
+    ShowDropBackButton(false);
+    ShowZoom(false);
+    UpdateHighlights();
+}
+
+void PlayerController::EndTurn() {
+    PlayerControllerBase::EndTurn();
+    _putTilesThisTurn.clear();
+    _didUndoThisTurn = false;
+}
+
+void PlayerController::EndTurn(bool finished, FinishType finishType) {
+    EndTurn();
+    tileDrawnFromDrop = nullptr;
+    ShowDropBackButton(false);
+    _hasOpenedThisTurn = false;
+    // Out of turn the own discard pile is not lit.
+    UpdateHighlights();
+    GameManager::EndTurn(this, finished, finishType);
+}
+
+void PlayerController::EnableControl(bool enable) {
+    if (enable == controlsEnabled) return;
+    controlsEnabled = enable;
+    if (!enable && UserState == EUserState::Dragging) {
+        isPointerDown = false;
+        OnPointerUp();
+        UpdateHighlights();
+    }
+}
+
+void PlayerController::StopDragging() {
+    if (UserState != EUserState::Dragging) return;
+    isPointerDown = false;
+    OnPointerUp();
+    UpdateHighlights();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input loop
+
+engine::Vec2 PlayerController::PointerWorld() {
+    if (!mainCamera) mainCamera = engine::Camera::Main();
+    const engine::Vec2 screen = InputWrapper::PointerPosition();
+    return mainCamera ? mainCamera->ScreenToWorldPoint(screen).xy() : screen;
+}
+
+void PlayerController::HandleInput() {
+    if (!controlsEnabled) return;
+    if (InputWrapper::PointerDown()) {
+        isPointerDown = true;
+        OnPointerDown();
+        UpdateHighlights();
+        // A click quicker than a frame: pressed and let go again before this frame. Without this the
+        // picked tile would stay stuck to the pointer until the next click.
+        if (InputWrapper::PointerUp() && !engine::Input::GetPointer()) {
+            isPointerDown = false;
+            OnPointerUp();
+            UpdateHighlights();
+        }
+    } else if (InputWrapper::PointerUp()) {
+        isPointerDown = false;
+        OnPointerUp();
+        UpdateHighlights();
+    } else if (isPointerDown) {
+        OnPointerHold();
+    }
+}
+
+void PlayerController::OnPointerDown() {
+    if (UserState != EUserState::Idle) return;
+    const engine::Vec2 p = PointerWorld();
+    engine::BoxCollider* hit = engine::Physics::HitTest(p, draggableMask);
+    Draggable2D* picked = nullptr;
+    Tile* tile = nullptr;
+
+    if (!hit) {
+        if (turnState != ETurnState::Began) return;
+        DropPile* pile = HitComponent<DropPile>(p, dropMask);
+        if (!pile || pile->Consumer() != seat) return;
+        tile = pile->Draw();
+        if (!tile) return;
+        drawingFromDrop = true;
+        turnState = ETurnState::DrawedFromDrop;
+        picked = tile;
+    } else {
+        engine::SceneObject* object = hit->gameObject();
+        if (object->CompareTag("Tile")) {
+            tile = object->GetComponent<Tile>();
+            if (!tile) return;
+            // Another player's tile is never the user's to move; an unowned one only while the
+            // user may still draw.
+            PlayerControllerBase* owner = tile->OwningPlayer();
+            if (owner != this && (owner != nullptr || turnState != ETurnState::Began)) return;
+            picked = tile;
+        } else if (object->CompareTag("Pile")) {
+            if (turnState != ETurnState::Began) return;
+            TilePile* stock = object->GetComponent<TilePile>();
+            if (!stock) stock = GameManager::Pile();
+            tile = stock ? stock->DrawTile() : nullptr;
+            if (!tile) return;
+            drawingFromPile = true;
+            turnState = ETurnState::DrawedFromPile;
+            picked = tile;
+        } else if (object->CompareTag("Mascot")) {
+            picked = object->GetComponent<Mascot>();
+            if (!picked) return;
+        } else {
+            return;
+        }
+    }
+
+    if (tile) OnTilePickUp(tile, p);
+    UserState = EUserState::Dragging;
+    draggable = picked;
+    draggable->OnDragBegin(p);
+}
+
+void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
+    if (tile->IsRegisteredToBoard()) {
+        if (Board* board = UserBoard()) board->UnregisterTile(tile, point, true);
+    }
+    if (drawingFromDrop) tileDrawnFromDrop = tile;
+}
+
+void PlayerController::OnPointerHold() {
+    if (UserState != EUserState::Dragging || !draggable) return;
+    const engine::Vec2 p = PointerWorld();
+    draggable->OnDrag(p);
+    if (auto* tile = dynamic_cast<Tile*>(draggable)) OnTileDrag(tile, p);
+}
+
+void PlayerController::OnTileDrag(Tile* tile, engine::Vec2 point) {
+    if (!Drawed() || roundState == ERoundState::NotOpen || !tile->IsPuttableOnTable() || drawingFromPile ||
+        drawingFromDrop)
+        return;
+    if (putPile) putPile->SetHighlight(true);
+    Table* table = GameManager::GetTable();
+    if (table && Over(point, tableMask)) {
+        table->Highlight(point);
+        tile->ScaleCorrection(Tile::kDragScale + (table->ScaleDownFactor() - Tile::kDragScale) * 0.5f);
+        ShowZoom(true, point);
+    } else {
+        tile->ScaleCorrection(Tile::kDragScale);
+        if (table) table->Dehighlight();
+        ShowZoom(false);
+    }
+}
+
+void PlayerController::OnPointerUp() {
+    if (UserState != EUserState::Dragging) return;
+    const engine::Vec2 p = PointerWorld();
+    // The drag is over before its outcome is played out: ending the turn may end the round, and
+    // the round's end stops any drag in progress, which must find none.
+    Draggable2D* released = draggable;
+    UserState = EUserState::Idle;
+    draggable = nullptr;
+    if (!released) return;
+    released->OnDragEnd(p);
+    if (auto* tile = dynamic_cast<Tile*>(released)) OnTilePutDown(tile, p);
+    if (Table* table = GameManager::GetTable()) table->Dehighlight();
+    ShowZoom(false);
+    if (putPile) putPile->SetHighlight(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drop decision
+
+void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
+    Board* board = UserBoard();
+    const auto endDrawing = [this] {
+        drawingFromPile = false;
+        drawingFromDrop = false;
+    };
+
+    // 1. On the rack: the tile goes into the slot under the point (a drawn tile is now kept).
+    if (board && Over(p, boardMask)) {
+        board->RegisterTile(t, p, true);
+        if (turnState == ETurnState::DrawedFromDrop && tileDrawnFromDrop) ShowDropBackButton(true);
+        endDrawing();
+        return;
+    }
+
+    // 2. A tile just drawn and let go anywhere else: the draw is cancelled.
+    if (t->OwningPlayer() != this) {
+        if (drawingFromPile) {
+            if (TilePile* stock = GameManager::Pile()) stock->ReturnTile(t);
+            turnState = ETurnState::Began;
+        } else if (drawingFromDrop) {
+            PutBackToDrop(false);
+        } else {
+            engine::Log::Warn("user released a tile that belongs to nobody's rack and was not just drawn");
+        }
+        endDrawing();
+        return;
+    }
+
+    // 3. On a discard pile.
+    if (DropPile* pile = HitComponent<DropPile>(p, dropMask)) {
+        if (pile->Supplier() == seat) {
+            if (RefuseBeforeDraw()) {
+                ReturnToSlot(t);
+            } else if (turnState == ETurnState::DrawedFromDrop && roundState == ERoundState::NotOpen) {
+                ReturnToSlot(t);
+                ShowMessage("Illegal_Drop_After_Draw_SupplierDrop");
+            } else {
+                const bool wasPuttable = t->IsPuttableOnTable();
+                pile->AddTile(t);
+                endDrawing();
+                if (board && board->TileCount() > 0) {
+                    if (wasPuttable) GameManager::AddPenalty(this);
+                    EndTurn(false, FinishType::Regular);
+                } else {
+                    FinishType type = FinishType::Finished;
+                    if (t->IsOkey())
+                        type = _hasOpenedThisTurn ? FinishType::FromHandAndOkey : FinishType::Okey;
+                    else if (roundState == ERoundState::OpenByDoubles)
+                        type = FinishType::FinishedWithOpenedDoubles;
+                    EndTurn(true, type);
+                }
+                return;
+            }
+        } else if (pile->Consumer() == seat && t == tileDrawnFromDrop) {
+            PutBackToDrop(true);
+        } else {
+            ReturnToSlot(t);
+        }
+        endDrawing();
+        return;
+    }
+
+    // 4. On the table.
+    if (Table* table = GameManager::GetTable(); table && Over(p, tableMask)) {
+        if (RefuseBeforeDraw()) {
+            ReturnToSlot(t);
+            endDrawing();
+            return;
+        }
+        if (roundState == ERoundState::NotOpen) {
+            ReturnToSlot(t);
+            ShowMessage("Must_Open");
+            endDrawing();
+            return;
+        }
+        const Table::RegisterResult r = table->RegisterTile(t, p);
+        if (r.Registered) {
+            _putTilesThisTurn.push_back(r);
+            if (r.Okey && board) board->RegisterTile(r.Okey, true);
+            tileDrawnFromDrop = nullptr;
+            ShowDropBackButton(false);
+            endDrawing();
+            if (board && board->TileCount() == 0) EndTurn(true, FinishTypeAfterPut());
+            return;
+        }
+        // Refused there: the put pile may still take it (below).
+    }
+
+    // 5. On the put pile, or back to its slot.
+    if (Drawed() && roundState != ERoundState::NotOpen && t->IsPuttableOnTable() && putPile &&
+        Over(p, putPileMask)) {
+        if (board) board->UnregisterTile(t, true);
+        putPile->PutTile(t);
+        tileDrawnFromDrop = nullptr;
+        ShowDropBackButton(false);
+        endDrawing();
+        if (board && board->TileCount() == 0) EndTurn(true, FinishTypeAfterPut());
+        return;
+    }
+    ReturnToSlot(t);
+    endDrawing();
+}
+
+GameManager::RoundFinishType PlayerController::FinishTypeAfterPut() const {
+    return roundState == ERoundState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles : FinishType::Finished;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void PlayerController::SortSerial() {
+    if (Board* board = UserBoard()) SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Serial);
+}
+
+void PlayerController::SortDouble() {
+    if (Board* board = UserBoard()) SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Double);
+}
+
+void PlayerController::OpenSerial() {
+    if (UserState == EUserState::Dragging) return;
+    Board* board = UserBoard();
+    if (!board || RefuseBeforeDraw()) return;
+    const int key = board->SetManagerKey();
+    FinishType finishType = FinishType::Finished;
+    switch (roundState) {
+        case ERoundState::OpenByDoubles: ShowMessage("Opened_Double_Before"); return;
+        case ERoundState::OpenBySerials:
+            SetManager::OpenSerial(key);
+            finishType = FinishType::Finished;
+            break;
+        case ERoundState::NotOpen: {
+            const int threshold = GameManager::MinValueToOpenSerial();
+            if (board->Score() < threshold) {
+                GameManager::DisplayMessage(Localized("Insufficient_Serial_Value_Part_1") + std::to_string(threshold) +
+                                            Localized("Insufficient_Serial_Value_Part_2"));
+                return;
+            }
+            _hasOpenedThisTurn = true;
+            GameManager::OpenedSerial(this, board->Score());
+            SetManager::OpenSerial(key);
+            roundState = ERoundState::OpenBySerials;
+            SetManager::UpdateSets(key);
+            finishType = FinishType::FromHand;
+            break;
+        }
+    }
+    if (turnState == ETurnState::DrawedFromDrop) {
+        ShowDropBackButton(false);
+        tileDrawnFromDrop = nullptr;
+    }
+    if (board->TileCount() == 0) EndTurn(true, finishType);
+}
+
+void PlayerController::OpenDouble() {
+    if (UserState == EUserState::Dragging) return;
+    Board* board = UserBoard();
+    if (!board || RefuseBeforeDraw()) return;
+    const int key = board->SetManagerKey();
+    FinishType finishType = FinishType::Finished;
+    switch (roundState) {
+        case ERoundState::OpenByDoubles:
+            SetManager::OpenDouble(key);
+            finishType = FinishType::FinishedWithOpenedDoubles;
+            break;
+        case ERoundState::OpenBySerials: {
+            const Table* table = GameManager::GetTable();
+            if (!table || !table->DoubleHasBeenOpened()) {
+                ShowMessage("Noone_Opened_Double");
+                return;
+            }
+            SetManager::OpenDouble(key);
+            finishType = FinishType::Finished;
+            break;
+        }
+        case ERoundState::NotOpen: {
+            const int n = SetManager::NumberOfDoubleSets(key);
+            const int threshold = GameManager::MinNumberToOpenDouble();
+            if (n < threshold) {
+                GameManager::DisplayMessage(Localized("Insufficient_Double_Sets_Part_1") + std::to_string(threshold) +
+                                            Localized("Insufficient_Double_Sets_Part_2"));
+                return;
+            }
+            _hasOpenedThisTurn = true;
+            GameManager::OpenedDouble(this, n);
+            SetManager::OpenDouble(key);
+            roundState = ERoundState::OpenByDoubles;
+            SetManager::UpdateSets(key);
+            finishType = FinishType::FromHand;
+            break;
+        }
+    }
+    if (turnState == ETurnState::DrawedFromDrop) {
+        ShowDropBackButton(false);
+        tileDrawnFromDrop = nullptr;
+    }
+    if (board->TileCount() == 0) EndTurn(true, finishType);
+}
+
+void PlayerController::Undo() {
+    // While a tile is held the table and rack must not change under it (the tile held may be the
+    // okey that the undone tile had won).
+    if (UserState == EUserState::Dragging) return;
+    if (turnState == ETurnState::Waiting || _putTilesThisTurn.empty()) return;
+    Board* board = UserBoard();
+    Table* table = GameManager::GetTable();
+    if (!board || !table) return;
+    const Table::RegisterResult r = _putTilesThisTurn.back();
+    _putTilesThisTurn.pop_back();
+    if (r.Okey) {
+        board->UnregisterTile(r.Okey, true);
+        table->UnregisterTile(r.PutTile, r.Okey);
+    } else {
+        table->UnregisterTile(r.PutTile);
+    }
+    board->RegisterTile(r.PutTile, true);
+    r.PutTile->UpdatePuttable();
+    if (_didUndoThisTurn)
+        GameManager::AddPenalty(this);
+    else
+        _didUndoThisTurn = true;
+}
+
+void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
+    if (!tileDrawnFromDrop) return;
+    Seat* supplier = seat ? seat->Supplier() : nullptr;
+    DropPile* pile = supplier ? supplier->DropPile() : nullptr;
+    if (!pile) return;
+    // The button works only while the tile lies on the rack; a tile that is held is put back by
+    // dropping it on the pile.
+    if (unregisterFromBoard && UserState == EUserState::Dragging && draggable == tileDrawnFromDrop) return;
+    if (unregisterFromBoard) {
+        if (Board* board = UserBoard()) board->UnregisterTile(tileDrawnFromDrop, true);
+    }
+    pile->AddTile(tileDrawnFromDrop);
+    ShowDropBackButton(false);
+    tileDrawnFromDrop = nullptr;
+    turnState = ETurnState::Began;
+    UpdateHighlights();
+}
+
+void PlayerController::AddTableRegisterResult(const Table::RegisterResult& result) {
+    if (turnState != ETurnState::Waiting) _putTilesThisTurn.push_back(result);
+}
+
+void PlayerController::UpdateHighlights() {
+    DropPile* own = seat ? seat->DropPile() : nullptr;
+    if (own) own->SetHighlight(Drawed() && !drawingFromPile && !drawingFromDrop);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
+
+Board* PlayerController::UserBoard() const { return seat ? seat->Board() : nullptr; }
+
+void PlayerController::ReturnToSlot(Tile* tile) {
+    if (Board* board = UserBoard()) board->RegisterTile(tile, tile->InitialPosition(), true);
+}
+
+void PlayerController::ShowMessage(const char* key) { GameManager::DisplayMessage(Localized(key)); }
+
+bool PlayerController::RefuseBeforeDraw() {
+    if (turnState == ETurnState::Waiting) {
+        ShowMessage("Not_Your_Turn");
+        return true;
+    }
+    if (turnState == ETurnState::Began) {
+        ShowMessage("Draw_Tile");
+        return true;
+    }
+    return false;
+}
+
+void PlayerController::ShowDropBackButton(bool show) {
+    if (dropBackButton && dropBackButton->activeSelf() != show) dropBackButton->SetActive(show);
+}
+
+bool PlayerController::DropBackButtonShown() const { return dropBackButton && dropBackButton->activeSelf(); }
+
+void PlayerController::ShowZoom(bool show, engine::Vec2 point) {
+    if (!zoomCamera) return;
+    engine::SceneObject* object = zoomCamera->gameObject();
+    if (show) {
+        const float z = object->transform().position().z;
+        object->transform().SetPosition({point.x, point.y, z});
+    }
+    if (object->activeSelf() != show) object->SetActive(show);
+}
+
+bool PlayerController::ZoomShown() const { return zoomCamera && zoomCamera->gameObject()->activeSelf(); }
+
+}  // namespace okey

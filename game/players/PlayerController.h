@@ -1,0 +1,146 @@
+#pragma once
+// The user's controller for seat 0: turns the pointer into moves. Pressing the stock draws a tile,
+// pressing the previous seat's discard pile takes its top tile; tiles are moved within the rack,
+// dropped on the table to extend an opened set, dropped on the put pile to let the table place
+// them, or dropped on the user's own discard pile to discard and end the turn. The scene's buttons
+// sort the rack, open by serial sets or by pairs, undo the last tile added to the table and put
+// back a tile taken from the discard pile. An illegal move is undone on the spot and explained by
+// a message over the table. The same input loop drags the mascot.
+//
+// References set in the scene (looked up by name when left unset, so a controller created by the
+// game manager finds them too): the put-back button ("DropBackButton"), the zoom view ("Zoom
+// Camera") and the put pile.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerControllerBase.h"
+#include "game/model/Table.h"
+
+namespace engine {
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace okey {
+
+class Board;
+class Draggable2D;
+class PutPile;
+class Tile;
+
+class PlayerController : public PlayerControllerBase {
+public:
+    enum class EUserState : int { Idle = 0, Dragging = 1 };
+
+    // Names under which the controller finds its scene references when they were not set.
+    static constexpr const char* kDropBackButtonName = "DropBackButton";
+    static constexpr const char* kZoomCameraName = "Zoom Camera";
+
+    PlayerController();
+    ~PlayerController() override;
+
+    // Layer masks, computed when the component is created.
+    static inline engine::LayerMask boardMask = 0;      // "Board": the user's rack
+    static inline engine::LayerMask dropMask = 0;       // "DropPile": the discard piles
+    static inline engine::LayerMask draggableMask = 0;  // "Tile" and "Mascot"
+    static inline engine::LayerMask tableMask = 0;      // "Table"
+    static inline engine::LayerMask putPileMask = 0;    // "PutPile"
+
+    EUserState UserState = EUserState::Idle;
+
+    // --- Scene references ---
+    engine::Camera* mainCamera = nullptr;
+    // Shown while a tile taken from the previous seat's discard pile may still be returned.
+    engine::SceneObject* dropBackButton = nullptr;
+    // Magnifies the table under the pointer while a puttable tile is dragged over it.
+    engine::Camera* zoomCamera = nullptr;
+    PutPile* putPile = nullptr;
+
+    // --- Overrides of the base, called by the game manager ---
+    void OnTurnBegin() override;
+    void OnFirstTurnInRound() override;
+    void PlayerReset() override;
+    // Switches input on or off; switching it off mid-drag drops the dragged object at the pointer
+    // as a release would.
+    void EnableControl(bool enable) override;
+    // Ends a drag in progress as if the pointer had been released.
+    void StopDragging() override;
+
+    // Ends the user's turn: clears the turn's memory and tells the game manager.
+    void EndTurn(bool finished, GameManager::RoundFinishType finishType);
+
+    // --- Button actions ---
+    void SortSerial();
+    void SortDouble();
+    void OpenSerial();
+    void OpenDouble();
+    void Undo();
+    // Puts the tile taken from the previous seat's discard pile back on top of that pile (the
+    // put-back button passes true: the tile lies on the rack).
+    void PutBackToDrop(bool unregisterFromBoard);
+    // A tile the user sent to the put pile was placed on the table: recorded for undo.
+    void AddTableRegisterResult(const Table::RegisterResult& result);
+
+    // --- Pointer handlers (per frame) ---
+    void HandleInput();
+    void OnPointerDown();
+    void OnPointerHold();
+    void OnPointerUp();
+    void OnTilePickUp(Tile* tile, engine::Vec2 point);
+    void OnTileDrag(Tile* tile, engine::Vec2 point);
+    void OnTilePutDown(Tile* tile, engine::Vec2 point);
+    void UpdateHighlights();
+
+    // --- Read-outs (tests, the scene's controls) ---
+    bool ControlsEnabled() const { return controlsEnabled; }
+    Draggable2D* Dragged() const { return draggable; }
+    Tile* TileDrawnFromDrop() const { return tileDrawnFromDrop; }
+    bool DrawingFromPile() const { return drawingFromPile; }
+    bool DrawingFromDrop() const { return drawingFromDrop; }
+    bool HasOpenedThisTurn() const { return _hasOpenedThisTurn; }
+    bool DidUndoThisTurn() const { return _didUndoThisTurn; }
+    const std::vector<Table::RegisterResult>& PutTilesThisTurn() const { return _putTilesThisTurn; }
+    bool DropBackButtonShown() const;
+    bool ZoomShown() const;
+    // Scale the zoom view magnifies the table by.
+    static constexpr float kZoomMagnification = 2.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+protected:
+    void EndTurn() override;
+
+private:
+    void Initialize();
+    void FindSceneReferences();
+    engine::Vec2 PointerWorld();
+    Board* UserBoard() const;
+    // Back into the rack at the slot nearest to where its drag began.
+    void ReturnToSlot(Tile* tile);
+    void ShowMessage(const char* key);
+    // "Not_Your_Turn" while waiting, "Draw_Tile" before drawing; false (nothing shown) otherwise.
+    bool RefuseBeforeDraw();
+    void ShowDropBackButton(bool show);
+    void ShowZoom(bool show, engine::Vec2 point = {});
+    GameManager::RoundFinishType FinishTypeAfterPut() const;
+
+    bool controlsEnabled = true;
+    bool isPointerDown = false;
+    Draggable2D* draggable = nullptr;
+    bool drawingFromPile = false;
+    bool drawingFromDrop = false;
+    Tile* tileDrawnFromDrop = nullptr;
+    bool _hasOpenedThisTurn = false;
+    // The undo stack: tiles added to the table this turn, newest at the back.
+    std::vector<Table::RegisterResult> _putTilesThisTurn;
+    bool _didUndoThisTurn = false;
+    // False once this controller is gone (the put pile's callback checks it).
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+}  // namespace okey

@@ -1,0 +1,313 @@
+#include "game/scenes/GameControls.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tasks/FrameTask.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Scoreboard.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/players/Mascot.h"
+#include "game/players/PlayerController.h"
+
+namespace okey {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+
+// --- Layout, in canvas units of the 1280 x 720 reference (y up). The world is 72 units per world
+// unit at that size, centred; the rack's top edge is at 140, the table's bottom edge at 281, and the
+// stock with its counter stands in the middle, so the buttons make two groups beside it. ---
+constexpr Vec2 kButtonSize{150, 44};
+constexpr float kLowerRowY = 170;
+constexpr float kUpperRowY = 222;
+constexpr float kLeftColumnX = -300, kRightColumnX = -140;  // from the centre
+constexpr float kUndoX = 140, kPutBackX = 300;
+constexpr Vec2 kCornerButtonSize{56, 56};
+constexpr float kCornerInset = 34;
+constexpr float kLabelSize = 19;
+constexpr Vec2 kQuestionSize{520, 220};
+
+// The zoom view: a square this share of the window's height, this far above the pointer, showing
+// the world magnified by PlayerController::kZoomMagnification.
+constexpr float kLoupeShareOfHeight = 0.3f;
+constexpr float kLoupeGap = 50;  // pixels between the pointer and the view
+constexpr float kLoupeFrameWidth = 5;
+
+constexpr Color kWood = Color::Rgb(176, 112, 52);
+constexpr Color kWoodLit = Color::Rgb(70, 120, 190);
+constexpr Color kCorner = Color::Rgb(40, 60, 50, 230);
+constexpr Color kDanger = Color::Rgb(180, 50, 40);
+
+std::string Text(const char* key) {
+    return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
+}
+
+engine::Button& MakeButton(engine::Scene& scene, SceneObject* parent, const std::string& name, Vec2 anchor,
+                           Vec2 position, Vec2 size, Color color, const std::string& label,
+                           std::function<void()> action) {
+    RectTransform& rt = RectTransform::Create(scene, name, parent, anchor, anchor, position, size);
+    SceneObject& o = *rt.gameObject();
+    auto& image = o.AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), color);
+    image.SetSliced(engine::UIImage::kRoundedRectRadius);
+    auto& button = o.AddComponent<engine::Button>();
+    button.SetTargetGraphic(&image);
+    button.onClick().AddListener(std::move(action));
+    RectTransform& labelRect = RectTransform::Create(scene, "Text", &o);
+    labelRect.Stretch(6, 2, 6, 2);
+    auto& text = labelRect.gameObject()->AddComponent<engine::Text>(label, kLabelSize, Color::White());
+    text.SetBold(true);
+    text.SetBestFit(true, 10);
+    text.SetWordWrap(false);
+    return button;
+}
+
+template <typename F>
+std::function<void()> OnUser(F f) {
+    return [f] {
+        if (PlayerController* user = GameControls::User()) f(*user);
+    };
+}
+
+Scoreboard* TheScoreboard() { return GameManager::Instance() ? GameManager::Instance()->scoreboard : nullptr; }
+
+// The zoom view's frame: a rounded outline with a clear middle.
+engine::SpritePtr LoupeFrame() {
+    static const engine::SpritePtr sprite = [] {
+        constexpr int kSide = 64;
+        auto img = std::make_shared<engine::Image>(kSide, kSide);
+        {
+            engine::Painter p(*img);
+            p.Clear(Color::Clear());
+            p.StrokeRoundedRect({2, 2, kSide - 4.0f, kSide - 4.0f}, 10, kLoupeFrameWidth, Color::Rgb(250, 235, 200));
+        }
+        return engine::MakeSprite(img, 100.0f);
+    }();
+    return sprite;
+}
+
+// Keeps the zoom view square, magnified and beside the pointer, and its frame over it. Runs at the
+// end of every frame, after the user's controller has moved or hidden the view.
+engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engine::Canvas* canvas) {
+    for (;;) {
+        const bool shown = zoom->gameObject()->activeSelf();
+        if (shown) {
+            const engine::Camera* main = engine::Camera::Main();
+            const float W = static_cast<float>(engine::Screen::width());
+            const float H = static_cast<float>(engine::Screen::height());
+            if (main && W > 0 && H > 0) {
+                const float side = H * kLoupeShareOfHeight;
+                const Vec2 pointer = main->WorldToScreenPoint(zoom->transform()->position());
+                // Above the pointer when there is room, else beside it (on the side with more room).
+                Vec2 centre{pointer.x, pointer.y - kLoupeGap - side * 0.5f};
+                if (centre.y - side * 0.5f < 0) {
+                    const float dx = kLoupeGap + side * 0.5f;
+                    centre = {pointer.x + (pointer.x + dx + side * 0.5f <= W ? dx : -dx), pointer.y};
+                }
+                centre.x = std::clamp(centre.x, side * 0.5f, std::max(side * 0.5f, W - side * 0.5f));
+                centre.y = std::clamp(centre.y, side * 0.5f, std::max(side * 0.5f, H - side * 0.5f));
+                // Viewport: normalised, origin bottom-left.
+                zoom->SetViewport({(centre.x - side * 0.5f) / W, 1.0f - (centre.y + side * 0.5f) / H, side / W, side / H});
+                zoom->SetOrthographicSize(side * main->UnitsPerPixel() * 0.5f / PlayerController::kZoomMagnification);
+                if (frame && canvas) {
+                    const float scale = canvas->ScaleFactor();
+                    frame->SetAnchoredPosition(canvas->ScreenToCanvas(centre));
+                    frame->SetSizeDelta({side / scale + 2 * kLoupeFrameWidth, side / scale + 2 * kLoupeFrameWidth});
+                }
+            }
+        }
+        if (frame && frame->gameObject()->activeSelf() != shown) frame->gameObject()->SetActive(shown);
+        co_await engine::Wait::EndOfFrame();
+    }
+}
+
+class ZoomFollower : public engine::Component {
+public:
+    engine::Camera* zoom = nullptr;
+    RectTransform* frame = nullptr;
+    engine::Canvas* canvas = nullptr;
+    void Start() override {
+        if (zoom) StartTask(FollowPointer(zoom, frame, canvas));
+    }
+};
+
+}  // namespace
+
+PlayerController* GameControls::User() {
+    GameManager* game = GameManager::Instance();
+    return game ? dynamic_cast<PlayerController*>(game->userPlayerController) : nullptr;
+}
+
+void GameControls::Update() {
+    using engine::Input;
+    using engine::Key;
+    const auto click = [](engine::Button* b) {
+        if (b) b->Click();
+    };
+    if (Input::GetKeyDown(Key::Escape)) {
+        if (parts.exitQuestion && parts.exitQuestion->activeSelf()) {
+            parts.exitQuestion->SetActive(false);
+        } else if (Scoreboard* board = TheScoreboard()) {
+            // Esc closes the table only when it was opened to look (during a round it has a Close
+            // button); after a round the table's own buttons lead on.
+            if (!board->IsShown())
+                board->PopUp(Scoreboard::Type::Regular);
+            else if (board->closeButton && board->closeButton->activeSelf())
+                board->PopDown();
+        }
+        return;
+    }
+    // Nothing reaches the table while the exit question or the score table is open.
+    if (parts.exitQuestion && parts.exitQuestion->activeSelf()) return;
+    if (Scoreboard* board = TheScoreboard(); board && board->IsShown()) return;
+    if (Input::GetCharDown(U's')) click(parts.sortSerial);
+    if (Input::GetCharDown(U'd')) click(parts.sortDouble);
+    if (Input::GetCharDown(U'o')) click(parts.openSerial);
+    if (Input::GetCharDown(U'p')) click(parts.openDouble);
+    if (Input::GetCharDown(U'z') || Input::GetKeyDown(Key::Backspace)) click(parts.undo);
+    if (Input::GetCharDown(U'b')) click(parts.putBack);
+}
+
+GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, bool withScoreTableButton) {
+    // Once per scene: a second set of shortcuts would act twice on every key.
+    if (SceneObject* built = scene.Find("Game Controls")) {
+        if (auto* existing = built->GetComponent<GameControls>()) return existing->parts;
+    }
+    GameControlsParts parts;
+    if (!canvas) {
+        canvas = &scene.Create("Controls Canvas");
+        canvas->AddComponent<engine::Canvas>(0);
+    }
+    engine::Canvas* canvasComponent = canvas->GetComponent<engine::Canvas>();
+    RectTransform& root = RectTransform::Create(scene, "Game Controls", canvas);
+    root.Stretch();
+    SceneObject* r = root.gameObject();
+    const Vec2 bottom{0.5f, 0.0f};
+
+    // A button the scene already has, or a new one.
+    const auto button = [&](const char* name, Vec2 anchor, Vec2 position, Vec2 size, Color color,
+                            const std::string& label, std::function<void()> action) -> engine::Button* {
+        if (SceneObject* existing = scene.Find(name)) return existing->GetComponent<engine::Button>();
+        return &MakeButton(scene, r, name, anchor, position, size, color, label, std::move(action));
+    };
+    parts.sortSerial = button("SortSerialButton", bottom, {kLeftColumnX, kUpperRowY}, kButtonSize, kWood,
+                              Text("Sort_Serial"), OnUser([](PlayerController& u) { u.SortSerial(); }));
+    parts.sortDouble = button("SortDoubleButton", bottom, {kRightColumnX, kUpperRowY}, kButtonSize, kWood,
+                              Text("Sort_Double"), OnUser([](PlayerController& u) { u.SortDouble(); }));
+    parts.openSerial = button("OpenSerialButton", bottom, {kLeftColumnX, kLowerRowY}, kButtonSize, kWood,
+                              Text("Open_Serial"), OnUser([](PlayerController& u) { u.OpenSerial(); }));
+    parts.openDouble = button("OpenDoubleButton", bottom, {kRightColumnX, kLowerRowY}, kButtonSize, kWood,
+                              Text("Open_Double"), OnUser([](PlayerController& u) { u.OpenDouble(); }));
+    parts.undo = button("UndoButton", bottom, {kUndoX, kUpperRowY}, kButtonSize, kWood, Text("Undo"),
+                        OnUser([](PlayerController& u) { u.Undo(); }));
+    const bool hadPutBack = scene.Find(PlayerController::kDropBackButtonName) != nullptr;
+    parts.putBack = button(PlayerController::kDropBackButtonName, bottom, {kPutBackX, kUpperRowY}, kButtonSize,
+                           kWoodLit, Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
+    if (parts.putBack && !hadPutBack) parts.putBack->gameObject()->SetActive(false);
+
+    const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f};
+    if (withScoreTableButton) {
+        parts.scoreTable = button("ScoreButton", topRight, {-kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
+                                  "\xe2\x89\xa1", [] {  // ≡
+                                      if (Scoreboard* board = TheScoreboard()) board->PopUp(Scoreboard::Type::Regular);
+                                  });
+    }
+
+    // Exit asks first; the question covers the screen so that nothing behind it takes the pointer.
+    parts.exitQuestion = scene.Find("ExitDialog");
+    if (!parts.exitQuestion) {
+        RectTransform& question = RectTransform::Create(scene, "ExitDialog", r);
+        question.Stretch();
+        SceneObject* dialog = question.gameObject();
+        dialog->AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.55f});
+        RectTransform& panel =
+            RectTransform::Create(scene, "Panel", dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kQuestionSize);
+        panel.gameObject()
+            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), Color::Rgb(245, 236, 215))
+            .SetSliced(engine::UIImage::kRoundedRectRadius);
+        RectTransform& questionText =
+            RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.45f}, {1, 1}, {0, 0}, {-40, -20});
+        questionText.gameObject()
+            ->AddComponent<engine::Text>(Text("Exit_Game"), 26, Color::Rgb(60, 40, 20))
+            .SetBestFit(true, 12);
+        MakeButton(scene, panel.gameObject(), "YesButton", {0.5f, 0.0f}, {-100, 60}, {160, 56}, kDanger, Text("Yes"),
+                   [] { GameManager::QuitGameWithoutCompletingGame(); });
+        MakeButton(scene, panel.gameObject(), "NoButton", {0.5f, 0.0f}, {100, 60}, {160, 56}, kWood, Text("No"),
+                   [dialog] { dialog->SetActive(false); });
+        dialog->SetActive(false);
+        parts.exitQuestion = dialog;
+    }
+    SceneObject* dialog = parts.exitQuestion;
+    parts.exit = button("ExitButton", topLeft, {kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
+                        "\xc3\x97",  // ×
+                        [dialog] { dialog->SetActive(true); });
+    // The question draws over the other controls made here.
+    if (dialog->parent() == r) {
+        dialog->SetParent(nullptr, false);
+        dialog->SetParent(r, false);
+    }
+
+    // --- Zoom view: beside the pointer, magnified; a scene that placed its own keeps it as it is ---
+    if (SceneObject* existing = scene.Find(PlayerController::kZoomCameraName)) {
+        parts.zoomCamera = existing->GetComponent<engine::Camera>();
+    } else {
+        SceneObject& zoomObject = scene.Create(PlayerController::kZoomCameraName, nullptr, {0, 0, -10});
+        auto& zoom = zoomObject.AddComponent<engine::Camera>(1.0f);
+        zoom.SetDepth(1);
+        zoom.SetBackgroundColor(Color::Rgb(30, 110, 60));
+        // The held tile itself is left out, so the view shows the place it would go.
+        zoom.SetCullingMask(engine::Layers::Everything & ~engine::Layers::Bit(engine::Layers::Tile) &
+                            ~engine::Layers::Bit(engine::Layers::UI));
+        zoomObject.SetActive(false);
+        parts.zoomCamera = &zoom;
+        RectTransform& frame = RectTransform::Create(scene, "ZoomFrame", r, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+        auto& frameImage = frame.gameObject()->AddComponent<engine::UIImage>(LoupeFrame());
+        frameImage.SetSliced(14);
+        frameImage.SetRaycastTarget(false);
+        frame.gameObject()->SetActive(false);
+        auto& follower = r->AddComponent<ZoomFollower>();
+        follower.zoom = &zoom;
+        follower.frame = &frame;
+        follower.canvas = canvasComponent;
+    }
+
+    // --- Mascot (below the tiles, so a tile under it can still be picked) ---
+    if (SceneObject* existing = scene.Find("Mascot")) {
+        parts.mascot = existing->GetComponent<Mascot>();
+    } else {
+        SceneObject& mascotObject = scene.Create("Mascot", nullptr, {0, 0, 0});
+        mascotObject.SetLayer(engine::Layers::Mascot);
+        mascotObject.SetTag("Mascot");
+        auto& mascotRenderer = mascotObject.AddComponent<engine::SpriteRenderer>(nullptr, -3);
+        mascotObject.AddComponent<engine::BoxCollider>(Vec2{1.3f, 1.3f});
+        Mascot& mascot = mascotObject.AddComponent<Mascot>();
+        mascot._spriteRenderer = &mascotRenderer;
+        parts.mascot = &mascot;
+    }
+
+    r->AddComponent<GameControls>().parts = parts;
+    return parts;
+}
+
+}  // namespace okey

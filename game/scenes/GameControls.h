@@ -1,0 +1,66 @@
+#pragma once
+// The user's controls of the game scene, built as the editor would: the buttons under the rack
+// (sort by series, sort by pairs, open series, open pairs, undo, and put back, which the user's
+// controller shows only while a taken discard may be returned), the score-table and exit buttons
+// in the top corners (exit asks first), the keyboard shortcuts, the zoom view (a second camera
+// that magnifies the table under the pointer while a tile is dragged over it) and the mascot.
+//
+// The buttons act on the user's controller as it is when they are pressed (the game manager makes
+// it on its first frame, after the scene is built); with the computer playing the user's seat
+// they do nothing.
+//
+// Every part is looked up by its name first (the names below, PlayerController's
+// kDropBackButtonName and kZoomCameraName, "Mascot", "ScoreButton", "ExitButton", "ExitDialog"):
+// a part the scene already has is used as it is, so the controls can be added to a scene that
+// made some of them itself without doubling them. The shortcuts always act on the parts found.
+//
+// Shortcuts: S sort series, D sort pairs, O open series, P open pairs, Z or Backspace undo,
+// B put back, Esc the score table (Esc again closes it, or closes the exit question).
+#include "engine/core/Component.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class Scene;
+class SceneObject;
+class Camera;
+}  // namespace engine
+
+namespace okey {
+
+class Mascot;
+class PlayerController;
+
+// What BuildGameControls made, for the scene and for tests.
+struct GameControlsParts {
+    engine::Button* sortSerial = nullptr;
+    engine::Button* sortDouble = nullptr;
+    engine::Button* openSerial = nullptr;
+    engine::Button* openDouble = nullptr;
+    engine::Button* undo = nullptr;
+    engine::Button* putBack = nullptr;  // on the object the controller shows and hides
+    engine::Button* scoreTable = nullptr;  // none when the scene has its own
+    engine::Button* exit = nullptr;
+    engine::SceneObject* exitQuestion = nullptr;  // the "quit the game?" dialog, hidden
+    engine::Camera* zoomCamera = nullptr;  // on the object named PlayerController::kZoomCameraName
+    Mascot* mascot = nullptr;
+};
+
+// The keyboard shortcuts of the controls (a component on the controls' root).
+class GameControls : public engine::Component {
+public:
+    GameControlsParts parts;
+    void Update() override;
+
+    // The user's controller of the live game, or none (before the game manager's first frame, or
+    // when the computer plays the user's seat).
+    static PlayerController* User();
+};
+
+// Builds the controls on canvas (a canvas object; null: a canvas of their own) and the zoom view
+// and mascot in the world. withScoreTableButton false leaves the score-table button to the scene.
+// A scene that has its controls already gets their parts back and nothing new.
+GameControlsParts BuildGameControls(engine::Scene& scene, engine::SceneObject* canvas,
+                                    bool withScoreTableButton = true);
+
+}  // namespace okey
