@@ -45,6 +45,7 @@
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/profile/UltimateScript.h"
+#include "game/scenes/AutoplayContinue.h"
 #include "game/scenes/GameControls.h"
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
@@ -586,6 +587,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     gm.avatarJohnDoe = PaintSilhouette(false);
     gm.avatarJaneDoe = PaintSilhouette(true);
     gm.userSeatPlayedByComputer = LaunchOptions::Autoplay();
+    if (LaunchOptions::Autoplay()) scene.Create("Autoplay").AddComponent<AutoplayContinue>(&scoreboard);
 }
 
 }  // namespace okey
