@@ -4,9 +4,13 @@
 
 namespace okey {
 
-bool InputWrapper::PointerDown() { return engine::Input::GetPointerDown() && !engine::Input::PointerOverUI(); }
+bool InputWrapper::PointerDown() {
+    return engine::Input::GetPointerDown() && !engine::Input::PointerOverUI();
+}
 
-bool InputWrapper::PointerUp() { return engine::Input::GetPointerUp(); }
+bool InputWrapper::PointerUp() {
+    return engine::Input::GetPointerUp();
+}
 
 engine::Vec2 InputWrapper::PointerPosition() {
     s_lastPos = engine::Input::pointerPosition();

@@ -8,7 +8,7 @@
 namespace okey {
 
 class InputWrapper : public engine::Component {
-public:
+  public:
     // True in the frame in which the pointer's press begins (and no UI widget took it).
     static bool PointerDown();
     // True in the frame in which the press ends.

@@ -17,7 +17,9 @@ namespace okey {
 
 namespace {
 
-PlayerSaveData* Profile() { return UltimateScript::Inst() ? &UltimateScript::Inst()->PlayerData() : nullptr; }
+PlayerSaveData* Profile() {
+    return UltimateScript::Inst() ? &UltimateScript::Inst()->PlayerData() : nullptr;
+}
 
 // A stored position that is not a number or lies off the table is replaced, so a damaged or foreign
 // profile cannot put the figure where it can never be grabbed again.
@@ -25,7 +27,8 @@ engine::Vec3 SanePosition(engine::Vec3 p) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return PlayerSaveData::DefaultMascotPos;
     constexpr float kMarginX = layout::kCameraFitWidth * 0.5f - 0.3f;
     constexpr float kMarginY = layout::kCameraHalfHeight - 0.3f;
-    return {engine::math::Clamp(p.x, -kMarginX, kMarginX), engine::math::Clamp(p.y, -kMarginY, kMarginY), 0.0f};
+    return {engine::math::Clamp(p.x, -kMarginX, kMarginX), engine::math::Clamp(p.y, -kMarginY, kMarginY),
+            0.0f};
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ engine::Vec3 SanePosition(engine::Vec3 p) {
 void Mascot::Start() {
     if (!_spriteRenderer) _spriteRenderer = GetComponent<engine::SpriteRenderer>();
     PlayerSaveData* profile = Profile();
-    const engine::Vec3 position = SanePosition(profile ? profile->MascotPos() : PlayerSaveData::DefaultMascotPos);
+    const engine::Vec3 position =
+        SanePosition(profile ? profile->MascotPos() : PlayerSaveData::DefaultMascotPos);
     transform()->SetPosition(position);
 
     // The scene's catalogue, else the one the menu handed over, else the standard one.
@@ -66,9 +70,13 @@ void Mascot::Start() {
     gameObject()->SetActive(true);
 }
 
-void Mascot::OnDragBegin(engine::Vec2) { transform()->SetLocalScale(transform()->localScale() * _highlightFactor); }
+void Mascot::OnDragBegin(engine::Vec2) {
+    transform()->SetLocalScale(transform()->localScale() * _highlightFactor);
+}
 
-void Mascot::OnDrag(engine::Vec2 point) { transform()->SetPosition({point.x, point.y, 0.0f}); }
+void Mascot::OnDrag(engine::Vec2 point) {
+    transform()->SetPosition({point.x, point.y, 0.0f});
+}
 
 void Mascot::OnDragEnd(engine::Vec2) {
     if (_highlightFactor != 0) transform()->SetLocalScale(transform()->localScale() / _highlightFactor);

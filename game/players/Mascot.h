@@ -21,7 +21,7 @@ namespace okey {
 class MascotContainer;
 
 class Mascot : public Draggable2D {
-public:
+  public:
     // Scale factor while held.
     float _highlightFactor = 1.1f;
     // The figure's display (set in the scene).
@@ -42,7 +42,7 @@ public:
     // The ID shown after placing ("empty" when the entry has no picture; "" without a profile).
     const std::string& ShownId() const { return shownId; }
 
-private:
+  private:
     std::string shownId;
 };
 

@@ -80,7 +80,8 @@ void PaintAnimal(Painter& p, const Animal& a) {
                 p.Line({kC + s * 40, 28}, {kC + s * 60, 22}, 7, Color::Rgb(235, 225, 200));
             }
             break;
-        case Animal::Ears::None: break;
+        case Animal::Ears::None:
+            break;
     }
     if (std::string_view(a.id) == "crocodile") {
         p.FillRoundedRect({24, 54, 112, 66}, 30, a.fur);
@@ -104,7 +105,8 @@ void PaintAnimal(Painter& p, const Animal& a) {
     }
     Eyes(p, 80, 18, 10);
     if (a.beak) {
-        const Color beak = std::string_view(a.id) == "parrot" ? Color::Rgb(60, 60, 60) : Color::Rgb(250, 160, 40);
+        const Color beak =
+            std::string_view(a.id) == "parrot" ? Color::Rgb(60, 60, 60) : Color::Rgb(250, 160, 40);
         p.FillPolygon({{kC - 14, 98}, {kC + 14, 98}, {kC, 122}}, beak);
         return;
     }
@@ -151,13 +153,15 @@ bool PaintCharm(Painter& p, std::string_view id) {
         p.FillCircle({kC, 46}, 22, kInk);
         p.FillCircle({kC, 92}, 54, Color::Rgb(220, 40, 40));
         p.Line({kC, 40}, {kC, 146}, 4, kInk);
-        for (Vec2 s : {Vec2{-26, 72}, Vec2{26, 72}, Vec2{-30, 108}, Vec2{30, 108}, Vec2{-12, 128}, Vec2{12, 128}})
+        for (Vec2 s :
+             {Vec2{-26, 72}, Vec2{26, 72}, Vec2{-30, 108}, Vec2{30, 108}, Vec2{-12, 128}, Vec2{12, 128}})
             p.FillCircle({kC + s.x, s.y}, 9, kInk);
         Eyes(p, 42, 9, 5);
     } else if (id == "clover") {
         const Color leaf = Color::Rgb(50, 160, 70);
         p.Line({kC, kC}, {kC + 20, 150}, 7, Color::Rgb(40, 120, 50));
-        for (Vec2 s : {Vec2{0, -28}, Vec2{28, 0}, Vec2{0, 28}, Vec2{-28, 0}}) p.FillCircle({kC + s.x, kC + s.y}, 27, leaf);
+        for (Vec2 s : {Vec2{0, -28}, Vec2{28, 0}, Vec2{0, 28}, Vec2{-28, 0}})
+            p.FillCircle({kC + s.x, kC + s.y}, 27, leaf);
         p.FillCircle({kC, kC}, 10, Color::Rgb(90, 200, 100));
     } else {
         return false;

@@ -9,7 +9,7 @@
 namespace okey {
 
 class MascotArt {
-public:
+  public:
     static constexpr int kSize = 160;  // pixels, square
 
     // The figure of a catalogue ID; a plain star badge for an ID without a figure of its own.

@@ -32,9 +32,8 @@ using ERoundState = PlayerControllerBase::ERoundState;
 using FinishType = GameManager::RoundFinishType;
 
 const ControllerRegistry::Registrar registrar{
-    "PlayerController", [](engine::SceneObject& host) -> PlayerControllerBase& {
-        return host.AddComponent<PlayerController>();
-    }};
+    "PlayerController",
+    [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<PlayerController>(); }};
 
 template <typename T>
 T* HitComponent(engine::Vec2 point, engine::LayerMask mask) {
@@ -42,7 +41,9 @@ T* HitComponent(engine::Vec2 point, engine::LayerMask mask) {
     return hit ? hit->gameObject()->GetComponent<T>() : nullptr;
 }
 
-bool Over(engine::Vec2 point, engine::LayerMask mask) { return engine::Physics::HitTest(point, mask) != nullptr; }
+bool Over(engine::Vec2 point, engine::LayerMask mask) {
+    return engine::Physics::HitTest(point, mask) != nullptr;
+}
 
 std::string Localized(const char* key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
@@ -52,9 +53,13 @@ std::string Localized(const char* key) {
 
 PlayerController::PlayerController() : PlayerControllerBase(true) {}
 
-PlayerController::~PlayerController() { *alive = false; }
+PlayerController::~PlayerController() {
+    *alive = false;
+}
 
-void PlayerController::Awake() { Initialize(); }
+void PlayerController::Awake() {
+    Initialize();
+}
 
 void PlayerController::Initialize() {
     boardMask = engine::Layers::GetMask({"Board"});
@@ -70,7 +75,8 @@ void PlayerController::FindSceneReferences() {
     engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (scene && !dropBackButton) dropBackButton = scene->Find(kDropBackButtonName);
     if (scene && !zoomCamera) {
-        if (engine::SceneObject* o = scene->Find(kZoomCameraName)) zoomCamera = o->GetComponent<engine::Camera>();
+        if (engine::SceneObject* o = scene->Find(kZoomCameraName))
+            zoomCamera = o->GetComponent<engine::Camera>();
     }
     if (!putPile) putPile = engine::Engine::Get().FindObjectOfType<PutPile>();
     if (putPile && !putPile->onTableRegisterResult) {
@@ -90,7 +96,9 @@ void PlayerController::Start() {
     ShowZoom(false);
 }
 
-void PlayerController::Update() { HandleInput(); }
+void PlayerController::Update() {
+    HandleInput();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Turn hooks
@@ -388,18 +396,21 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
 }
 
 GameManager::RoundFinishType PlayerController::FinishTypeAfterPut() const {
-    return roundState == ERoundState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles : FinishType::Finished;
+    return roundState == ERoundState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles
+                                                    : FinishType::Finished;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
 void PlayerController::SortSerial() {
-    if (Board* board = UserBoard()) SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Serial);
+    if (Board* board = UserBoard())
+        SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Serial);
 }
 
 void PlayerController::SortDouble() {
-    if (Board* board = UserBoard()) SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Double);
+    if (Board* board = UserBoard())
+        SetManager::SortBoard(board->SetManagerKey(), SetManager::SortType::Double);
 }
 
 void PlayerController::OpenSerial() {
@@ -409,7 +420,9 @@ void PlayerController::OpenSerial() {
     const int key = board->SetManagerKey();
     FinishType finishType = FinishType::Finished;
     switch (roundState) {
-        case ERoundState::OpenByDoubles: ShowMessage("Opened_Double_Before"); return;
+        case ERoundState::OpenByDoubles:
+            ShowMessage("Opened_Double_Before");
+            return;
         case ERoundState::OpenBySerials:
             SetManager::OpenSerial(key);
             finishType = FinishType::Finished;
@@ -417,7 +430,8 @@ void PlayerController::OpenSerial() {
         case ERoundState::NotOpen: {
             const int threshold = GameManager::MinValueToOpenSerial();
             if (board->Score() < threshold) {
-                GameManager::DisplayMessage(Localized("Insufficient_Serial_Value_Part_1") + std::to_string(threshold) +
+                GameManager::DisplayMessage(Localized("Insufficient_Serial_Value_Part_1") +
+                                            std::to_string(threshold) +
                                             Localized("Insufficient_Serial_Value_Part_2"));
                 return;
             }
@@ -462,7 +476,8 @@ void PlayerController::OpenDouble() {
             const int n = SetManager::NumberOfDoubleSets(key);
             const int threshold = GameManager::MinNumberToOpenDouble();
             if (n < threshold) {
-                GameManager::DisplayMessage(Localized("Insufficient_Double_Sets_Part_1") + std::to_string(threshold) +
+                GameManager::DisplayMessage(Localized("Insufficient_Double_Sets_Part_1") +
+                                            std::to_string(threshold) +
                                             Localized("Insufficient_Double_Sets_Part_2"));
                 return;
             }
@@ -536,13 +551,17 @@ void PlayerController::UpdateHighlights() {
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-Board* PlayerController::UserBoard() const { return seat ? seat->Board() : nullptr; }
+Board* PlayerController::UserBoard() const {
+    return seat ? seat->Board() : nullptr;
+}
 
 void PlayerController::ReturnToSlot(Tile* tile) {
     if (Board* board = UserBoard()) board->RegisterTile(tile, tile->InitialPosition(), true);
 }
 
-void PlayerController::ShowMessage(const char* key) { GameManager::DisplayMessage(Localized(key)); }
+void PlayerController::ShowMessage(const char* key) {
+    GameManager::DisplayMessage(Localized(key));
+}
 
 bool PlayerController::RefuseBeforeDraw() {
     if (turnState == ETurnState::Waiting) {
@@ -560,7 +579,9 @@ void PlayerController::ShowDropBackButton(bool show) {
     if (dropBackButton && dropBackButton->activeSelf() != show) dropBackButton->SetActive(show);
 }
 
-bool PlayerController::DropBackButtonShown() const { return dropBackButton && dropBackButton->activeSelf(); }
+bool PlayerController::DropBackButtonShown() const {
+    return dropBackButton && dropBackButton->activeSelf();
+}
 
 void PlayerController::ShowZoom(bool show, engine::Vec2 point) {
     if (!zoomCamera) return;
@@ -572,6 +593,8 @@ void PlayerController::ShowZoom(bool show, engine::Vec2 point) {
     if (object->activeSelf() != show) object->SetActive(show);
 }
 
-bool PlayerController::ZoomShown() const { return zoomCamera && zoomCamera->gameObject()->activeSelf(); }
+bool PlayerController::ZoomShown() const {
+    return zoomCamera && zoomCamera->gameObject()->activeSelf();
+}
 
 }  // namespace okey

@@ -32,7 +32,7 @@ class PutPile;
 class Tile;
 
 class PlayerController : public PlayerControllerBase {
-public:
+  public:
     enum class EUserState : int { Idle = 0, Dragging = 1 };
 
     // Names under which the controller finds its scene references when they were not set.
@@ -112,10 +112,10 @@ public:
     void Start() override;
     void Update() override;
 
-protected:
+  protected:
     void EndTurn() override;
 
-private:
+  private:
     void Initialize();
     void FindSceneReferences();
     engine::Vec2 PointerWorld();

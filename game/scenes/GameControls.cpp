@@ -90,7 +90,9 @@ std::function<void()> OnUser(F f) {
     };
 }
 
-Scoreboard* TheScoreboard() { return GameManager::Instance() ? GameManager::Instance()->scoreboard : nullptr; }
+Scoreboard* TheScoreboard() {
+    return GameManager::Instance() ? GameManager::Instance()->scoreboard : nullptr;
+}
 
 // The zoom view's frame: a rounded outline with a clear middle.
 engine::SpritePtr LoupeFrame() {
@@ -100,7 +102,8 @@ engine::SpritePtr LoupeFrame() {
         {
             engine::Painter p(*img);
             p.Clear(Color::Clear());
-            p.StrokeRoundedRect({2, 2, kSide - 4.0f, kSide - 4.0f}, 10, kLoupeFrameWidth, Color::Rgb(250, 235, 200));
+            p.StrokeRoundedRect({2, 2, kSide - 4.0f, kSide - 4.0f}, 10, kLoupeFrameWidth,
+                                Color::Rgb(250, 235, 200));
         }
         return engine::MakeSprite(img, 100.0f);
     }();
@@ -128,12 +131,15 @@ engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engi
                 centre.x = std::clamp(centre.x, side * 0.5f, std::max(side * 0.5f, W - side * 0.5f));
                 centre.y = std::clamp(centre.y, side * 0.5f, std::max(side * 0.5f, H - side * 0.5f));
                 // Viewport: normalised, origin bottom-left.
-                zoom->SetViewport({(centre.x - side * 0.5f) / W, 1.0f - (centre.y + side * 0.5f) / H, side / W, side / H});
-                zoom->SetOrthographicSize(side * main->UnitsPerPixel() * 0.5f / PlayerController::kZoomMagnification);
+                zoom->SetViewport(
+                    {(centre.x - side * 0.5f) / W, 1.0f - (centre.y + side * 0.5f) / H, side / W, side / H});
+                zoom->SetOrthographicSize(side * main->UnitsPerPixel() * 0.5f /
+                                          PlayerController::kZoomMagnification);
                 if (frame && canvas) {
                     const float scale = canvas->ScaleFactor();
                     frame->SetAnchoredPosition(canvas->ScreenToCanvas(centre));
-                    frame->SetSizeDelta({side / scale + 2 * kLoupeFrameWidth, side / scale + 2 * kLoupeFrameWidth});
+                    frame->SetSizeDelta(
+                        {side / scale + 2 * kLoupeFrameWidth, side / scale + 2 * kLoupeFrameWidth});
                 }
             }
         }
@@ -143,7 +149,7 @@ engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engi
 }
 
 class ZoomFollower : public engine::Component {
-public:
+  public:
     engine::Camera* zoom = nullptr;
     RectTransform* frame = nullptr;
     engine::Canvas* canvas = nullptr;
@@ -222,15 +228,17 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     parts.undo = button("UndoButton", bottom, {kUndoX, kUpperRowY}, kButtonSize, kWood, Text("Undo"),
                         OnUser([](PlayerController& u) { u.Undo(); }));
     const bool hadPutBack = scene.Find(PlayerController::kDropBackButtonName) != nullptr;
-    parts.putBack = button(PlayerController::kDropBackButtonName, bottom, {kPutBackX, kUpperRowY}, kButtonSize,
-                           kWoodLit, Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
+    parts.putBack =
+        button(PlayerController::kDropBackButtonName, bottom, {kPutBackX, kUpperRowY}, kButtonSize, kWoodLit,
+               Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
     if (parts.putBack && !hadPutBack) parts.putBack->gameObject()->SetActive(false);
 
     const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f};
     if (withScoreTableButton) {
-        parts.scoreTable = button("ScoreButton", topRight, {-kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
-                                  "\xe2\x89\xa1", [] {  // ≡
-                                      if (Scoreboard* board = TheScoreboard()) board->PopUp(Scoreboard::Type::Regular);
+        parts.scoreTable = button("ScoreButton", topRight, {-kCornerInset, -kCornerInset}, kCornerButtonSize,
+                                  kCorner, "\xe2\x89\xa1", [] {  // ≡
+                                      if (Scoreboard* board = TheScoreboard())
+                                          board->PopUp(Scoreboard::Type::Regular);
                                   });
     }
 
@@ -246,15 +254,15 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         panel.gameObject()
             ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), Color::Rgb(245, 236, 215))
             .SetSliced(engine::UIImage::kRoundedRectRadius);
-        RectTransform& questionText =
-            RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.45f}, {1, 1}, {0, 0}, {-40, -20});
+        RectTransform& questionText = RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.45f},
+                                                            {1, 1}, {0, 0}, {-40, -20});
         questionText.gameObject()
             ->AddComponent<engine::Text>(Text("Exit_Game"), 26, Color::Rgb(60, 40, 20))
             .SetBestFit(true, 12);
-        MakeButton(scene, panel.gameObject(), "YesButton", {0.5f, 0.0f}, {-100, 60}, {160, 56}, kDanger, Text("Yes"),
-                   [] { GameManager::QuitGameWithoutCompletingGame(); });
-        MakeButton(scene, panel.gameObject(), "NoButton", {0.5f, 0.0f}, {100, 60}, {160, 56}, kWood, Text("No"),
-                   [dialog] { dialog->SetActive(false); });
+        MakeButton(scene, panel.gameObject(), "YesButton", {0.5f, 0.0f}, {-100, 60}, {160, 56}, kDanger,
+                   Text("Yes"), [] { GameManager::QuitGameWithoutCompletingGame(); });
+        MakeButton(scene, panel.gameObject(), "NoButton", {0.5f, 0.0f}, {100, 60}, {160, 56}, kWood,
+                   Text("No"), [dialog] { dialog->SetActive(false); });
         dialog->SetActive(false);
         parts.exitQuestion = dialog;
     }
@@ -276,12 +284,10 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         auto& zoom = zoomObject.AddComponent<engine::Camera>(1.0f);
         zoom.SetDepth(1);
         zoom.SetBackgroundColor(Color::Rgb(30, 110, 60));
-        // The held tile itself is left out, so the view shows the place it would go.
-        zoom.SetCullingMask(engine::Layers::Everything & ~engine::Layers::Bit(engine::Layers::Tile) &
-                            ~engine::Layers::Bit(engine::Layers::UI));
         zoomObject.SetActive(false);
         parts.zoomCamera = &zoom;
-        RectTransform& frame = RectTransform::Create(scene, "ZoomFrame", r, {0, 0}, {0, 0}, {0, 0}, {100, 100});
+        RectTransform& frame =
+            RectTransform::Create(scene, "ZoomFrame", r, {0, 0}, {0, 0}, {0, 0}, {100, 100});
         auto& frameImage = frame.gameObject()->AddComponent<engine::UIImage>(LoupeFrame());
         frameImage.SetSliced(14);
         frameImage.SetRaycastTarget(false);

@@ -38,17 +38,17 @@ struct GameControlsParts {
     engine::Button* openSerial = nullptr;
     engine::Button* openDouble = nullptr;
     engine::Button* undo = nullptr;
-    engine::Button* putBack = nullptr;  // on the object the controller shows and hides
+    engine::Button* putBack = nullptr;     // on the object the controller shows and hides
     engine::Button* scoreTable = nullptr;  // none when the scene has its own
     engine::Button* exit = nullptr;
     engine::SceneObject* exitQuestion = nullptr;  // the "quit the game?" dialog, hidden
-    engine::Camera* zoomCamera = nullptr;  // on the object named PlayerController::kZoomCameraName
+    engine::Camera* zoomCamera = nullptr;         // on the object named PlayerController::kZoomCameraName
     Mascot* mascot = nullptr;
 };
 
 // The keyboard shortcuts of the controls (a component on the controls' root).
 class GameControls : public engine::Component {
-public:
+  public:
     GameControlsParts parts;
     void Update() override;
 

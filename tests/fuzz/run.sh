@@ -11,6 +11,6 @@ cmake --build build/fuzz --target fuzz_profile_reader
 corpus="build/fuzz/corpus/profile_reader"
 artifacts="build/fuzz/fuzz-artifacts"
 mkdir -p "$corpus" "$artifacts"
-cp -n "$root"/../shared/reference/nrbf/fixtures/*.bin "$corpus"/ 2>/dev/null || true
+cp -n "$root"/tests/data/nrbf/fixtures/*.bin "$corpus"/ 2>/dev/null || true
 exec build/fuzz/tests/fuzz_profile_reader "$corpus" -max_total_time="$seconds" -max_len=4096 \
     -rss_limit_mb=1024 -malloc_limit_mb=64 -artifact_prefix="$artifacts/" -print_final_stats=1

@@ -207,12 +207,16 @@ TEST_F(SetTracking, RoundResetsFreeTheRoundsSetObjects) {
     auto liveSets = [] { return engine::Engine::Get().FindObjectsOfType<TileSet>().size(); };
     size_t afterFirst = 0;
     for (int round = 0; round < 12; ++round) {
-        pile().PileReset();
+        // The game manager resets the stock first; the sets must not take tiles with them in
+        // either order.
+        if (round % 2 == 0) pile().PileReset();
         GameManager::GetTable()->TableReset();
         userRack().BoardReset();
         SetManager::SetManagerReset();
+        if (round % 2 == 1) pile().PileReset();
         Frames(1);
         EXPECT_EQ(liveSets(), 0u) << "round " << round;
+        EXPECT_EQ(pile().RemainingTileCount(), 106) << "round " << round;
         gm->indicator = pile().DrawTile();
         for (int i = 0; i < 21; ++i) userRack().RegisterTile(pile().DrawTile(), true);
         userRack().Sort(SetManager::SortType::Serial);

@@ -1,5 +1,5 @@
 #pragma once
-// A profile printed the way the C# reference program (shared/reference/nrbf/oracle) prints what
+// A profile printed the way the C# reference program (tests/data/nrbf/oracle) prints what
 // .NET's BinaryFormatter read: one name=value line per field. Floats are compared by their bits
 // only ("x=bits=0x40C851EC"), since the decimal text is .NET's own formatting.
 #include <fmt/format.h>
