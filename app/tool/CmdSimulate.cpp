@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -247,11 +248,17 @@ int RunSimulate(const std::vector<std::string>& args) {
 
     std::vector<double> frameMs;
     double seconds = 0;
+    // CPU time of this thread: the game's own work, not time spent blocked (the profile's fsync at
+    // a game's end) or preempted by other processes.
+    auto cpuNow = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
     auto tick = [&] {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = cpuNow();
         engine.Tick();
-        const auto end = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(end - start).count();
+        const double s = cpuNow() - start;
         seconds += s;
         frameMs.push_back(s * 1000.0);
     };
@@ -321,6 +328,12 @@ int RunSimulate(const std::vector<std::string>& args) {
     summary["framesPerSecond"] = seconds > 0 ? static_cast<double>(frameMs.size()) / seconds : 0.0;
     summary["maxFrameMs"] = maxMs;
     summary["p99FrameMs"] = p99;
+    // Where the slowest frame was (frame 0 is the scene's first frame, which starts every component).
+    const auto slowest = std::max_element(frameMs.begin(), frameMs.end());
+    summary["maxFrameIndex"] =
+        slowest == frameMs.end() ? -1 : static_cast<std::int64_t>(slowest - frameMs.begin());
+    summary["maxFrameMsAfterFirst"] =
+        frameMs.size() > 1 ? *std::max_element(frameMs.begin() + 1, frameMs.end()) : 0.0;
     json last;
     last["summary"] = summary;
     std::cout << last.dump() << "\n";

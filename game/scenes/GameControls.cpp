@@ -21,10 +21,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/config/DataContainer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Scoreboard.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/players/Mascot.h"
+#include "game/players/MascotArt.h"
 #include "game/players/PlayerController.h"
 
 namespace okey {
@@ -309,6 +311,9 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         mascotObject.AddComponent<engine::BoxCollider>(Vec2{1.3f, 1.3f});
         Mascot& mascot = mascotObject.AddComponent<Mascot>();
         mascot._spriteRenderer = &mascotRenderer;
+        // Paint the standard mascots while the scene loads rather than in the first frame.
+        if (!DataContainer::Instance() || !DataContainer::Instance()->MascotContainer)
+            (void)MascotArt::DefaultCatalogue();
         parts.mascot = &mascot;
     }
 
