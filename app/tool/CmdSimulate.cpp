@@ -122,24 +122,6 @@ const char* RoundStateName(okey::PlayerControllerBase::ERoundState s) {
     return "?";
 }
 
-const char* FinishName(GameManager::RoundFinishType t) {
-    switch (t) {
-        case GameManager::RoundFinishType::Regular:
-            return "Regular";
-        case GameManager::RoundFinishType::Finished:
-            return "Finished";
-        case GameManager::RoundFinishType::FinishedWithOpenedDoubles:
-            return "FinishedWithOpenedDoubles";
-        case GameManager::RoundFinishType::Okey:
-            return "Okey";
-        case GameManager::RoundFinishType::FromHand:
-            return "FromHand";
-        case GameManager::RoundFinishType::FromHandAndOkey:
-            return "FromHandAndOkey";
-    }
-    return "?";
-}
-
 std::string Code(const okey::Tile* t) {
     tool::TileCode code;
     code.type = t->Type();
@@ -153,7 +135,7 @@ json RoundJson(const GameManager::RoundReport& r) {
     round["round"] = r.round;
     round["starter"] = r.starter;
     round["indicator"] = r.indicator ? Code(r.indicator) : std::string();
-    round["finish"] = FinishName(r.finish);
+    round["finish"] = GameManager::RoundFinishTypeName(r.finish);
     round["finisher"] = r.finisher >= 0 ? json(r.finisher) : json(nullptr);
     round["stockLeft"] = r.stockLeft;
     json seats = json::array();

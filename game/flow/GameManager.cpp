@@ -12,6 +12,8 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
 #include "game/economy/GameDynamics.h"
+#include "game/economy/GoldFormatter.h"
+#include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
@@ -41,21 +43,6 @@ std::string Localized(const std::string& key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
 }
 
-// Gold as the menus show it: groups of three digits separated by ".".
-std::string FormatGold(std::int64_t gold) {
-    const bool negative = gold < 0;
-    const std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-(gold + 1)) + 1u : static_cast<std::uint64_t>(gold);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += '.';
-        out += digits[static_cast<size_t>(i)];
-    }
-    return negative ? "-" + out : out;
-}
-
 std::string GameTypeName(GameType type) {
     switch (type) {
         case GameType::Normal:
@@ -66,29 +53,29 @@ std::string GameTypeName(GameType type) {
     return std::to_string(static_cast<int>(type));
 }
 
-std::string FinishTypeName(GameManager::RoundFinishType type) {
-    switch (type) {
-        case GameManager::RoundFinishType::Regular:
-            return "Regular";
-        case GameManager::RoundFinishType::Finished:
-            return "Finished";
-        case GameManager::RoundFinishType::FinishedWithOpenedDoubles:
-            return "FinishedWithOpenedDoubles";
-        case GameManager::RoundFinishType::Okey:
-            return "Okey";
-        case GameManager::RoundFinishType::FromHand:
-            return "FromHand";
-        case GameManager::RoundFinishType::FromHandAndOkey:
-            return "FromHandAndOkey";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-
 void ShowNumber(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
 }
 
 }  // namespace
+
+std::string GameManager::RoundFinishTypeName(RoundFinishType type) {
+    switch (type) {
+        case RoundFinishType::Regular:
+            return "Regular";
+        case RoundFinishType::Finished:
+            return "Finished";
+        case RoundFinishType::FinishedWithOpenedDoubles:
+            return "FinishedWithOpenedDoubles";
+        case RoundFinishType::Okey:
+            return "Okey";
+        case RoundFinishType::FromHand:
+            return "FromHand";
+        case RoundFinishType::FromHandAndOkey:
+            return "FromHandAndOkey";
+    }
+    return std::to_string(static_cast<int>(type));
+}
 
 // --- Class-wide operations ---
 
@@ -304,7 +291,7 @@ void GameManager::StartGameInternal() {
                         card->SetAvatarSprite(
                             SpriteRegistry::Get(data->AvatarsSO->GetUserAvatar(profile.AvatarIndex)));
                     card->SetNameString(profile.PlayerName.value_or(std::string()));
-                    card->SetGoldString(FormatGold(profile.CurrentGold));
+                    card->SetGoldString(GoldFormatter::FormatGold(profile.CurrentGold));
                 }
             } else if (data && data->BotInfos[static_cast<size_t>(i - 1)]) {
                 const BotInfo& bot = *data->BotInfos[static_cast<size_t>(i - 1)];
@@ -315,7 +302,7 @@ void GameManager::StartGameInternal() {
                         card->SetAvatarSprite(bot.BotSex == BotInfo::Sex::Female ? avatarJaneDoe
                                                                                  : avatarJohnDoe);
                     card->SetNameString(bot.BotName);
-                    card->SetGoldString(FormatGold(bot.BotTotalGold));
+                    card->SetGoldString(GoldFormatter::FormatGold(bot.BotTotalGold));
                 }
             }
             if (card) names[static_cast<size_t>(i)] = card->NameString();
@@ -524,7 +511,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     const std::string typeLabel = "Type " + GameTypeName(gameType);
     if (AnalyticsController* analytics = AnalyticsController::Instance()) {
         analytics->SendDesignEvent(
-            "End of round: " + roomLabel + ": " + typeLabel + ": Finish " + FinishTypeName(finishType),
+            "End of round: " + roomLabel + ": " + typeLabel + ": Finish " + RoundFinishTypeName(finishType),
             -1.0f);
     }
 

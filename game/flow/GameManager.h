@@ -112,6 +112,8 @@ class GameManager : public engine::Component {
     static PlayerControllerBase* GetLeadPlayer();
     // Whether sounds play: true without a profile store, else the profile's setting.
     static bool SoundsOn();
+    // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
+    static std::string RoundFinishTypeName(RoundFinishType type);
     // 101 penalty points for the controller's seat, shown at once.
     static void AddPenalty(PlayerControllerBase* controller);
     // Each seat's game total and score in the current round (index = seat).
