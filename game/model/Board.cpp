@@ -278,6 +278,10 @@ EPutActionResult Board::PutATileOnTable() {
                     RegisterTile(result.Okey, true);
                     return EPutActionResult::ReturnedOkey;
                 }
+                // The tile now belongs to a table row; the rack's set that held it must go, or the
+                // rack would keep listing a set whose tiles lie on the table (the last tiles of a
+                // finishing rack are never re-detected otherwise).
+                SetManager::UpdateSets(setManagerKey);
                 return EPutActionResult::Put;
             }
             // Refused: back into the slot it came from.
