@@ -444,11 +444,16 @@ void PlayerController::OpenSerial() {
             break;
         }
     }
+    AfterOpening(*board, finishType);
+}
+
+void PlayerController::AfterOpening(Board& board, FinishType finishType) {
+    // A taken discard that went into the opening can no longer be put back.
     if (turnState == ETurnState::DrawedFromDrop) {
         ShowDropBackButton(false);
         tileDrawnFromDrop = nullptr;
     }
-    if (board->TileCount() == 0) EndTurn(true, finishType);
+    if (board.TileCount() == 0) EndTurn(true, finishType);
 }
 
 void PlayerController::OpenDouble() {
@@ -490,11 +495,7 @@ void PlayerController::OpenDouble() {
             break;
         }
     }
-    if (turnState == ETurnState::DrawedFromDrop) {
-        ShowDropBackButton(false);
-        tileDrawnFromDrop = nullptr;
-    }
-    if (board->TileCount() == 0) EndTurn(true, finishType);
+    AfterOpening(*board, finishType);
 }
 
 void PlayerController::Undo() {

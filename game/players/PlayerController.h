@@ -128,6 +128,8 @@ class PlayerController : public PlayerControllerBase {
     void ShowDropBackButton(bool show);
     void ShowZoom(bool show, engine::Vec2 point = {});
     GameManager::RoundFinishType FinishTypeAfterPut() const;
+    // The common end of both openings: the put-back offer ends, an emptied rack ends the turn.
+    void AfterOpening(Board& board, GameManager::RoundFinishType finishType);
 
     bool controlsEnabled = true;
     bool isPointerDown = false;
