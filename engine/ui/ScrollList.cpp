@@ -60,6 +60,17 @@ void ScrollList::ScrollBy(float units) {
     c->SetAnchoredPosition(ap);
 }
 
+void ScrollList::ScrollToShow(float fromTop, float toTop) {
+    const Measure m = Measured();
+    if (!m.ok || m.toAnchored == 0) return;
+    const float from = fromTop / m.toAnchored, to = toTop / m.toAnchored;  // canvas units
+    const float offset = m.contentTop - m.viewTop;
+    float target = offset;
+    if (to - target > m.viewHeight) target = to - m.viewHeight;
+    if (from < target) target = from;
+    ScrollBy(target - offset);
+}
+
 void ScrollList::Clamp() {
     ScrollBy(0);
 }

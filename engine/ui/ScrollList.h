@@ -24,6 +24,9 @@ class ScrollList : public Component {
 
     // Moves the content up by canvas units (positive shows what is further down), within its ends.
     void ScrollBy(float canvasUnits);
+    // Scrolls as little as needed so that the band [fromTop, toTop] of the content (measured down
+    // from the content's top, in the content's own layout units) is in view.
+    void ScrollToShow(float fromTop, float toTop);
     // 1 at the top, 0 at the bottom (1 when the content fits).
     float verticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float n);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
 #include "game/flow/GameManager.h"
@@ -98,6 +99,10 @@ void Scoreboard::AddRow() {
     const std::vector<engine::Text*> texts = TextsOf(&row);
     for (size_t k = 0; k < texts.size(); ++k)
         texts[k]->SetText(k == 0 ? std::to_string(rows.size()) + "." : std::string("-"));
+    // In long games the newest round must be in view when the table pops up.
+    if (engine::SceneObject* view = roundsTable->gameObject()->parent())
+        if (auto* scroll = view->GetComponent<engine::ScrollList>())
+            scroll->ScrollToShow(kRowHeight * (count - 1.0f), kRowHeight * count);
 }
 
 void Scoreboard::SetLastRowValues(const std::vector<int>& scores) {

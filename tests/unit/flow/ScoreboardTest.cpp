@@ -205,3 +205,26 @@ TEST_F(FlowTest, PlayerCardShowsValuesSetBeforeItWasCreatedAndResetsItsStatus) {
 
 }  // namespace
 }  // namespace okey::flowtest
+
+namespace okey::flowtest {
+namespace {
+
+// In a long game the newest round's row is scrolled into the table's view.
+TEST_F(FlowTest, TheNewestRoundRowIsInViewInALongGame) {
+    Load();
+    Profile().CurrentRoundCount = 7;
+    Start();
+    PlayGame({1, 2, 3, 1, 2, 3, 1});
+    ASSERT_EQ(Board().RowCount(), 7);
+    engine::SceneObject* view = Board().roundsTable->gameObject()->parent();
+    ASSERT_NE(view, nullptr);
+    const engine::Rect viewRect = view->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect last = Board().Rows().back()->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(last.y, viewRect.y - 0.5f);
+    EXPECT_LE(last.y + last.height, viewRect.y + viewRect.height + 0.5f);
+    const engine::Rect first = Board().Rows().front()->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_LT(first.y, viewRect.y);  // the first rounds have scrolled out above
+}
+
+}  // namespace
+}  // namespace okey::flowtest
