@@ -7,6 +7,7 @@
 // is 72 canvas units and the world point (x, y) lies at canvas (640 + 72 x, 360 + 72 y).
 #include "game/scenes/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -349,6 +350,13 @@ class EnterWithoutMenu : public engine::Component {
         if (store) {
             data->PlayerAvatar = data->AvatarsSO->GetUserAvatar(store->PlayerData().AvatarIndex);
             GameDynamics::GenerateBot(*data, store->PlayerData());
+            // The menu never lets a bet exceed the gold; without it, bet what there is, so the
+            // stake can never take the user's gold below zero.
+            const std::int64_t gold = std::max<std::int64_t>(0, store->PlayerData().CurrentGold);
+            if (gold < data->CurrentBet) {
+                engine::Log::Warn("only {} gold for a bet of {}: betting {}", gold, data->CurrentBet, gold);
+                data->CurrentBet = static_cast<int>(gold);
+            }
         }
         engine::Log::Info("game scene entered without the menu: room 0, bet {}", data->CurrentBet);
     }
