@@ -183,7 +183,7 @@ engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& th
         const Color ink = theme.GetColor(color);
         const Rect numberBox{6, 10, kW - 12, 92};
         if (FontsDraw()) {
-            const int size = number >= 10 ? 74 : 88;
+            const int size = number >= 10 ? 68 : 88;
             p.TextCentered(std::to_string(number), numberBox, size, ink, true);
         } else {
             const float w = number >= 10 ? 70.0f : 42.0f;
