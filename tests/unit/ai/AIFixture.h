@@ -27,6 +27,7 @@
 #include "game/model/TileSet.h"
 #include "game/players/AIController.h"
 #include "game/scenes/GameTableBuilder.h"
+#include "unit/common/TableTestSupport.h"
 
 namespace okey::aitest {
 
@@ -35,51 +36,20 @@ using RS = PlayerControllerBase::ERoundState;
 using TS = PlayerControllerBase::ETurnState;
 using Finish = GameManager::RoundFinishType;
 
-// A tile face; okey = true asks for the round's okey (the indicator's colour, one number up).
-struct Face {
-    C color = C::Black;
-    int number = 1;
-    bool okey = false;
-};
-inline Face K(int n) {
-    return {C::Black, n};
-}
-inline Face B(int n) {
-    return {C::Blue, n};
-}
-inline Face R(int n) {
-    return {C::Red, n};
-}
-inline Face Y(int n) {
-    return {C::Yellow, n};
-}
-inline Face Okey() {
-    return {C::Black, 0, true};
-}
+using tabletest::B;
+using tabletest::Face;
+using tabletest::K;
+using tabletest::Okey;
+using tabletest::R;
+using tabletest::RecordingGameManager;
+using tabletest::TurnEnd;
+using tabletest::Y;
 
 // The computer player with its states open to the test.
 class TestAI : public AIController {
   public:
     void SetRoundState(RS s) { roundState = s; }
     void SetTurnState(TS s) { turnState = s; }
-};
-
-struct TurnEnd {
-    PlayerControllerBase* controller = nullptr;
-    bool finished = false;
-    Finish type = Finish::Regular;
-    int64_t frame = 0;
-};
-
-// Records turn ends; the turn is not handed on.
-class RecordingGameManager : public GameManager {
-  public:
-    std::vector<TurnEnd> turnEnds;
-
-  protected:
-    void EndTurnInternal(PlayerControllerBase* controller, bool finished, RoundFinishType type) override {
-        turnEnds.push_back({controller, finished, type, engine::Time::frameCount()});
-    }
 };
 
 inline const ControllerRegistry::Registrar kTestAIRegistrar{

@@ -46,6 +46,7 @@
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/GameControls.h"
 #include "game/scenes/GameTableBuilder.h"
+#include "unit/common/TableTestSupport.h"
 
 namespace okey::humantest {
 
@@ -56,44 +57,14 @@ using US = PlayerController::EUserState;
 using Finish = GameManager::RoundFinishType;
 using engine::Vec2;
 
-// A tile face; okey = true asks for the round's okey (the indicator's colour, one number up).
-struct Face {
-    C color = C::Black;
-    int number = 1;
-    bool okey = false;
-};
-inline Face K(int n) {
-    return {C::Black, n};
-}
-inline Face B(int n) {
-    return {C::Blue, n};
-}
-inline Face R(int n) {
-    return {C::Red, n};
-}
-inline Face Y(int n) {
-    return {C::Yellow, n};
-}
-inline Face Okey() {
-    return {C::Black, 0, true};
-}
-
-struct TurnEnd {
-    PlayerControllerBase* controller = nullptr;
-    bool finished = false;
-    Finish type = Finish::Regular;
-};
-
-// Records turn ends; the turn is not handed on.
-class RecordingGameManager : public GameManager {
-  public:
-    std::vector<TurnEnd> turnEnds;
-
-  protected:
-    void EndTurnInternal(PlayerControllerBase* controller, bool finished, RoundFinishType type) override {
-        turnEnds.push_back({controller, finished, type});
-    }
-};
+using tabletest::B;
+using tabletest::Face;
+using tabletest::K;
+using tabletest::Okey;
+using tabletest::R;
+using tabletest::RecordingGameManager;
+using tabletest::TurnEnd;
+using tabletest::Y;
 
 // A computer seat that never plays (its turns are not handed to it here anyway).
 inline const ControllerRegistry::Registrar kIdleRegistrar{
