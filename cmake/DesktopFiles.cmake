@@ -2,7 +2,7 @@
 # from their templates in packaging/. The texts a desktop shows (name, summary, description,
 # screenshot captions, release notes) come from the game's language files, the "Desktop_*" keys,
 # so that they are translated where every other text is.
-# Inputs: SOURCE_DIR, OUTPUT_DIR, APP_ID, PROJECT_VERSION, HOMEPAGE, DEVELOPER_NAME,
+# Inputs: SOURCE_DIR, OUTPUT_DIR, APP_ID, PROJECT_VERSION, HOMEPAGE, SCREENSHOTS_URL, DEVELOPER_NAME,
 # PROJECT_LICENSE.
 
 function(read_texts file suffix)

@@ -5,6 +5,8 @@ include(GNUInstallDirs)
 
 set(OKEY_APP_ID "io.github.okey101.Okey101" CACHE STRING "Application id (desktop entry, icon and metainfo names)")
 set(OKEY_HOMEPAGE "https://github.com/okey101/okey101" CACHE STRING "Home page named in the metainfo")
+set(OKEY_SCREENSHOTS_URL "https://okey101.github.io/screenshots" CACHE STRING
+    "Where the metainfo's screenshots (table.png, menu.png) are published")
 set(OKEY_DEVELOPER_NAME "Okey 101 developers" CACHE STRING "Developer named in the metainfo")
 set(OKEY_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence expression of the game")
 set(OKEY_PACKAGE_CONTACT "Okey 101 developers <okey101@users.noreply.github.com>" CACHE STRING
@@ -42,6 +44,7 @@ add_custom_command(
   OUTPUT ${OKEY_DESKTOP_FILE} ${OKEY_METAINFO_FILE} ${OKEY_MAN_PAGES}
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUTPUT_DIR=${OKEY_GEN_DIR}
           -DAPP_ID=${OKEY_APP_ID} -DPROJECT_VERSION=${PROJECT_VERSION} -DHOMEPAGE=${OKEY_HOMEPAGE}
+          -DSCREENSHOTS_URL=${OKEY_SCREENSHOTS_URL}
           -DDEVELOPER_NAME=${OKEY_DEVELOPER_NAME} -DPROJECT_LICENSE=${OKEY_PROJECT_LICENSE} -P ${CMAKE_SOURCE_DIR}/cmake/DesktopFiles.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/cmake/DesktopFiles.cmake ${OKEY_PACKAGING_TEMPLATES}
           ${CMAKE_SOURCE_DIR}/assets/Localization/en-US.json ${CMAKE_SOURCE_DIR}/assets/Localization/tr-TR.json
@@ -96,9 +99,10 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps names the exact libraries the programs link (SDL2 with ttf, mixer and image, ICU,
-# OpenSSL, libcurl, ...); the font the text is drawn with is a file, so it is named here.
+# OpenSSL, ...). Named here: the font the text is drawn with (a file, not a link), and libcurl,
+# which the linker drops while no network service calls it yet.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)
 
 # The install, run-from-elsewhere, validators and package check (tests/install/install_test.sh).

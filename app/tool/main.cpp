@@ -22,7 +22,7 @@ int BadInput(const std::string& message) {
 
 namespace {
 int Usage() {
-    std::cerr << "usage: okey101-tool <command> [args...]\ncommands:\n";
+    std::cerr << "usage: okey101-tool <command> [args...] | --help | --version\ncommands:\n";
     for (const auto& c : tool::Commands()) std::cerr << "  " << c.name << " " << c.usage << "\n";
     return 2;
 }
