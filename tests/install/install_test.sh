@@ -57,11 +57,15 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app_id.metain
 
 step "man pages name every option of the game"
 man_text=$(sed 's/\\-/-/g' "$root/usr/share/man/man6/okey101.6")
-for opt in $("$root/usr/bin/okey101" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+options=$("$root/usr/bin/okey101" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+[[ $options == *--seed* ]] || fail "could not read the options from okey101 --help"
+for opt in $options; do
   grep -q -- "$opt" <<<"$man_text" || fail "okey101.6 does not describe $opt"
 done
 tool_text=$(sed 's/\\-/-/g' "$root/usr/share/man/man6/okey101-tool.6")
-for cmd in $("$root/usr/bin/okey101-tool" --help 2>&1 | sed -n 's/^  \([a-z-]*\) .*/\1/p'); do
+commands=$("$root/usr/bin/okey101-tool" --help 2>&1 | sed -n 's/^  \([a-z-]*\) .*/\1/p')
+[[ $commands == *simulate* ]] || fail "could not read the commands from okey101-tool --help"
+for cmd in $commands; do
   grep -q "^\.BI\? *\"\?$cmd" <<<"$tool_text" || fail "okey101-tool.6 does not describe the $cmd command"
 done
 if command -v groff >/dev/null; then
