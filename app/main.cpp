@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/version/BuildInfo.h"
 #include "engine/audio/Synth.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -26,6 +27,7 @@ std::string NotNegative(const std::string& v) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Okey 101: the tile game against three computer players", "okey101"};
+    cli.set_version_flag("--version", "okey101 " + okey::VersionText());
     bool headless = false, autoplay = false;
     int64_t frames = 0;
     uint64_t seed = 0;
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     engine::Time::SetTimeScale(timeScale);
     okey::LaunchOptions::SetAutoplay(autoplay);
     okey::LaunchOptions::SetHeadless(headless);
-    engine::Log::Info("okey101 starting: scene {}, language {}, data in {}{}", scene,
+    engine::Log::Info("okey101 {} starting: scene {}, language {}, data in {}{}", okey::VersionText(), scene,
                       engine::Platform::SystemLanguage(), engine::Platform::PersistentDataPath(),
                       headless ? ", headless" : "");
 

@@ -8,6 +8,8 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
 
 # The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb.
 TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+# Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
+TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {

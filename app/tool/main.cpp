@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/tool/ToolCommand.h"
+#include "app/version/BuildInfo.h"
 #include "engine/core/Log.h"
 
 namespace tool {
@@ -21,7 +22,7 @@ int BadInput(const std::string& message) {
 
 namespace {
 int Usage() {
-    std::cerr << "usage: okey101-tool <command> [args...]\ncommands:\n";
+    std::cerr << "usage: okey101-tool <command> [args...] | --help | --version\ncommands:\n";
     for (const auto& c : tool::Commands()) std::cerr << "  " << c.name << " " << c.usage << "\n";
     return 2;
 }
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         Usage();
+        return 0;
+    }
+    if (name == "--version") {
+        std::cout << "okey101-tool " << okey::VersionText() << "\n";
         return 0;
     }
     std::vector<std::string> args(argv + 2, argv + argc);

@@ -8,6 +8,11 @@
 
 #include "engine/core/Log.h"
 
+#ifndef OKEY_INSTALLED_ASSETS
+// Where an installed executable finds the assets, relative to its own folder.
+#define OKEY_INSTALLED_ASSETS "../share/okey101"
+#endif
+
 namespace engine {
 namespace {
 
@@ -60,13 +65,32 @@ void Platform::SetPersistentDataPath(const std::string& path) {
     S().dataPath = p;
 }
 
+std::string Platform::ExecutableDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().string();
+}
+
+std::string Platform::ResolveAssetsPath(const char* envAssets, const std::string& executableDir,
+                                        const std::string& sourceAssets) {
+    namespace fs = std::filesystem;
+    if (envAssets && *envAssets) return envAssets;
+    if (!executableDir.empty()) {
+        // An installed game: the assets folder counts only when it holds the language files, so
+        // a stray empty share/okey101 does not hide the source tree of a development build.
+        const fs::path installed = (fs::path(executableDir) / OKEY_INSTALLED_ASSETS).lexically_normal();
+        std::error_code ec;
+        if (fs::is_directory(installed / "Localization", ec)) return installed.string();
+    }
+    return sourceAssets;
+}
+
 const std::string& Platform::AssetsPath() {
     auto& s = S();
     if (s.assetsPath.empty()) {
-        if (const char* env = std::getenv("OKEY_ASSETS"); env && *env)
-            s.assetsPath = env;
-        else
-            s.assetsPath = OKEY_SOURCE_ASSETS;
+        s.assetsPath = ResolveAssetsPath(std::getenv("OKEY_ASSETS"), ExecutableDir(), OKEY_SOURCE_ASSETS);
+        Log::Info("assets from {}", s.assetsPath);
     }
     return s.assetsPath;
 }

@@ -15,9 +15,17 @@ public:
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
 
-    // The folder of the shipped assets (assets/ beside the binary's source tree, or OKEY_ASSETS).
+    // The folder of the shipped assets, chosen once and logged: OKEY_ASSETS when set; else the
+    // installed folder beside the executable (<bin>/../share/okey101) when it holds the assets;
+    // else the assets/ folder of the source tree the binary was built from.
     static const std::string& AssetsPath();
     static void SetAssetsPath(const std::string& path);
+    // The choice AssetsPath() makes, from its inputs: the OKEY_ASSETS value (null or empty when
+    // unset), the executable's folder (empty when unknown) and the source tree's assets folder.
+    static std::string ResolveAssetsPath(const char* envAssets, const std::string& executableDir,
+                                         const std::string& sourceAssets);
+    // The folder of the running executable (symbolic links resolved); empty when unknown.
+    static std::string ExecutableDir();
     // A named text resource shipped under assets/, e.g. "Localization/tr-TR" (".json" is tried
     // when the name has no extension). Empty when it does not exist or cannot be read.
     static std::optional<std::string> LoadTextResource(const std::string& name);
