@@ -24,10 +24,6 @@ class CrashReportTest : public ServicesTest {
     }
 };
 
-[[gnu::noinline]] void CrashHere() {
-    raise(SIGSEGV);
-}
-
 TEST_F(CrashReportTest, ASegfaultLeavesAReportThatTheNextStartMentionsOnce) {
     const std::string folder = CrashReportController::ReportFolder();
     std::filesystem::create_directories(folder);
