@@ -42,6 +42,8 @@ void CrashReportController::Awake() {
     gameObject()->DontDestroyOnLoad();
     _crashReporterReady = false;
     const std::string folder = ReportFolder();
+    if (const std::vector<std::string> earlier = UnseenReports(); !earlier.empty())
+        engine::Log::Warn("an earlier run left a crash report: {}/{}", folder, earlier.back());
     crash::Install(folder, Version());
     crash::AttachLogRing();
     check_ = std::thread([this, folder] {
