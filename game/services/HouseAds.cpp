@@ -50,7 +50,7 @@ engine::RectTransform& TileWidget(engine::Scene& scene, engine::SceneObject& par
     engine::UIImage& face = ui::Panel(scene, parent, name, pos, kTileSize, Color::Rgb(246, 238, 214));
     face.SetRaycastTarget(false);
     engine::Text& n =
-        ui::Label(scene, *face.gameObject(), "Number", {0, 6}, {48, 48}, "", 36, TileInk(tile.color));
+        ui::Label(scene, *face.gameObject(), "Number", {0, 8}, {46, 40}, "", 30, TileInk(tile.color));
     n.SetText(std::to_string(tile.number));
     n.SetBold(true);
     return engine::RectTransform::Of(*face.gameObject());
