@@ -1,11 +1,14 @@
 #include "game/services/CrashReportController.h"
 
+#include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -23,7 +26,24 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kSeenFile = "seen.txt";
+constexpr const char* kDemangledMark = "symbols: demangled";
+
+// "  #3 0x55.. _ZN4okey3FooEv+0x12" -> "  #3 0x55.. okey::Foo()+0x12".
+std::string DemangleLine(const std::string& line) {
+    const size_t at = line.find(" _Z");
+    if (at == std::string::npos) return line;
+    const size_t plus = line.find('+', at);
+    const std::string symbol =
+        line.substr(at + 1, plus == std::string::npos ? std::string::npos : plus - at - 1);
+    int status = 0;
+    char* readable = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !readable) return line;
+    std::string out =
+        line.substr(0, at + 1) + readable + (plus == std::string::npos ? "" : line.substr(plus));
+    std::free(readable);
+    return out;
 }
+}  // namespace
 
 const char* CrashReportController::Version() {
     return OKEY_VERSION;
@@ -42,8 +62,10 @@ void CrashReportController::Awake() {
     gameObject()->DontDestroyOnLoad();
     _crashReporterReady = false;
     const std::string folder = ReportFolder();
-    if (const std::vector<std::string> earlier = UnseenReports(); !earlier.empty())
+    if (const std::vector<std::string> earlier = UnseenReports(); !earlier.empty()) {
+        for (const std::string& name : earlier) DemangleReport(folder + "/" + name);
         engine::Log::Warn("an earlier run left a crash report: {}/{}", folder, earlier.back());
+    }
     crash::Install(folder, Version());
     crash::AttachLogRing();
     check_ = std::thread([this, folder] {
@@ -106,6 +128,33 @@ void CrashReportController::MarkReportsSeen() {
     std::ofstream out(ReportFolder() + "/" + kSeenFile, std::ios::app);
     for (const std::string& r : reports) out << r << "\n";
     if (!out.flush()) engine::Log::Warn("crash reporter: cannot note the reports as seen");
+}
+
+bool CrashReportController::DemangleReport(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::ostringstream out;
+    bool inStack = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == kDemangledMark) return true;
+        if (line == "stack:") inStack = true;
+        if (line == "extra:") {
+            inStack = false;
+            out << kDemangledMark << "\n";
+        }
+        out << (inStack ? DemangleLine(line) : line) << "\n";
+    }
+    in.close();
+    // The report is replaced whole or not at all.
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream w(tmp, std::ios::trunc);
+        if (!(w << out.str()) || !w.flush()) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) fs::remove(tmp, ec);
+    return !ec;
 }
 
 bool CrashReportController::OpenReportFolder() {

@@ -41,6 +41,10 @@ class CrashReportController : public engine::Component {
     static std::vector<std::string> UnseenReports();
     // Records that the notice showed every report present now.
     static void MarkReportsSeen();
+    // Rewrites a report's mangled C++ symbol names readably (the handler itself cannot: that
+    // needs memory). Done for every unseen report when the reporter starts; a report already
+    // rewritten is left alone. False when the file cannot be read or written.
+    static bool DemangleReport(const std::string& path);
     // Opens the report folder in the file manager.
     static bool OpenReportFolder();
     static const char* Version();

@@ -52,7 +52,16 @@ TEST_F(CrashReportTest, ASegfaultLeavesAReportThatTheNextStartMentionsOnce) {
     EXPECT_NE(report.find("room: 12"), std::string::npos);
     EXPECT_NE(report.find("last words before the fault"), std::string::npos);
 
-    // The next start: the notice shows, its OK button marks the report seen.
+    // The next start: the reporter makes the names readable, the notice shows, and its OK button
+    // marks the report seen.
+    auto& reporter = Scene().Create("Crash").AddComponent<CrashReportController>();
+    reporter.WaitForCheck();
+    const std::string readable = Read(folder + "/" + reports[0]);
+    EXPECT_NE(readable.find("okey::servicestest::"), std::string::npos) << readable;
+    EXPECT_NE(readable.find("::TestBody()+0x"), std::string::npos) << readable;
+    EXPECT_NE(readable.find("last words before the fault"), std::string::npos);
+    ASSERT_TRUE(CrashReportController::DemangleReport(folder + "/" + reports[0]));
+    EXPECT_EQ(Read(folder + "/" + reports[0]), readable);  // done once
     engine::SceneObject& canvas = Canvas();
     engine::SceneObject* notice = BuildCrashNotice(Scene(), canvas);
     ASSERT_NE(notice, nullptr);
