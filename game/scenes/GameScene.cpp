@@ -51,6 +51,7 @@
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/ProcessServices.h"
 
 namespace okey {
 namespace {
@@ -525,6 +526,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         if (!UltimateScript::Inst()) scene.Create("UltimateScript").AddComponent<UltimateScript>();
         if (!DataContainer::Instance()) scene.Create("DataContainer").AddComponent<SceneState>();
         scene.Create("EnterWithoutMenu").AddComponent<EnterWithoutMenu>();
+        if (sceneOptions.createAppServices) AddProcessServices(scene, /*startAdverts=*/true);
     }
 
     auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});

@@ -13,6 +13,7 @@
 #include "engine/render/WorldText.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SplashScreen.h"
+#include "game/services/ProcessServices.h"
 
 namespace okey {
 namespace {
@@ -40,6 +41,7 @@ engine::SpritePtr TileFace(const std::string& number, engine::Color ink) {
 
 void BuildSplashScene(engine::Scene& scene) {
     using engine::Color;
+    AddProcessServices(scene, /*startAdverts=*/false);
     auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});
     auto& cam = camObj.AddComponent<engine::Camera>(5.0f, 12.0f);
     cam.SetBackgroundColor(Color::Rgb(10, 46, 30));

@@ -1,32 +1,48 @@
 #pragma once
-// The analytics service: design and progression events of the game. Until the analytics SDK layer
-// exists no instance is created, so Instance() is none and callers skip their events; an instance
-// placed in a scene registers itself and receives them (it sends nothing yet).
+// The analytics service: design, resource and progression events of the game, written to the
+// local event log (AnalyticsLog, analytics.jsonl in the data folder). The first instance becomes
+// Instance() and is kept across scene loads; a later one destroys its own object. On its first
+// frame every instance, the duplicates too, sends "Session_Start".
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 
 namespace okey {
 
+class AnalyticsLog;
+
 class AnalyticsController : public engine::Component {
   public:
     // Progression statuses.
     enum class ProgressionStatus : int { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+    // Resource flow types: gold coming in, gold going out.
+    enum class FlowType : int { Undefined = 0, Source = 1, Sink = 2 };
+
+    AnalyticsController();
+    ~AnalyticsController() override;
 
     // The live analytics service, or none (analytics unavailable).
     static AnalyticsController* Instance() { return instance; }
 
     // A design event; value -1 means an event without a value.
     virtual void SendDesignEvent(const std::string& name, float value);
+    // A resource event: flow is a FlowType (source or sink).
+    virtual void SendResourcesEvent(int flow, const std::string& currency, float amount,
+                                    const std::string& itemType, const std::string& id);
     // A progression event with up to three levels; score -1 means no score.
     virtual void SendProgressionEvent(int progression, const std::string& prog1, const std::string& prog2,
                                       const std::string& prog3, int score);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
+    AnalyticsLog& Log();
+
     static inline AnalyticsController* instance = nullptr;
+    std::unique_ptr<AnalyticsLog> log_;
 };
 
 }  // namespace okey

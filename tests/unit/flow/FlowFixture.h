@@ -157,6 +157,8 @@ class FlowTest : public ::testing::Test {
         options.assets = assets;
         options.paintArt = false;
         options.createServices = createServices;
+        // The flow tests place recording advert and analytics services themselves.
+        options.createAppServices = false;
         engine::Engine::Get().RegisterScene(1, "Menu", [](engine::Scene& s) { s.Create("MenuMarker"); });
         engine::Engine::Get().RegisterScene(2, "Game",
                                             [options](engine::Scene& s) { BuildGameScene(s, options); });

@@ -293,6 +293,7 @@ TEST_F(SettlementTest, RoundAndGameEndsAreReportedToAnalytics) {
     PlayGame({2, 0}, RFT::Okey);
     EXPECT_EQ(analytics.events, (std::vector<std::string>{
                                     "progression 1 New game | Room 0 | Type Normal | -1",
+                                    "design Session_Start -1",  // the service's own first frame
                                     "design End of round: Room 0: Type Normal: Finish Finished -1",
                                     "design End of round: Room 0: Type Normal: Finish Okey -1",
                                     "progression 2 User won | Room 0 | Type Normal | -1",

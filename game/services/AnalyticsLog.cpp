@@ -1,0 +1,33 @@
+#include "game/services/AnalyticsLog.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "game/services/WallClock.h"
+
+namespace okey {
+
+AnalyticsLog::AnalyticsLog(std::string folder, std::uintmax_t maxBytes)
+    : path_(folder + "/" + kFileName), olderPath_(folder + "/" + kOlderFileName), maxBytes_(maxBytes) {}
+
+void AnalyticsLog::Append(nlohmann::ordered_json event) {
+    nlohmann::ordered_json line;
+    line["time"] = WallClock::Iso8601Utc(WallClock::Now());
+    for (auto& [key, value] : event.items()) line[key] = value;
+    // Replacement characters keep a damaged name from stopping the log.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    if (!ec && size > 0 && size + text.size() > maxBytes_) {
+        std::filesystem::rename(path_, olderPath_, ec);
+        if (ec) engine::Log::Warn("analytics: cannot rotate {}: {}", path_, ec.message());
+    }
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    if (!out || !(out << text) || !out.flush())
+        engine::Log::Warn("analytics: cannot write {}; the event is dropped", path_);
+}
+
+}  // namespace okey

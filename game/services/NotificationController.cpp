@@ -1,0 +1,87 @@
+#include "game/services/NotificationController.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "game/localization/LocalizationManager.h"
+#include "game/profile/UltimateScript.h"
+#include "game/services/WallClock.h"
+
+namespace okey {
+namespace {
+
+std::shared_ptr<NotificationScheduler>& SharedScheduler() {
+    static std::shared_ptr<NotificationScheduler> scheduler;
+    return scheduler;
+}
+
+const NotificationChannel kChannel{"channel_id", "Default Channel", "Generic notifications", 3};
+
+bool RemindersOn() {
+    const UltimateScript* store = UltimateScript::Inst();
+    return store && store->PlayerData().SendNotification;
+}
+
+}  // namespace
+
+NotificationScheduler& NotificationController::Scheduler() {
+    if (!SharedScheduler()) SharedScheduler() = std::make_shared<SystemdNotificationScheduler>();
+    return *SharedScheduler();
+}
+
+void NotificationController::SetScheduler(std::shared_ptr<NotificationScheduler> scheduler) {
+    SharedScheduler() = std::move(scheduler);
+}
+
+void NotificationController::Start() {
+    Scheduler().CancelAll();
+    if (!RemindersOn()) return;
+    Scheduler().RegisterChannel(kChannel);
+    CheckNotifications();
+}
+
+void NotificationController::CheckNotifications() {
+    try {
+        SendNotificationOneDay();
+        SendNotificationTwoDays();
+    } catch (const std::exception& e) {
+        engine::Log::Error("Time exception caught: {}", e.what());
+    }
+}
+
+void NotificationController::Send(const char* id, const char* titleKey, int days) {
+    Reminder r;
+    r.id = id;
+    r.channelId = kChannel.id;
+    r.title = LocalizationManager::GetLocalizedText(titleKey, LocalizationManager::TextType::NORMAL);
+    r.text = LocalizationManager::GetLocalizedText("Notif_Long", LocalizationManager::TextType::NORMAL);
+    r.smallIcon = "icon_0";
+    r.largeIcon = "icon_1";
+    r.fireAt = WallClock::Now() + std::chrono::hours(24 * days);
+    std::string error;
+    if (!Scheduler().Schedule(r, error))
+        throw std::runtime_error("reminder " + r.id + " not scheduled: " + error);
+}
+
+void NotificationController::SendNotificationOneDay() {
+    Send("one-day", "Notif_Short_Title", 1);
+}
+
+void NotificationController::SendNotificationTwoDays() {
+    Send("two-days", "Notif_Long_Title", 2);
+}
+
+void NotificationController::OnNotificationsCancelled() {
+    Scheduler().CancelAll();
+}
+
+void NotificationController::OnNotificationsEnabled() {
+    CheckNotifications();
+}
+
+void NotificationController::RescheduleNotifications() {
+    Scheduler().CancelAll();
+    if (RemindersOn()) CheckNotifications();
+}
+
+}  // namespace okey

@@ -1,0 +1,31 @@
+#pragma once
+// The return reminders: on the menu's first frame every scheduled reminder of the app is
+// cancelled and, while the profile's SendNotification is on, two are scheduled again, one and two
+// days from now, with titles and texts in the device language.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/services/NotificationScheduler.h"
+
+namespace okey {
+
+class NotificationController : public engine::Component {
+  public:
+    void Start() override;
+
+    void CheckNotifications();
+    void SendNotificationOneDay();
+    void SendNotificationTwoDays();
+    void OnNotificationsCancelled();
+    void OnNotificationsEnabled();
+    void RescheduleNotifications();
+
+    // The scheduler every controller uses (default: systemd user timers).
+    static NotificationScheduler& Scheduler();
+    static void SetScheduler(std::shared_ptr<NotificationScheduler> scheduler);
+
+  private:
+    void Send(const char* id, const char* titleKey, int days);
+};
+
+}  // namespace okey

@@ -1,0 +1,115 @@
+#include "game/services/NotificationScheduler.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "game/services/WallClock.h"
+
+extern char** environ;
+
+namespace okey {
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+    if (argv.empty()) return -1;
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output && pipe(pipeFds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) close(pipeFds[1]);
+    if (rc != 0) {
+        if (pipeFds[0] >= 0) close(pipeFds[0]);
+        return -1;
+    }
+    if (pipeFds[0] >= 0) {
+        char buf[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+            output->append(buf, static_cast<size_t>(n));
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+SystemdNotificationScheduler::SystemdNotificationScheduler(std::string unitPrefix)
+    : prefix_(std::move(unitPrefix)) {}
+
+bool SystemdNotificationScheduler::UserManagerAvailable() {
+    std::string out;
+    const int rc = RunProgram({"systemctl", "--user", "is-system-running"}, &out);
+    // "degraded" still runs timers; only a manager that cannot be reached fails.
+    return rc >= 0 &&
+           (out.rfind("running", 0) == 0 || out.rfind("degraded", 0) == 0 || out.rfind("starting", 0) == 0);
+}
+
+bool SystemdNotificationScheduler::Schedule(const Reminder& reminder, std::string& error) {
+    const std::string unit = UnitName(reminder.id);
+    const std::vector<std::string> argv = {"systemd-run",
+                                           "--user",
+                                           "--quiet",
+                                           "--collect",
+                                           "--unit=" + unit,
+                                           "--on-calendar=" + WallClock::LocalCalendar(reminder.fireAt),
+                                           "--timer-property=AccuracySec=1min",
+                                           "--",
+                                           "notify-send",
+                                           "--app-name=Okey 101",
+                                           "--icon=" + reminder.largeIcon,
+                                           "--",
+                                           reminder.title,
+                                           reminder.text};
+    const int rc = RunProgram(argv);
+    if (rc != 0) {
+        error = rc < 0 ? "systemd-run could not be started"
+                       : "systemd-run failed with status " + std::to_string(rc);
+        return false;
+    }
+    scheduled_.push_back(unit);
+    return true;
+}
+
+void SystemdNotificationScheduler::CancelAll() {
+    // Both reminder kinds by name, whether this run or an earlier one scheduled them.
+    std::vector<std::string> argv = {"systemctl", "--user", "stop", "--quiet"};
+    for (const char* id : {"one-day", "two-days"}) argv.push_back(UnitName(id) + ".timer");
+    for (const std::string& u : scheduled_) argv.push_back(u + ".timer");
+    RunProgram(argv);
+    scheduled_.clear();
+}
+
+std::vector<std::string> SystemdNotificationScheduler::ScheduledUnits() const {
+    std::string out;
+    RunProgram({"systemctl", "--user", "list-units", "--type=timer", "--all", "--no-legend", "--plain",
+                prefix_ + "*"},
+               &out);
+    std::vector<std::string> units;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        if (fields >> name && name.rfind(prefix_, 0) == 0) units.push_back(name);
+    }
+    return units;
+}
+
+}  // namespace okey

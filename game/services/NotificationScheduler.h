@@ -1,0 +1,54 @@
+#pragma once
+// Where reminders are scheduled. The desktop one makes each reminder a transient systemd user
+// timer (systemd-run --user) that runs notify-send; both programs are started with an argument
+// list, never through a shell. Tests use a scheduler that records.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace okey {
+
+struct NotificationChannel {
+    std::string id, name, description;
+    int importance = 3;
+};
+
+struct Reminder {
+    std::string id;  // unique per reminder kind; names the timer unit
+    std::string channelId, title, text, smallIcon, largeIcon;
+    std::chrono::system_clock::time_point fireAt;
+};
+
+class NotificationScheduler {
+  public:
+    virtual ~NotificationScheduler() = default;
+    virtual void RegisterChannel(const NotificationChannel& channel) = 0;
+    // False when the reminder could not be scheduled (error says why).
+    virtual bool Schedule(const Reminder& reminder, std::string& error) = 0;
+    virtual void CancelAll() = 0;
+};
+
+class SystemdNotificationScheduler : public NotificationScheduler {
+  public:
+    // unitPrefix names this app's timer units, so cancelling touches no other timer.
+    explicit SystemdNotificationScheduler(std::string unitPrefix = "okey101-reminder-");
+    void RegisterChannel(const NotificationChannel&) override {}
+    bool Schedule(const Reminder& reminder, std::string& error) override;
+    void CancelAll() override;
+    // Whether a user service manager answers (systemctl --user is-system-running).
+    static bool UserManagerAvailable();
+    // The unit names of this prefix that are loaded now (systemctl --user list-timers).
+    std::vector<std::string> ScheduledUnits() const;
+    std::string UnitName(const std::string& reminderId) const { return prefix_ + reminderId; }
+
+  private:
+    std::string prefix_;
+    std::vector<std::string> scheduled_;
+};
+
+// Runs a program with an argument list (PATH lookup, no shell); returns its exit status, or -1
+// when it could not be started. stdout is captured into output when given.
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+}  // namespace okey

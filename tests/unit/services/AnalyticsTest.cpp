@@ -1,0 +1,126 @@
+// The local event log: the line format of each kind, rotation, the summary, and the events a
+// whole headless game writes.
+#include <filesystem>
+
+#include "ServicesFixture.h"
+#include "game/flow/GameManager.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/services/AnalyticsLog.h"
+#include "game/services/AnalyticsSummary.h"
+
+namespace okey::servicestest {
+namespace {
+
+using Status = AnalyticsController::ProgressionStatus;
+using Flow = AnalyticsController::FlowType;
+
+class AnalyticsTest : public ServicesTest {};
+
+TEST_F(AnalyticsTest, EachKindIsOneLineWithItsFieldsAndNoValueForMinusOne) {
+    AnalyticsController& a = AddAnalytics();
+    a.SendDesignEvent("RateUs:Show", -1.0f);
+    a.SendDesignEvent("Deck_Selected:2", 5.0f);
+    a.SendProgressionEvent(static_cast<int>(Status::Start), "New game", "Room 3", "Type Folding", -1);
+    a.SendProgressionEvent(static_cast<int>(Status::Complete), "User won", "Room 3", "Type Folding", 42);
+    a.SendProgressionEvent(static_cast<int>(Status::Fail), "Quit", "Room 1", "", 7);
+    a.SendProgressionEvent(static_cast<int>(Status::Fail), "Quit", "", "", -1);
+    a.SendResourcesEvent(static_cast<int>(Flow::Sink), "Gold", 500, "Deck", "Deck_2");
+    const std::vector<nlohmann::json> e = Events();
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(e[0].dump(), R"({"kind":"design","name":"Session_Start","time":"2026-12-24T14:00:00Z"})");
+    EXPECT_FALSE(e[1].contains("value"));
+    EXPECT_EQ(e[2]["value"], 5);
+    EXPECT_EQ(e[3]["status"], "Start");
+    EXPECT_EQ(e[3]["prog3"], "Type Folding");
+    EXPECT_FALSE(e[3].contains("score"));
+    EXPECT_EQ(e[4]["score"], 42);
+    EXPECT_EQ(e[5]["prog2"], "Room 1");
+    EXPECT_FALSE(e[5].contains("prog3"));
+    EXPECT_FALSE(e[5].contains("score"));  // two levels carry no score
+    EXPECT_FALSE(e[6].contains("prog2"));
+    EXPECT_EQ(
+        e[7].dump(),
+        R"({"amount":500,"currency":"Gold","flow":"Sink","itemId":"Deck_2","itemType":"Deck","kind":"resource","time":"2026-12-24T14:00:00Z"})");
+}
+
+TEST_F(AnalyticsTest, TheLogRotatesKeepingOneOlderFileAndLosesNoRecentLine) {
+    AnalyticsLog log(dataDir, 400);
+    for (int i = 0; i < 40; ++i) log.Append({{"kind", "design"}, {"name", "event " + std::to_string(i)}});
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        if (entry.path().filename().string().rfind("analytics", 0) == 0) ++files;
+    EXPECT_EQ(files, 2);
+    EXPECT_LE(std::filesystem::file_size(log.path()), 400u);
+    // The two files together end with the newest lines, in order, with no gap.
+    std::vector<std::string> names;
+    for (const std::string& path : {log.olderPath(), log.path()}) {
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+    }
+    ASSERT_GE(names.size(), 4u);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], "event " + std::to_string(40 - names.size() + i));
+}
+
+TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
+    AnalyticsController& a = AddAnalytics();
+    a.SendProgressionEvent(1, "New game", "Room 0", "Type Normal", -1);
+    a.SendDesignEvent("End of round: Room 0: Type Normal: Finish Okey", -1);
+    a.SendProgressionEvent(2, "User won", "Room 0", "Type Normal", -1);
+    a.SendProgressionEvent(1, "New game", "Room 4", "Type Folding", -1);
+    a.SendDesignEvent("End of round: Room 4: Type Folding: Finish Regular", -1);
+    a.SendProgressionEvent(3, "Quit before completing", "Room 4", "Type Folding", -1);
+    a.SendResourcesEvent(1, "Gold", 150, "Ads", "Watch_Earn");
+    a.SendResourcesEvent(2, "Gold", 1000, "Deck", "Deck_1");
+    std::ofstream(dataDir + "/analytics.jsonl", std::ios::app) << "{broken\n";
+    const nlohmann::ordered_json s = SummarizeAnalytics(dataDir);
+    EXPECT_EQ(s["gamesStarted"], 2);
+    EXPECT_EQ(s["gamesPerRoom"].dump(), R"({"0":1,"4":1})");
+    EXPECT_EQ(s["gamesPerType"].dump(), R"({"Normal":1,"Folding":1})");
+    EXPECT_EQ(s["gamesWon"], 1);
+    EXPECT_EQ(s["gamesLost"], 0);
+    EXPECT_EQ(s["gamesQuit"], 1);
+    EXPECT_EQ(s["finishTypes"].dump(), R"({"Okey":1,"Regular":1})");
+    EXPECT_EQ(s["goldEarned"], 150);
+    EXPECT_EQ(s["goldSpent"], 1000);
+    EXPECT_EQ(s["skippedLines"], 1);
+}
+
+TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
+    engine::Engine::Get().Shutdown();
+    LaunchOptions::SetAutoplay(true);
+    LaunchOptions::SetHeadless(true);
+    RegisterScenes();
+    engine::Engine::Get().LoadScene(SceneIndex::Game);
+    ASSERT_NE(UltimateScript::Inst(), nullptr);
+    UltimateScript::Inst()->PlayerData().CurrentRoundCount = 3;
+    bool ended = false;
+    for (int frame = 0; frame < 60 * 60 * 10 && !ended; ++frame) {
+        engine::Engine::Get().Tick();
+        ended = UltimateScript::Inst()->PlayerData().GamePlayed == 1;
+    }
+    ASSERT_TRUE(ended);
+    Tick();
+    const std::vector<nlohmann::json> e = Events();
+    ASSERT_GE(e.size(), 6u);
+    EXPECT_EQ(e[0]["name"], "Session_Start");
+    EXPECT_EQ(e[1]["kind"], "progression");
+    EXPECT_EQ(e[1]["status"], "Start");
+    EXPECT_EQ(e[1]["prog1"], "New game");
+    EXPECT_EQ(e[1]["prog2"], "Room 0");
+    EXPECT_EQ(e[1]["prog3"], "Type Normal");
+    int rounds = 0;
+    for (size_t i = 2; i + 1 < e.size(); ++i) {
+        const std::string name = e[i]["name"];
+        EXPECT_EQ(name.rfind("End of round: Room 0: Type Normal: Finish ", 0), 0u) << name;
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 3);
+    const std::string result = e.back()["prog1"];
+    EXPECT_TRUE(result == "User won" || result == "User lost") << result;
+    EXPECT_EQ(e.back()["status"], "Complete");
+    LaunchOptions::SetHeadless(false);
+}
+
+}  // namespace
+}  // namespace okey::servicestest

@@ -1,0 +1,113 @@
+// Reminders against a recording scheduler, and once against the user's systemd where one runs.
+#include "ServicesFixture.h"
+#include "game/services/NotificationController.h"
+
+namespace okey::servicestest {
+namespace {
+
+class RecordingScheduler : public NotificationScheduler {
+  public:
+    void RegisterChannel(const NotificationChannel& c) override { channels.push_back(c.id); }
+    bool Schedule(const Reminder& r, std::string& error) override {
+        if (fail) {
+            error = "no user service manager";
+            return false;
+        }
+        scheduled.push_back(r);
+        return true;
+    }
+    void CancelAll() override {
+        ++cancels;
+        scheduled.clear();
+    }
+    std::vector<Reminder> scheduled;
+    std::vector<std::string> channels;
+    int cancels = 0;
+    bool fail = false;
+};
+
+class NotificationTest : public ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        scheduler = std::make_shared<RecordingScheduler>();
+        NotificationController::SetScheduler(scheduler);
+    }
+    void TearDown() override {
+        NotificationController::SetScheduler(nullptr);
+        ServicesTest::TearDown();
+    }
+    // One entry into the menu: the controller's first frame.
+    void EnterMenu() {
+        auto& o = Scene().Create("Notifications");
+        o.AddComponent<NotificationController>();
+        Tick();
+        o.Destroy();
+        Tick();
+    }
+    std::shared_ptr<RecordingScheduler> scheduler;
+};
+
+TEST_F(NotificationTest, RemindersOffCancelAllAndScheduleNone) {
+    scheduler->scheduled.push_back({});
+    Profile().SendNotification = false;
+    EnterMenu();
+    EXPECT_EQ(scheduler->cancels, 1);
+    EXPECT_TRUE(scheduler->scheduled.empty());
+}
+
+TEST_F(NotificationTest, EnteringTwiceLeavesTwoRemindersFromTheSecondEntry) {
+    EnterMenu();
+    now += std::chrono::hours(1);
+    engine::Platform::SetSystemLanguage("tr-TR");
+    LocalizationManager::Reset();
+    EnterMenu();
+    ASSERT_EQ(scheduler->scheduled.size(), 2u);
+    const Reminder& one = scheduler->scheduled[0];
+    const Reminder& two = scheduler->scheduled[1];
+    EXPECT_EQ(one.fireAt, now + std::chrono::hours(24));
+    EXPECT_EQ(two.fireAt, now + std::chrono::hours(48));
+    EXPECT_EQ(one.channelId, "channel_id");
+    EXPECT_EQ(scheduler->channels, (std::vector<std::string>{"channel_id", "channel_id"}));
+    // Texts in the device language when scheduled.
+    EXPECT_EQ(one.title, LocalizationManager::GetLocalizedText("Notif_Short_Title",
+                                                               LocalizationManager::TextType::NORMAL));
+    EXPECT_EQ(two.title, LocalizationManager::GetLocalizedText("Notif_Long_Title",
+                                                               LocalizationManager::TextType::NORMAL));
+    EXPECT_EQ(one.title, "Masan seni bekliyor!");
+    EXPECT_EQ(one.smallIcon, "icon_0");
+    EXPECT_EQ(one.largeIcon, "icon_1");
+}
+
+TEST_F(NotificationTest, ASchedulingFailureIsCaughtAndTheToggleCallsWork) {
+    scheduler->fail = true;
+    EnterMenu();  // logs "Time exception caught: ..." and goes on
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    scheduler->fail = false;
+    NotificationController c;
+    c.OnNotificationsEnabled();
+    EXPECT_EQ(scheduler->scheduled.size(), 2u);
+    c.RescheduleNotifications();
+    EXPECT_EQ(scheduler->scheduled.size(), 2u);
+    c.OnNotificationsCancelled();
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    Profile().SendNotification = false;
+    c.RescheduleNotifications();
+    EXPECT_TRUE(scheduler->scheduled.empty());
+}
+
+TEST_F(NotificationTest, RealUserTimersAreScheduledAndCancelledByName) {
+    if (!SystemdNotificationScheduler::UserManagerAvailable())
+        GTEST_SKIP() << "no user systemd runs here (systemctl --user is-system-running fails)";
+    auto real =
+        std::make_shared<SystemdNotificationScheduler>("okey101-test-" + std::to_string(getpid()) + "-");
+    NotificationController::SetScheduler(real);
+    EnterMenu();
+    EnterMenu();
+    EXPECT_EQ(real->ScheduledUnits().size(), 2u);
+    real->CancelAll();
+    EXPECT_TRUE(real->ScheduledUnits().empty());
+}
+
+}  // namespace
+}  // namespace okey::servicestest
