@@ -51,7 +51,14 @@ class Handler(BaseHTTPRequestHandler):
             self.answer(formatdate(usegmt=True))
 
 
-server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that stopped listening (a timed-out request) is expected here.
+        pass
+
+
+server = Server(("127.0.0.1", 0), Handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()

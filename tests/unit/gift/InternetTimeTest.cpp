@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "common/LoopbackServer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HttpClient.h"
 #include "game/services/NetworkHelper.h"
+#include "unit/common/LoopbackServer.h"
 
 namespace {
 
