@@ -19,6 +19,8 @@ struct GameSceneOptions {
     // Make the profile store and the menu-to-game state when no earlier scene made them, and set up
     // the bet and the opponents the menu's Play would have.
     bool createServices = true;
+    // The market deck whose look the tiles take; none: the profile's CurrentDeckIndex.
+    std::optional<int> deckIndex;
 };
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
