@@ -6,8 +6,9 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
   googletest libgtest-dev libbenchmark-dev)
 
-# The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb.
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+# The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb and
+# run a loopback web server (python3) for the internet time.
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev python3)
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {

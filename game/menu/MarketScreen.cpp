@@ -40,9 +40,9 @@ void AddPreview(Kit& kit, SceneObject& card, const TileConfiguration::TileTheme&
                                        TileThemeArt::PaintFace(theme, 12, TileEColor::Blue, deck),
                                        TileThemeArt::PaintFace(theme, 3, TileEColor::Yellow, deck),
                                        TileThemeArt::PaintBack(theme, deck)};
-    const Vec2 tileSize{46, 74};
+    const Vec2 tileSize{48, 77};
     for (int i = 0; i < 4; ++i)
-        kit.Picture("Tile" + std::to_string(i), &card, {(static_cast<float>(i) - 1.5f) * 50.0f, 30}, tileSize,
+        kit.Picture("Tile" + std::to_string(i), &card, {(static_cast<float>(i) - 1.5f) * 51.0f, 24}, tileSize,
                     tiles[i]);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/economy/Constants.h"
 #include "game/model/SpriteRegistry.h"
+#include "unit/common/ShotSupport.h"
 
 namespace gifttest {
 namespace {
@@ -52,7 +53,9 @@ TEST_F(GiftTest, ANewProfileGetsAGiftOnTheFirstVisit) {
 }
 
 TEST_F(GiftTest, CollectedAtTenItIsOfferedAgainFromElevenAndThePressBetweenShowsTheWait) {
+    testsupport::ShotFonts fonts;
     OpenMenu(k1000);
+    testsupport::Shot("gift-waiting");
     const int amount = Profile().GiftAmount;
     ASSERT_TRUE(Profile().HasGift);
 
@@ -70,6 +73,7 @@ TEST_F(GiftTest, CollectedAtTenItIsOfferedAgainFromElevenAndThePressBetweenShows
     EXPECT_EQ(analytics->events[0].id, "Hourly_Gift");
     EXPECT_FALSE(gift->GiftPanel->activeSelf());
     EXPECT_TRUE(gift->NoGiftPanel->activeSelf());
+    testsupport::Shot("gift-collected");
     EXPECT_EQ(Stored().CurrentGold, 950 + amount) << "the payment is saved at once";
     EXPECT_FALSE(Stored().HasGift);
 
@@ -77,6 +81,7 @@ TEST_F(GiftTest, CollectedAtTenItIsOfferedAgainFromElevenAndThePressBetweenShows
     Press(k1040);
     EXPECT_TRUE(gift->GiftInfoPanel->activeSelf());
     EXPECT_EQ(gift->GiftInfoMessage->text(), Text("Gift_Time") + "\n\n0h:19m:30s");
+    testsupport::Shot("gift-remaining");
     EXPECT_FALSE(Profile().HasGift);
     EXPECT_EQ(Profile().CurrentGold, 950 + amount);
     gift->GiftInfoPanel->SetActive(false);

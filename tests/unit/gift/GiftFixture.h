@@ -20,6 +20,8 @@
 #include "engine/render/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "game/config/Avatars.h"
 #include "game/config/DataContainer.h"
 #include "game/localization/LocalizationManager.h"
@@ -121,7 +123,14 @@ class GiftTest : public ::testing::Test {
             analytics = &s.Create("Analytics").AddComponent<RecordingAnalytics>();
             engine::SceneObject& canvas = s.Create("Canvas");
             canvas.AddComponent<engine::Canvas>();
+            // A backdrop and a header strip, so that screenshots show the button as in a menu.
+            canvas.AddComponent<engine::UIImage>(nullptr, engine::Color::Rgb(18, 70, 44));
+            engine::RectTransform::Create(s, "Header", &canvas, {0, 1}, {1, 1}, {0, -50}, {0, 100})
+                .gameObject()
+                ->AddComponent<engine::UIImage>(nullptr, engine::Color::Rgb(12, 40, 26));
             okey::GiftButtonOptions options;
+            options.anchor = {0, 1};
+            options.position = {160, -50};
             options.timeAddress = address;
             options.setGiftInfo = [this](int amount) { paid.push_back(amount); };
             gift = &okey::BuildGiftButton(s, canvas, canvas, options);
