@@ -84,13 +84,10 @@ SceneObject& Kit::PopUp(const std::string& name, SceneObject* parent, Vec2 boxSi
     RectTransform& layer = Fill(name, parent);
     // The dim layer takes the pointer, so nothing behind the pop-up can be pressed.
     layer.gameObject()->AddComponent<engine::UIImage>(nullptr, kDim);
-    engine::UIImage& box = Panel("Box", layer.gameObject(), {0, 0}, boxSize, kPanel);
-    RectTransform& border = Fill("Border", box.gameObject());
-    auto& frame = border.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(),
-                                                                     Color::Rgb(214, 170, 70, 90));
-    frame.SetSliced(engine::UIImage::kRoundedRectRadius);
-    frame.SetRaycastTarget(false);
-    border.SetOffsets({-3, -3}, {3, 3});
+    // A gold rim: a slightly larger panel drawn before the box.
+    Panel("Rim", layer.gameObject(), {0, 0}, boxSize + Vec2{6, 6}, Color::Rgb(214, 170, 70))
+        .SetRaycastTarget(false);
+    engine::UIImage& box = Panel("Box", layer.gameObject(), {0, 0}, boxSize, Color::Rgb(24, 52, 38));
     return *box.gameObject();
 }
 
