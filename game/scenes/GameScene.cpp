@@ -538,7 +538,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     TableModelOptions options;
     options.assets = sceneOptions.assets ? *sceneOptions.assets : ConfigManager::LoadAssets();
     options.paintArt = sceneOptions.paintArt;
-    options.deckIndex = sceneOptions.deckIndex.value_or(TileDeckTheme::ActiveDeckIndex(sceneOptions.createServices));
+    options.deckIndex =
+        sceneOptions.deckIndex.value_or(TileDeckTheme::ActiveDeckIndex(sceneOptions.createServices));
     const TableModel model = BuildTableModel(scene, options);
 
     // Player cards at the seats' card anchors.
