@@ -7,8 +7,9 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   libunwind-dev libnotify-bin systemd
   googletest libgtest-dev libbenchmark-dev)
 
-# The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb.
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+# The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb and
+# run a loopback web server (python3) for the internet time.
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev python3)
 # Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
 TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 

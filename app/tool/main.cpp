@@ -1,4 +1,6 @@
 // okey101-tool: the command-line companion of the game (JSON on stdout).
+#include <spdlog/sinks/stdout_color_sinks.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -29,7 +31,9 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Logs go to stderr only, and only warnings, so stdout stays clean JSON.
+    // Logs go to stderr only, and only warnings, so stdout stays clean JSON (spdlog's own default
+    // logger writes to stdout).
+    spdlog::set_default_logger(spdlog::stderr_color_mt("okey101-tool"));
     engine::Log::SetLevel("warn");
     if (argc < 2) return Usage();
     const std::string name = argv[1];

@@ -175,20 +175,27 @@ engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float 
 }  // namespace
 
 engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& theme, int number,
-                                          TileEColor color) {
+                                          TileEColor color, const TileDeckTheme& deck) {
     auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
     {
         Painter p(*image);
         PaintBody(p, theme.BodyColor);
         const Color ink = theme.GetColor(color);
         const Rect numberBox{6, 10, kW - 12, 92};
+        deck.PaintUnderNumber(p, numberBox, ink, number);
+        const Color numberInk = deck.NumberInk(ink);
+        const bool shadowed = deck.Number == TileDeckTheme::NumberStyle::Shadowed;
+        const Color shadow = Color::Rgb(60, 40, 20, 110);
         if (FontsDraw()) {
             const int size = number >= 10 ? 68 : 88;
-            p.TextCentered(std::to_string(number), numberBox, size, ink, true);
+            if (shadowed) p.TextCentered(std::to_string(number), {9, 13, kW - 12, 92}, size, shadow, true);
+            p.TextCentered(std::to_string(number), numberBox, size, numberInk, true);
         } else {
             const float w = number >= 10 ? 70.0f : 42.0f;
-            StrokedNumber(p, number, {(kW - w) * 0.5f, 18, w, 72}, 11.0f, ink);
+            if (shadowed) StrokedNumber(p, number, {(kW - w) * 0.5f + 3, 21, w, 72}, 11.0f, shadow);
+            StrokedNumber(p, number, {(kW - w) * 0.5f, 18, w, 72}, 11.0f, numberInk);
         }
+        deck.PaintOverNumber(p, numberBox, ink);
         PaintColorMark(p, color, {kW * 0.5f, 124}, 12, ink);
     }
     return Finish(image, "tile " + std::to_string(static_cast<int>(color)) + "-" + std::to_string(number));
@@ -214,15 +221,14 @@ engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& t
     return Finish(image, "joker");
 }
 
-engine::SpritePtr TileThemeArt::PaintBack(const TileConfiguration::TileTheme& theme) {
+engine::SpritePtr TileThemeArt::PaintBack(const TileConfiguration::TileTheme& theme,
+                                          const TileDeckTheme& deck) {
     auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
     {
         Painter p(*image);
         PaintBody(p, theme.BodyColor);
-        // A plain inset panel: a face-down tile shows no number and no mark.
-        const Color panel = Color::Rgb(214, 200, 168);
-        p.FillRoundedRect({12, 12, kW - 24, kH - 29}, 8, panel);
-        p.StrokeRoundedRect({12, 12, kW - 24, kH - 29}, 8, 2.0f, Color::Rgb(170, 150, 112));
+        // An inset panel in the deck's pattern: a face-down tile shows no number and no mark.
+        deck.PaintBackPanel(p, {12, 12, kW - 24, kH - 29});
     }
     return Finish(image, "tile back");
 }
@@ -239,17 +245,18 @@ engine::SpritePtr TileThemeArt::PaintPuttableMarker() {
     return Finish(image, "puttable marker", 200.0f);
 }
 
-void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme) {
+void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme, const TileDeckTheme& deck) {
+    deck.ApplyColors(theme);
     std::array<std::vector<SpriteHandle>*, 4> lists{&theme.BlackSprites, &theme.BlueSprites,
                                                     &theme.RedSprites, &theme.YellowSprites};
     for (int c = 0; c < 4; ++c) {
         lists[static_cast<size_t>(c)]->clear();
         for (int n = 1; n <= 13; ++n)
             lists[static_cast<size_t>(c)]->push_back(
-                SpriteRegistry::Add(PaintFace(theme, n, static_cast<TileEColor>(c))));
+                SpriteRegistry::Add(PaintFace(theme, n, static_cast<TileEColor>(c), deck)));
     }
     theme.JokerSprite = SpriteRegistry::Add(PaintJoker(theme));
-    theme.BlankSprite = SpriteRegistry::Add(PaintBack(theme));
+    theme.BlankSprite = SpriteRegistry::Add(PaintBack(theme, deck));
 }
 
 engine::SpritePtr TileThemeArt::PaintRack() {

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/config/TileConfiguration.h"
+#include "game/model/TileDeckTheme.h"
 
 namespace okey {
 
@@ -16,14 +17,18 @@ class TileThemeArt {
     static constexpr int kFaceWidth = 100;
     static constexpr int kFaceHeight = 160;
 
-    // Paints the theme's faces, joker and back in the theme's colours and stores their handles in
-    // the theme.
-    static void PaintTheme(TileConfiguration::TileTheme& theme);
-    // One face (number 1-13 in a colour), the joker and the back.
+    // Paints the theme's faces, joker and back in the look of a market deck (its colours replace
+    // the theme's, except for the classic deck) and stores their handles in the theme.
+    static void PaintTheme(TileConfiguration::TileTheme& theme,
+                           const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
+    // One face (number 1-13 in a colour), the joker and the back, in the theme's colours and the
+    // deck's number style and back pattern.
     static engine::SpritePtr PaintFace(const TileConfiguration::TileTheme& theme, int number,
-                                       TileEColor color);
+                                       TileEColor color,
+                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
     static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme);
-    static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme);
+    static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme,
+                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
     // A small badge shown on a tile that can be added to the table.
     static engine::SpritePtr PaintPuttableMarker();
 

@@ -45,6 +45,7 @@
 #include "game/model/Layout.h"
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
+#include "game/model/TileDeckTheme.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AutoplayContinue.h"
 #include "game/scenes/GameControls.h"
@@ -539,6 +540,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     TableModelOptions options;
     options.assets = sceneOptions.assets ? *sceneOptions.assets : ConfigManager::LoadAssets();
     options.paintArt = sceneOptions.paintArt;
+    options.deckIndex =
+        sceneOptions.deckIndex.value_or(TileDeckTheme::ActiveDeckIndex(sceneOptions.createServices));
     const TableModel model = BuildTableModel(scene, options);
 
     // Player cards at the seats' card anchors.

@@ -21,6 +21,8 @@ struct GameSceneOptions {
     bool createServices = true;
     // With createServices: also the analytics, crash-report and advert services (ProcessServices).
     bool createAppServices = true;
+    // The market deck whose look the tiles take; none: the profile's CurrentDeckIndex.
+    std::optional<int> deckIndex;
 };
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);

@@ -70,7 +70,7 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
 
     engine::SpritePtr marker, pileSprite, pileLit, putSprite, putLit, highlighterSprite, tableBody;
     if (options.paintArt) {
-        TileThemeArt::PaintTheme(tile->Theme);
+        TileThemeArt::PaintTheme(tile->Theme, TileDeckTheme::ForDeck(options.deckIndex));
         board->BoardSprite = SpriteRegistry::Add(TileThemeArt::PaintRack());
         tableConfig->BackgroundCloth = SpriteRegistry::Add(TileThemeArt::PaintCloth());
         marker = TileThemeArt::PaintPuttableMarker();

@@ -28,6 +28,8 @@ struct TableModelOptions {
     ConfigManager::Assets assets;
     // Paint the tile theme and the pieces' looks (tests that only check rules may skip it).
     bool paintArt = true;
+    // The market deck whose look the tiles take (TileDeckTheme).
+    int deckIndex = 0;
 };
 
 struct TableModel {

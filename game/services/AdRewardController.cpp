@@ -63,7 +63,7 @@ void AdRewardController::WatchEarnReward() {
     if (ServiceHooks::ShowGoldReceived) ServiceHooks::ShowGoldReceived(reward);
     if (AnalyticsController* analytics = AnalyticsController::Instance()) {
         analytics->SendDesignEvent("Ads:Watch_Reward", -1.0f);
-        analytics->SendResourcesEvent(static_cast<int>(AnalyticsController::FlowType::Source), "Gold",
+        analytics->SendResourcesEvent(AnalyticsController::FlowType::Source, "Gold",
                                       static_cast<float>(reward), "Ads", "Watch_Earn");
     }
     profile.WatchAdReward = GameDynamics::GetVideoReward(profile.Level);

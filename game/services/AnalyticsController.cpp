@@ -57,11 +57,11 @@ void AnalyticsController::SendDesignEvent(const std::string& name, float value) 
     Log().Append(std::move(e));
 }
 
-void AnalyticsController::SendResourcesEvent(int flow, const std::string& currency, float amount,
+void AnalyticsController::SendResourcesEvent(FlowType flow, const std::string& currency, float amount,
                                              const std::string& itemType, const std::string& id) {
     nlohmann::ordered_json e;
     e["kind"] = "resource";
-    e["flow"] = FlowName(flow);
+    e["flow"] = FlowName(static_cast<int>(flow));
     e["currency"] = currency;
     e["amount"] = Number(amount);
     e["itemType"] = itemType;

@@ -22,13 +22,16 @@ class AnalyticsController : public engine::Component {
     AnalyticsController();
     ~AnalyticsController() override;
 
+    // The same flow types under the name the menu's callers use.
+    using ResourceFlow = FlowType;
     // The live analytics service, or none (analytics unavailable).
     static AnalyticsController* Instance() { return instance; }
 
     // A design event; value -1 means an event without a value.
     virtual void SendDesignEvent(const std::string& name, float value);
-    // A resource event: flow is a FlowType (source or sink).
-    virtual void SendResourcesEvent(int flow, const std::string& currency, float amount,
+    // A resource event: amount of currency flowing in (a source) or out (a sink) for an item of an
+    // item type.
+    virtual void SendResourcesEvent(FlowType flow, const std::string& currency, float amount,
                                     const std::string& itemType, const std::string& id);
     // A progression event with up to three levels; score -1 means no score.
     virtual void SendProgressionEvent(int progression, const std::string& prog1, const std::string& prog2,

@@ -24,7 +24,7 @@ TEST_F(AnalyticsTest, EachKindIsOneLineWithItsFieldsAndNoValueForMinusOne) {
     a.SendProgressionEvent(static_cast<int>(Status::Complete), "User won", "Room 3", "Type Folding", 42);
     a.SendProgressionEvent(static_cast<int>(Status::Fail), "Quit", "Room 1", "", 7);
     a.SendProgressionEvent(static_cast<int>(Status::Fail), "Quit", "", "", -1);
-    a.SendResourcesEvent(static_cast<int>(Flow::Sink), "Gold", 500, "Deck", "Deck_2");
+    a.SendResourcesEvent(Flow::Sink, "Gold", 500, "Deck", "Deck_2");
     const std::vector<nlohmann::json> e = Events();
     ASSERT_EQ(e.size(), 8u);
     EXPECT_EQ(e[0].dump(), R"({"kind":"design","name":"Session_Start","time":"2026-12-24T14:00:00Z"})");
@@ -70,8 +70,8 @@ TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
     a.SendProgressionEvent(1, "New game", "Room 4", "Type Folding", -1);
     a.SendDesignEvent("End of round: Room 4: Type Folding: Finish Regular", -1);
     a.SendProgressionEvent(3, "Quit before completing", "Room 4", "Type Folding", -1);
-    a.SendResourcesEvent(1, "Gold", 150, "Ads", "Watch_Earn");
-    a.SendResourcesEvent(2, "Gold", 1000, "Deck", "Deck_1");
+    a.SendResourcesEvent(Flow::Source, "Gold", 150, "Ads", "Watch_Earn");
+    a.SendResourcesEvent(Flow::Sink, "Gold", 1000, "Deck", "Deck_1");
     std::ofstream(dataDir + "/analytics.jsonl", std::ios::app) << "{broken\n";
     const nlohmann::ordered_json s = SummarizeAnalytics(dataDir);
     EXPECT_EQ(s["gamesStarted"], 2);

@@ -1,0 +1,134 @@
+// The decks' tile looks: the game table takes the active deck's look when it loads, the five
+// looks differ from each other, and none is harder to read than the classic one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/ImageRenderDevice.h"
+#include "engine/render/WorldRenderer.h"
+#include "game/config/ConfigManager.h"
+#include "game/model/TileDeckTheme.h"
+#include "game/model/TileThemeArt.h"
+#include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileStore.h"
+#include "game/scenes/GameScene.h"
+#include "unit/common/ShotSupport.h"
+#include "unit/profile/TestSupport.h"
+
+namespace {
+
+using okey::TileDeckTheme;
+
+// Share of pixels that differ between two images of the same size.
+double DifferentShare(const engine::Image& a, const engine::Image& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    size_t differ = 0;
+    const size_t n = static_cast<size_t>(a.width()) * static_cast<size_t>(a.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.at(x, y) == b.at(x, y))) ++differ;
+    return static_cast<double>(differ) / static_cast<double>(n);
+}
+
+class DeckTableTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        engine::Engine::Get().Shutdown();
+        okey::ConfigManager::ResetToDefaults();
+    }
+    // The game scene entered with a stored profile whose active deck is deckIndex, drawn after
+    // the deal (same seed every time).
+    engine::Image DrawTable(int deckIndex, const std::string& shot) {
+        engine::Engine::Get().Shutdown();
+        engine::Time::Reset();
+        engine::Time::SetVirtual(true, 1.0f / 60.0f);
+        engine::Random::Seed(11);
+        engine::Screen::SetSize(1280, 720);
+        engine::Platform::SetSystemLanguage("en-US");
+        profiletest::TempDir dir;
+        engine::Platform::SetPersistentDataPath(dir.path());
+        okey::BuildSettings::Reload();
+        okey::PlayerSaveData profile;
+        profile.CurrentDeckIndex = deckIndex;
+        profile.DeckConditions = std::vector<bool>{true, true, true, true, true};
+        okey::ProfileStore(dir.path(), std::nullopt, "").Save(profile);
+        engine::Engine::Get().RegisterScene(
+            2, "Game", [](engine::Scene& s) { okey::BuildGameScene(s, okey::GameSceneOptions{}); });
+        engine::Engine::Get().LoadScene(2);
+        for (int i = 0; i < 240; ++i) engine::Engine::Get().Tick();
+        engine::ImageRenderDevice dev(1280, 720);
+        engine::WorldRenderer::Draw(dev);
+        testsupport::Shot(shot);
+        engine::Engine::Get().Shutdown();
+        return dev.image();
+    }
+};
+
+TEST_F(DeckTableTest, TheTableDrawnWithDeckTwoDiffersFromDeckZero) {
+    testsupport::ShotFonts fonts;
+    const engine::Image classic = DrawTable(0, "table-deck0");
+    const engine::Image again = DrawTable(0, "table-deck0-again");
+    const engine::Image jade = DrawTable(2, "table-deck2");
+    EXPECT_EQ(DifferentShare(classic, again), 0.0) << "the same deck and seed draw the same table";
+    EXPECT_GT(DifferentShare(classic, jade), 0.03) << "deck 2's tiles look different";
+}
+
+// Relative luminance of a colour (sRGB), and the contrast ratio of two.
+double Luminance(engine::Color c) {
+    const auto lin = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+double Contrast(engine::Color a, engine::Color b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The weakest contrast between a deck's numbers and what they are drawn on.
+double WeakestNumberContrast(const TileDeckTheme& deck) {
+    okey::TileConfiguration::TileTheme theme;
+    deck.ApplyColors(theme);
+    double weakest = 100;
+    for (engine::Color ink : {theme.Black, theme.Blue, theme.Red, theme.Yellow}) {
+        const engine::Color ground = deck.Number == TileDeckTheme::NumberStyle::Plate ? ink : theme.BodyColor;
+        weakest = std::min(weakest, Contrast(deck.NumberInk(ink), ground));
+    }
+    return weakest;
+}
+
+TEST(DeckThemes, FiveDifferentLooksNoneHarderToReadThanTheClassic) {
+    okey::TileConfiguration::TileTheme base;
+    std::vector<engine::SpritePtr> faces, backs;
+    for (int i = 0; i < TileDeckTheme::kCount; ++i) {
+        const TileDeckTheme& deck = TileDeckTheme::ForDeck(i);
+        okey::TileConfiguration::TileTheme theme = base;
+        deck.ApplyColors(theme);
+        faces.push_back(okey::TileThemeArt::PaintFace(theme, 8, okey::TileEColor::Yellow, deck));
+        backs.push_back(okey::TileThemeArt::PaintBack(theme, deck));
+        SCOPED_TRACE(i);
+        EXPECT_GE(WeakestNumberContrast(deck), WeakestNumberContrast(TileDeckTheme::ForDeck(0)) - 1e-9);
+    }
+    for (int i = 0; i < TileDeckTheme::kCount; ++i)
+        for (int j = i + 1; j < TileDeckTheme::kCount; ++j) {
+            SCOPED_TRACE(std::to_string(i) + " vs " + std::to_string(j));
+            EXPECT_GT(DifferentShare(*faces[static_cast<size_t>(i)]->image(),
+                                     *faces[static_cast<size_t>(j)]->image()),
+                      0.3);
+            EXPECT_GT(DifferentShare(*backs[static_cast<size_t>(i)]->image(),
+                                     *backs[static_cast<size_t>(j)]->image()),
+                      0.3);
+        }
+    // A deck index a damaged profile might hold gives the classic look.
+    EXPECT_EQ(&TileDeckTheme::ForDeck(7), &TileDeckTheme::ForDeck(0));
+    EXPECT_EQ(&TileDeckTheme::ForDeck(-1), &TileDeckTheme::ForDeck(0));
+}
+
+}  // namespace
