@@ -38,7 +38,10 @@ using okey::PlayerSaveData;
 
 class RecordingAnalytics : public okey::AnalyticsController {
   public:
-    void SendDesignEvent(const std::string& name, float) override { design.push_back(name); }
+    // The session event every analytics service sends on its first frame is not the market's.
+    void SendDesignEvent(const std::string& name, float) override {
+        if (name != "Session_Start") design.push_back(name);
+    }
     void SendResourcesEvent(ResourceFlow flow, const std::string& currency, float amount,
                             const std::string& type, const std::string& id) override {
         resources.push_back(std::to_string(static_cast<int>(flow)) + " " + currency + " " +
