@@ -4,10 +4,13 @@
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
+  libsecret-1-dev
   googletest libgtest-dev libbenchmark-dev)
 
-# The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb.
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev)
+# The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb;
+# rclone serves WebDAV on loopback for the cloud backup's tests.
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev
+  rclone)
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {
