@@ -50,9 +50,9 @@ void CloudController::Start() {
     if (GameServiceHelper* helper = GameServiceHelper::Instance()) {
         const CloudSettings& s = helper->Settings();
         formProvider_ = s.provider;
-        if (FolderField) FolderField->SetTextWithoutNotify(s.folder);
-        if (UrlField) UrlField->SetTextWithoutNotify(s.webdavUrl);
-        if (UserField) UserField->SetTextWithoutNotify(s.webdavUser);
+        if (FolderField) FolderField->SetText(s.folder);
+        if (UrlField) UrlField->SetText(s.webdavUrl);
+        if (UserField) UserField->SetText(s.webdavUser);
     }
     ShowProvider();
     EnableSignButtons();

@@ -1,5 +1,6 @@
 #include "game/services/CloudPanelBuilder.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,14 +37,14 @@ namespace {
 constexpr Vec2 kPanelSize{560, 380};
 constexpr Vec2 kButtonSize{200, 48};
 constexpr float kRowHeight = 40;
-constexpr float kLabelWidth = 170;
-constexpr float kFieldWidth = 330;
+constexpr float kLabelWidth = 150;
+constexpr float kFieldWidth = 370;
 constexpr float kTextSize = 20;
 constexpr Vec2 kOverlayBox{460, 200};
 constexpr float kIconSide = 72;
 constexpr Vec2 kReminderSize{520, 240};
 
-constexpr Color kPanel = Color::Rgb(24, 52, 40, 245);
+constexpr Color kPanel = Color::Rgb(24, 52, 40);
 constexpr Color kPanelEdge = Color::Rgb(250, 235, 200);
 constexpr Color kButton = Color::Rgb(176, 112, 52);
 constexpr Color kButtonQuiet = Color::Rgb(70, 90, 80);
@@ -84,6 +85,14 @@ engine::Button& MakeButton(engine::Scene& scene, SceneObject* parent, const std:
     return button;
 }
 
+// Shrinks a field's one-line text until it fits the field's width (a long server address), so it
+// never runs out of the field.
+void FitFieldText(engine::Text& text, float width, float size) {
+    text.SetFontSize(size);
+    const float w = text.PreferredSize().x;
+    if (w > width) text.SetFontSize(std::max(8.0f, size * width / w));
+}
+
 // A label and a one-line field in a row of the form.
 engine::InputField& FieldRow(engine::Scene& scene, SceneObject* parent, const std::string& name, float y,
                              const std::string& label, const std::string& placeholder, bool masked = false) {
@@ -104,6 +113,8 @@ engine::InputField& FieldRow(engine::Scene& scene, SceneObject* parent, const st
     auto& field = f->AddComponent<engine::InputField>(&text, &hint, 300);
     field.SetTargetGraphic(f->GetComponent<engine::UIImage>());
     field.SetMasked(masked);
+    field.onValueChanged().AddListener(
+        [&text](const std::string&) { FitFieldText(text, kFieldWidth - 20, kTextSize - 2); });
     return field;
 }
 
