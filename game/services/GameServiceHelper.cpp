@@ -37,8 +37,10 @@ void GameServiceHelper::InitOnCreate() {
         []() -> std::optional<std::string> { return Instance() ? Instance()->PlayerId() : std::nullopt; });
     Configure(CloudSettings::Load(engine::Platform::PersistentDataPath()), std::nullopt, /*persist=*/false);
     // A player who signed in before is signed in again quietly, as a phone's game services do.
+    // A server without a known password would only refuse.
     const bool configured = settings_.provider == CloudSettings::Provider::WebDav
-                                ? !settings_.webdavUrl.empty() && !settings_.webdavUser.empty()
+                                ? !settings_.webdavUrl.empty() && !settings_.webdavUser.empty() &&
+                                      SecretStore::Get().Lookup(settings_.webdavUrl, settings_.webdavUser)
                                 : !settings_.folder.empty();
     if (configured) SignIn({});
 }
@@ -204,8 +206,12 @@ void GameServiceHelper::SaveGameData(CloudBytes savedData, BoolListener listener
         if (!ok) engine::Log::Info("Error WRITE game data onSaveGameData!");
         return [this, ok, listener] {
             if (ok) {
-                settings_.lastBackupUnix = CloudClock::NowUnix();
-                PersistSettings();
+                // Only the time is recorded in the stored settings: a provider given for this run
+                // (the companion tool) does not replace the player's choice.
+                const std::string folder = engine::Platform::PersistentDataPath();
+                CloudSettings stored = CloudSettings::Load(folder);
+                settings_.lastBackupUnix = stored.lastBackupUnix = CloudClock::NowUnix();
+                stored.Save(folder);
             }
             if (listener) listener(ok);
         };
