@@ -46,6 +46,12 @@ void CloudController::ReloadMenu() {
         engine::Engine::Get().LoadScene(SceneIndex::Menu);
 }
 
+std::function<void(bool)> CloudController::WhileAlive(std::function<void(bool)> f) const {
+    return [alive = alive_, f = std::move(f)](bool ok) {
+        if (*alive) f(ok);
+    };
+}
+
 void CloudController::Start() {
     if (GameServiceHelper* helper = GameServiceHelper::Instance()) {
         const CloudSettings& s = helper->Settings();
@@ -122,7 +128,7 @@ void CloudController::SignInThen(std::function<void()> onSuccess) {
     }
     if (!helper->IsAlreadySignIn()) ApplyForm();
     busy_ = true;
-    helper->SignIn([this, onSuccess](bool ok) {
+    helper->SignIn(WhileAlive([this, onSuccess](bool ok) {
         busy_ = false;
         engine::Log::Info("SignIn: {}", ok ? "True" : "False");
         if (ok) {
@@ -135,7 +141,7 @@ void CloudController::SignInThen(std::function<void()> onSuccess) {
                 ProgressScreenController->ShowProgressScreen(false);
             }
         }
-    });
+    }));
 }
 
 void CloudController::OnSignIn() {
@@ -156,13 +162,13 @@ void CloudController::OnCloudSave() {
         ProgressScreenController->ChangeProgressMessage(ProgressScreen::SaveCloud);
         ProgressScreenController->ShowLoadingScreen();
     }
-    auto onResult = [this](bool ok) {
+    auto onResult = WhileAlive([this](bool ok) {
         busy_ = false;
         if (!ProgressScreenController) return;
         ProgressScreenController->ChangeProgressMessage(ok ? ProgressScreen::SaveCloudSuccess
                                                            : ProgressScreen::SaveFailed);
         ProgressScreenController->ShowProgressScreen(ok);
-    };
+    });
     busy_ = true;
     if (!profile) {
         onResult(false);
@@ -183,7 +189,7 @@ void CloudController::OnCloudLoad() {
     // account the player is told.
     const std::optional<std::string> before = profile->PlayerData().userId;
     busy_ = true;
-    profile->LoadFromCloud([this, before](bool ok) {
+    profile->LoadFromCloud(WhileAlive([this, before](bool ok) {
         busy_ = false;
         GameServiceHelper* h = GameServiceHelper::Instance();
         const bool accountChanged = !ok && before && h && h->PlayerId() && *before != *h->PlayerId();
@@ -196,7 +202,7 @@ void CloudController::OnCloudLoad() {
             ProgressScreenController->ShowProgressScreen(ok);
         }
         if (ok) ReloadMenu();
-    });
+    }));
 }
 
 void CloudController::OnSignOut() {

@@ -10,6 +10,7 @@
 // adopted profile: through the menu reloader, which loads the menu scene unless the menu installs
 // another one (SetMenuReloader).
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,7 @@ class CloudController : public engine::Component {
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override { *alive_ = false; }
 
     void OnSignIn();
     void OnCloudSave();
@@ -67,6 +69,9 @@ class CloudController : public engine::Component {
     void ShowProvider();
 
     CloudSettings::Provider formProvider_ = CloudSettings::Provider::Folder;
+    // Results may arrive after this panel's scene is gone (the helper lives on); they then do nothing.
+    std::function<void(bool)> WhileAlive(std::function<void(bool)> f) const;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::optional<bool> shownSignedIn_;
     bool busy_ = false;
 };
