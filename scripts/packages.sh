@@ -8,9 +8,9 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev)
 
 # The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb;
-# rclone serves WebDAV on loopback for the cloud backup's tests.
+# rclone serves WebDAV on loopback for the cloud backup's tests (openssl makes their certificate).
 TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev
-  rclone)
+  rclone openssl)
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {

@@ -54,6 +54,7 @@ CloudSettings CloudSettings::Load(const std::string& dataFolder) {
     settings.folder = StringOr(doc, "folder");
     settings.webdavUrl = StringOr(doc, "webdavUrl");
     settings.webdavUser = StringOr(doc, "webdavUser");
+    settings.webdavCaFile = StringOr(doc, "webdavCaFile");
     if (auto it = doc.find("lastBackup"); it != doc.end() && it->is_number_integer())
         settings.lastBackupUnix = it->get<std::int64_t>();
     if (auto it = doc.find("reminderLevel"); it != doc.end() && it->is_number_integer())
@@ -66,6 +67,7 @@ bool CloudSettings::Save(const std::string& dataFolder) const {
                                {"folder", folder},
                                {"webdavUrl", webdavUrl},
                                {"webdavUser", webdavUser}};
+    if (!webdavCaFile.empty()) doc["webdavCaFile"] = webdavCaFile;
     if (lastBackupUnix) doc["lastBackup"] = *lastBackupUnix;
     if (reminderLevel) doc["reminderLevel"] = *reminderLevel;
     const std::string text = doc.dump(2) + "\n";

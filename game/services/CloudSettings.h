@@ -19,6 +19,8 @@ struct CloudSettings {
     std::string folder;
     std::string webdavUrl;
     std::string webdavUser;
+    std::string webdavCaFile;  // CA bundle of a self-hosted server's certificate (edited by hand); empty: the
+                               // system's
     std::optional<std::int64_t> lastBackupUnix;  // seconds since 1970, UTC
     std::optional<int> reminderLevel;
 

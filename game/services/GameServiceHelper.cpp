@@ -59,6 +59,7 @@ void GameServiceHelper::Configure(const CloudSettings& settings, std::optional<s
         WebDavProvider::Options options;
         options.folderUrl = settings.webdavUrl;
         options.user = settings.webdavUser;
+        options.caFile = settings.webdavCaFile;
         if (password) {
             options.password = *password;
             pendingPassword_ = std::move(password);

@@ -136,6 +136,11 @@ class WebDavServer {
   public:
     WebDavServer(std::string root, std::string user, std::string password)
         : root_(std::move(root)), user_(std::move(user)), password_(std::move(password)) {}
+    // Serves HTTPS with this certificate and key (PEM files).
+    void UseTls(std::string cert, std::string key) {
+        cert_ = std::move(cert);
+        key_ = std::move(key);
+    }
     ~WebDavServer() { Stop(); }
 
     bool Start() {
@@ -143,6 +148,7 @@ class WebDavServer {
         const std::string addr = "127.0.0.1:" + std::to_string(port_);
         std::vector<std::string> args{"rclone", "serve",  "webdav",  root_,      "--addr",    addr, "--user",
                                       user_,    "--pass", password_, "--config", "/dev/null", "-q"};
+        if (!cert_.empty()) args.insert(args.end(), {"--cert", cert_, "--key", key_});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -163,7 +169,10 @@ class WebDavServer {
         waitpid(pid_, &status, 0);
         pid_ = -1;
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/okey101/"; }
+    std::string Url() const {
+        return (cert_.empty() ? "http://127.0.0.1:" : "https://localhost:") + std::to_string(port_) +
+               "/okey101/";
+    }
 
   private:
     static int FreePort() {
@@ -188,7 +197,7 @@ class WebDavServer {
         return ok;
     }
 
-    std::string root_, user_, password_;
+    std::string root_, user_, password_, cert_, key_;
     int port_ = 0;
     pid_t pid_ = -1;
 };

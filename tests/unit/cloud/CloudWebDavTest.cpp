@@ -1,6 +1,7 @@
 // The cloud backup against a real WebDAV server (rclone on loopback): save and restore across data
 // folders, a wrong password, a server that goes away, a version written meanwhile by another
 // machine, and the app password kept out of every file and the log.
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -190,6 +191,35 @@ TEST(WebDavAddress, OnlySafeAddressesAreUsed) {
           Case{"ftp://cloud.example.org/", false}, Case{"file:///etc/", false}, Case{"not a url", false}}) {
         EXPECT_EQ(okey::WebDavProvider::CheckAddress(c.url).empty(), c.usable) << c.url;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// HTTPS: a certificate nobody vouches for is refused; the same server is accepted once its CA is
+// given.
+TEST(WebDavHttps, CertificatesAreChecked) {
+    TempDir dir, root;
+    const std::string cert = dir / "cert.pem", key = dir / "key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
+        "subjectAltName=DNS:localhost -keyout '" +
+        key + "' -out '" + cert + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a test certificate";
+    WebDavServer server(root.path(), kUser, kPassword);
+    server.UseTls(cert, key);
+    ASSERT_TRUE(server.Start());
+
+    okey::WebDavProvider::Options options;
+    options.folderUrl = server.Url();
+    options.user = kUser;
+    options.password = kPassword;
+    okey::WebDavProvider untrusted(options);
+    EXPECT_FALSE(untrusted.Authenticate());
+    options.caFile = cert;
+    okey::WebDavProvider trusted(options);
+    EXPECT_TRUE(trusted.Authenticate());
 }
 
 }  // namespace
