@@ -3,6 +3,9 @@
 // tool's conflict copies.
 #include <filesystem>
 
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
 #include "unit/cloud/CloudTestSupport.h"
 
 namespace {
@@ -199,6 +202,51 @@ TEST_F(CloudFolderTest, SignOutShowsTheSignInButtonAndReloadsTheMenu) {
     Panel()->EnableSignButtons();
     EXPECT_TRUE(Shown(Panel()->SignInButton));
     EXPECT_FALSE(Shown(Panel()->LoadSavePanel));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cloudtest;
+
+// The panel's buttons, pressed with the pointer as a player would.
+class CloudPanelPointerTest : public CloudSceneTest {
+  protected:
+    static void Tap(engine::SceneObject* button) {
+        ASSERT_TRUE(button && button->activeInHierarchy());
+        const engine::Rect r = engine::RectTransform::Of(*button).ScreenRect();
+        const engine::Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+        engine::Input::BeginFrame();
+        engine::Input::OnPointerPress(p);
+        engine::Engine::Get().Tick();
+        engine::Input::BeginFrame();
+        engine::Input::OnPointerRelease(p);
+        engine::Engine::Get().Tick();
+    }
+    static engine::SceneObject* Find(const char* name) {
+        return Panel()->gameObject()->FindChild(name, true, true);
+    }
+    TempDir data, sync;
+};
+
+TEST_F(CloudPanelPointerTest, SignInAndSaveByPressingTheButtons) {
+    engine::Screen::SetSize(1280, 720);
+    profiletest::WriteBytes(data / "playerInfo.dat", Bytes(Profile(4, 1500, 9)));
+    Open(data.path());
+    Tap(Find("ProviderButton"));
+    EXPECT_TRUE(Shown(Panel()->WebDavGroup));
+    Tap(Find("ProviderButton"));
+    ASSERT_TRUE(Shown(Panel()->FolderGroup));
+    Panel()->FolderField->SetText(sync.path());
+    Tap(Panel()->SignInButton);
+    PumpUntilIdle();
+    ASSERT_TRUE(Helper()->IsAlreadySignIn());
+    Frames(130);  // the result overlay hides and stops taking presses
+    Tap(Find("SaveButton"));
+    PumpUntilIdle();
+    EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
+    EXPECT_EQ(okey::GamesPlayedOf(profiletest::ReadBytes(sync / "user_cloud")), 9);
 }
 
 }  // namespace
