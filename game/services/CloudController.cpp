@@ -111,7 +111,7 @@ void CloudController::ApplyForm() {
     helper->Configure(settings, std::move(password));
 }
 
-void CloudController::SignInThen(std::function<void()> onSuccess) {
+void CloudController::SignInThen(std::function<void()> onSuccess, bool sendEvent) {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     SetActive(SignInButton, false);
     if (ProgressScreenController) {
@@ -128,9 +128,10 @@ void CloudController::SignInThen(std::function<void()> onSuccess) {
     }
     if (!helper->IsAlreadySignIn()) ApplyForm();
     busy_ = true;
-    helper->SignIn(WhileAlive([this, onSuccess](bool ok) {
+    helper->SignIn(WhileAlive([this, onSuccess, sendEvent](bool ok) {
         busy_ = false;
         engine::Log::Info("SignIn: {}", ok ? "True" : "False");
+        if (sendEvent) DesignEvent("User:Click:SignInButton:SettingsMenu");
         if (ok) {
             EnableSignButtons();
             onSuccess();
@@ -145,13 +146,14 @@ void CloudController::SignInThen(std::function<void()> onSuccess) {
 }
 
 void CloudController::OnSignIn() {
-    SignInThen([this] {
-        DesignEvent("User:Click:SignInButton:SettingsMenu");
-        if (ProgressScreenController) {
-            ProgressScreenController->ChangeProgressMessage(ProgressScreen::SignComplete);
-            ProgressScreenController->ShowProgressScreen(true);
-        }
-    });
+    SignInThen(
+        [this] {
+            if (ProgressScreenController) {
+                ProgressScreenController->ChangeProgressMessage(ProgressScreen::SignComplete);
+                ProgressScreenController->ShowProgressScreen(true);
+            }
+        },
+        /*sendEvent=*/true);
 }
 
 void CloudController::OnCloudSave() {
@@ -217,7 +219,7 @@ void CloudController::OnSaveAfterReminder() {
         OnCloudSave();
         return;
     }
-    SignInThen([this] { OnCloudSave(); });
+    SignInThen([this] { OnCloudSave(); }, /*sendEvent=*/false);
 }
 
 }  // namespace okey

@@ -63,7 +63,8 @@ class CloudController : public engine::Component {
     static void ReloadMenu();
 
   private:
-    void SignInThen(std::function<void()> onSuccess);
+    // Signs in from the form; the sign-in button's design event goes out on the result when sendEvent.
+    void SignInThen(std::function<void()> onSuccess, bool sendEvent);
     // The form's choice applied to the helper (its password taken out of the field).
     void ApplyForm();
     void ShowProvider();

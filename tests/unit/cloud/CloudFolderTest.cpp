@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/AnalyticsController.h"
 #include "unit/cloud/CloudTestSupport.h"
 
 namespace {
@@ -247,6 +248,32 @@ TEST_F(CloudPanelPointerTest, SignInAndSaveByPressingTheButtons) {
     PumpUntilIdle();
     EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
     EXPECT_EQ(okey::GamesPlayedOf(profiletest::ReadBytes(sync / "user_cloud")), 9);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cloudtest;
+
+class RecordingAnalytics : public okey::AnalyticsController {
+  public:
+    void SendDesignEvent(const std::string& name, float) override { events.push_back(name); }
+    std::vector<std::string> events;
+};
+
+TEST_F(CloudSceneTest, SignInAndReminderButtonsSendTheirDesignEvents) {
+    TempDir data, sync;
+    Open(data.path());
+    auto& analytics =
+        engine::Engine::Get().ActiveScene()->Create("Analytics").AddComponent<RecordingAnalytics>();
+    SignInFolder(sync / "missing");  // a failed sign-in is reported too
+    Panel()->OnSaveAfterReminder();  // signs in first (fails again), no sign-in button event
+    PumpUntilIdle();
+    SignInFolder(sync.path());
+    EXPECT_EQ(analytics.events,
+              (std::vector<std::string>{"User:Click:SignInButton:SettingsMenu", "Cloud_Save_ReminderPopup",
+                                        "User:Click:SignInButton:SettingsMenu"}));
 }
 
 }  // namespace
