@@ -4,12 +4,14 @@
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
-  libunwind-dev libnotify-bin systemd
+  libunwind-dev libnotify-bin systemd libsecret-1-dev
   googletest libgtest-dev libbenchmark-dev)
 
-# The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb and
-# run a loopback web server (python3) for the internet time.
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev python3)
+# The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb, run a
+# loopback web server (python3) for the internet time, and serve WebDAV on loopback with rclone for
+# the cloud backup (openssl makes its certificate).
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev
+  python3 rclone openssl)
 # Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
 TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 

@@ -64,11 +64,22 @@ void InputField::SetCaretPosition(size_t cp) {
     caret_ = std::min(cp, Utf8::CodePointCount(text_));
 }
 
+void InputField::SetMasked(bool masked) {
+    masked_ = masked;
+    UpdateDisplay();
+}
+
 void InputField::UpdateDisplay() {
     if (textComponent_) {
         textComponent_->SetRichText(false);
         textComponent_->SetWordWrap(false);
-        textComponent_->SetText(text_);
+        if (masked_) {
+            std::string bullets;
+            for (size_t i = Utf8::CodePointCount(text_); i > 0; --i) bullets += "\u2022";
+            textComponent_->SetText(std::move(bullets));
+        } else {
+            textComponent_->SetText(text_);
+        }
     }
     if (placeholder_) placeholder_->SetEnabled(text_.empty());
 }
@@ -188,7 +199,12 @@ void InputField::DrawCaret(RenderDevice& device, float alpha) const {
         lineX = col == 0 ? 0 : (col == 1 ? box.x / 2 : box.x);
         lineY = row == 0 ? 0 : (row == 1 ? (box.y - lineH) / 2 : box.y - lineH);
     }
-    const std::string prefix = Utf8::Prefix(text_, caret_);
+    // Measured on what is shown, so a masked field's caret follows its bullets.
+    std::string prefix;
+    if (masked_)
+        for (size_t i = 0; i < caret_; ++i) prefix += "\u2022";
+    else
+        prefix = Utf8::Prefix(text_, caret_);
     const float prefixW = prefix.empty() ? 0.0f : fonts.Measure(prefix, px, bold).x;
     const float ws = pl.widgetScale;
     const float w = std::max(1.0f, 2.0f * pl.pixelsPerUnit * ws);

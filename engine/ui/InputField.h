@@ -32,6 +32,10 @@ class InputField : public Selectable {
     int characterLimit() const { return limit_; }  // code points; 0 = no limit
     void SetCharacterLimit(int n);
 
+    // A masked field (a password) shows one bullet per code point instead of its text.
+    bool masked() const { return masked_; }
+    void SetMasked(bool masked);
+
     Text* textComponent() const { return textComponent_; }
     void SetTextComponent(Text* t);
     Graphic* placeholder() const { return placeholder_; }
@@ -74,6 +78,7 @@ class InputField : public Selectable {
     size_t caret_ = 0;
     int limit_;
     bool focused_ = false;
+    bool masked_ = false;
     Text* textComponent_;
     Graphic* placeholder_;
     Color caretColor_{0.1f, 0.1f, 0.1f, 1};

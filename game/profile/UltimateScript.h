@@ -43,6 +43,13 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
 
     const ProfileStore& Store() const { return *store_; }
 
+    // Cloud backup (defined with the cloud services, game/services/UltimateScriptCloud.cpp).
+    // SaveToCloud writes the live profile's stored form to the saved game; successAction (may be
+    // empty) gets the result. LoadFromCloud reads it, offers it to LoadUser and saves the profile
+    // file whatever the outcome; successAction gets the result on the main thread.
+    void SaveToCloud(std::function<void(bool)> successAction);
+    void LoadFromCloud(std::function<void(bool)> successAction);
+
     // Where LoadUser gets the signed-in game-services player's id (set by the cloud service).
     static void SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source);
 

@@ -1,0 +1,137 @@
+// okey101-tool cloud save|load --data-dir D [--folder DIR | --webdav URL --user U] [--timeout S]
+// Backs the profile of a data folder up to the cloud, or restores it, through the same profile
+// store and cloud services as the game's settings screen. The provider is the one in the data
+// folder's cloud settings unless given here; a WebDAV app password comes from the environment
+// variable OKEY101_CLOUD_PASSWORD (never an argument, which other users could read in the process
+// list). Prints one JSON line, {"ok":true,"adopted":false}, and exits 0 on success, 1 on failure.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/tool/ToolCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "game/profile/BuildSettings.h"
+#include "game/profile/DataConverter.h"
+#include "game/profile/UltimateScript.h"
+#include "game/services/GameServiceHelper.h"
+
+namespace {
+
+using okey::CloudSettings;
+using okey::GameServiceHelper;
+using okey::UltimateScript;
+
+constexpr int kToolScene = 90;
+
+int Print(bool ok, bool adopted, const std::string& error = {}) {
+    nlohmann::ordered_json out{{"ok", ok}, {"adopted", adopted}};
+    if (!error.empty()) out["error"] = error;
+    std::printf("%s\n", out.dump().c_str());
+    return ok ? 0 : 1;
+}
+
+int Cloud(const std::vector<std::string>& args) {
+    if (args.empty() || (args[0] != "save" && args[0] != "load"))
+        return tool::BadInput("cloud: expected save or load");
+    const bool save = args[0] == "save";
+    std::string dataDir, folder, webdav, user;
+    double timeoutSeconds = 60;
+    for (size_t i = 1; i < args.size(); ++i) {
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string t;
+        if (args[i] == "--data-dir" && value(dataDir)) continue;
+        if (args[i] == "--folder" && value(folder)) continue;
+        if (args[i] == "--webdav" && value(webdav)) continue;
+        if (args[i] == "--user" && value(user)) continue;
+        if (args[i] == "--timeout" && value(t)) {
+            timeoutSeconds = std::atof(t.c_str());
+            if (timeoutSeconds > 0) continue;
+        }
+        if (args[i] == "--password")
+            return tool::BadInput(
+                "cloud: the password is read from OKEY101_CLOUD_PASSWORD, not from an argument");
+        return tool::BadInput("cloud: unexpected argument " + args[i]);
+    }
+    if (dataDir.empty()) return tool::BadInput("cloud: --data-dir is required");
+    if (!folder.empty() && !webdav.empty())
+        return tool::BadInput("cloud: give --folder or --webdav, not both");
+    if (!webdav.empty() && user.empty()) return tool::BadInput("cloud: --webdav needs --user");
+
+    engine::Platform::SetPersistentDataPath(dataDir);
+    okey::BuildSettings::Reload();
+    engine::Engine& engine = engine::Engine::Get();
+    engine.RegisterScene(kToolScene, "cloud-tool", [](engine::Scene& scene) {
+        scene.Create("Profile").AddComponent<UltimateScript>();
+        scene.Create("GameServices").AddComponent<GameServiceHelper>();
+    });
+    engine.LoadScene(kToolScene);
+    UltimateScript* profile = UltimateScript::Inst();
+    GameServiceHelper* helper = GameServiceHelper::Instance();
+    if (!profile || !helper) return Print(false, false, "the profile store could not start");
+
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
+    helper->RunUntilIdle(timeout);  // a quiet sign-in of the stored settings
+    if (!folder.empty() || !webdav.empty()) {
+        CloudSettings settings = helper->Settings();
+        settings.provider =
+            webdav.empty() ? CloudSettings::Provider::Folder : CloudSettings::Provider::WebDav;
+        if (!folder.empty()) settings.folder = folder;
+        if (!webdav.empty()) {
+            settings.webdavUrl = webdav;
+            settings.webdavUser = user;
+        }
+        std::optional<std::string> password;
+        if (const char* env = std::getenv("OKEY101_CLOUD_PASSWORD"); env && *env) password = env;
+        helper->Configure(settings, std::move(password), /*persist=*/false);
+    } else if (helper->Settings().provider == CloudSettings::Provider::WebDav && !helper->IsAlreadySignIn()) {
+        if (const char* env = std::getenv("OKEY101_CLOUD_PASSWORD"); env && *env)
+            helper->Configure(helper->Settings(), std::string(env), /*persist=*/false);
+    }
+
+    std::optional<bool> signedIn;
+    helper->SignIn([&](bool ok) { signedIn = ok; });
+    if (!helper->RunUntilIdle(timeout) || !signedIn) return Print(false, false, "timed out");
+    if (!*signedIn) {
+        engine.Shutdown();
+        return Print(false, false, "sign-in failed");
+    }
+
+    std::optional<bool> result;
+    bool adopted = false;
+    if (save) {
+        profile->SaveToCloud([&](bool ok) { result = ok; });
+    } else {
+        const auto before = okey::DataConverter::ObjectToByteArray(profile->PlayerData());
+        profile->LoadFromCloud([&](bool ok) { result = ok; });
+        helper->RunUntilIdle(timeout);
+        adopted =
+            result && *result && okey::DataConverter::ObjectToByteArray(profile->PlayerData()) != before;
+    }
+    if (!helper->RunUntilIdle(timeout) || !result) {
+        engine.Shutdown();
+        return Print(false, false, "timed out");
+    }
+    const bool ok = *result;
+    engine.Shutdown();
+    return Print(ok, adopted, ok ? std::string{} : (save ? "save failed" : "load failed"));
+}
+
+const tool::Register reg{"cloud",
+                         "cloud save|load --data-dir D [--folder DIR | --webdav URL --user U] [--timeout S]  "
+                         "(password: OKEY101_CLOUD_PASSWORD)",
+                         Cloud};
+
+}  // namespace

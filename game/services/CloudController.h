@@ -1,0 +1,80 @@
+#pragma once
+// The cloud panel of the settings screen: the sign-in form and button, and, once signed in, the
+// save, load and sign-out buttons. The panel shows either the sign-in button or the save/load
+// panel, never both. Results come back on the main thread through the progress overlay.
+//
+// The sign-in form chooses the provider (a sync folder, or a WebDAV server with user name and
+// app password; the password field is masked and emptied as soon as it is read).
+//
+// After a successful load and after a sign-out the menu is built again so every screen shows the
+// adopted profile: through the menu reloader, which loads the menu scene unless the menu installs
+// another one (SetMenuReloader).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/services/CloudSettings.h"
+
+namespace engine {
+class InputField;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace okey {
+
+class ProgressScreen;
+
+class CloudController : public engine::Component {
+  public:
+    // Set by the builder (the editor's part).
+    ProgressScreen* ProgressScreenController = nullptr;
+    engine::SceneObject* SignInButton = nullptr;
+    engine::SceneObject* LoadSavePanel = nullptr;
+    // The sign-in form: the provider switch's label, the folder group and the WebDAV group.
+    engine::SceneObject* SignInForm = nullptr;
+    engine::Text* ProviderText = nullptr;
+    engine::SceneObject* FolderGroup = nullptr;
+    engine::SceneObject* WebDavGroup = nullptr;
+    engine::InputField* FolderField = nullptr;
+    engine::InputField* UrlField = nullptr;
+    engine::InputField* UserField = nullptr;
+    engine::InputField* PasswordField = nullptr;
+    engine::Text* AccountText = nullptr;
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { *alive_ = false; }
+
+    void OnSignIn();
+    void OnCloudSave();
+    void OnCloudLoad();
+    void OnSignOut();
+    void OnSaveAfterReminder();
+    void EnableSignButtons();
+    // The provider switch of the form: sync folder <-> WebDAV server.
+    void OnProviderPressed();
+
+    // What rebuilds the menu after a load or a sign-out; empty restores the default (load the menu
+    // scene).
+    static void SetMenuReloader(std::function<void()> reloader);
+    static void ReloadMenu();
+
+  private:
+    // Signs in from the form; the sign-in button's design event goes out on the result when sendEvent.
+    void SignInThen(std::function<void()> onSuccess, bool sendEvent);
+    // The form's choice applied to the helper (its password taken out of the field).
+    void ApplyForm();
+    void ShowProvider();
+
+    CloudSettings::Provider formProvider_ = CloudSettings::Provider::Folder;
+    // Results may arrive after this panel's scene is gone (the helper lives on); they then do nothing.
+    std::function<void(bool)> WhileAlive(std::function<void(bool)> f) const;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::optional<bool> shownSignedIn_;
+    bool busy_ = false;
+};
+
+}  // namespace okey

@@ -1,0 +1,48 @@
+#pragma once
+// What the cloud backup needs from a storage service: the operations a phone's game-services SDK
+// offers for one saved game. GameServiceHelper is the only caller; it runs every operation except
+// construction on its worker thread, one at a time, so a provider needs no locking of its own.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace okey {
+
+using CloudBytes = std::vector<std::uint8_t>;
+
+// An opened saved game: the bytes it held when it was opened (none for a saved game that does
+// not exist yet) and the provider's version tag, which a commit checks.
+struct CloudSavedGame {
+    std::string name;
+    std::optional<CloudBytes> bytes;
+    std::string version;
+};
+
+class CloudProvider {
+  public:
+    virtual ~CloudProvider() = default;
+
+    // Short name for the log ("folder", "webdav").
+    virtual std::string Kind() const = 0;
+    // Checks the account (folder writable, server credentials accepted); true when signed in.
+    virtual bool Authenticate() = 0;
+    virtual bool IsAuthenticated() const = 0;
+    // The signed-in player's stable id; none when not signed in.
+    virtual std::optional<std::string> PlayerId() const = 0;
+    virtual void SignOut() = 0;
+    // Opens a saved game by name, resolving conflicting versions first (the one with the most
+    // games played stays, the others are kept beside it under new names). None on failure.
+    virtual std::optional<CloudSavedGame> Open(const std::string& name) = 0;
+    // Replaces the saved game's content; false on failure.
+    virtual bool Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) = 0;
+    // The saved game's bytes (empty for one that does not exist yet); none on failure.
+    virtual std::optional<CloudBytes> Read(const CloudSavedGame& game) = 0;
+};
+
+// The games played of a stored profile, the measure by which conflicting versions are ranked;
+// -1 for bytes that do not read as a profile (so any readable version wins over them).
+int GamesPlayedOf(std::span<const std::uint8_t> bytes);
+
+}  // namespace okey

@@ -1,0 +1,245 @@
+#include "game/services/GameServiceHelper.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/profile/UltimateScript.h"
+#include "game/services/SecretStore.h"
+#include "game/services/SyncFolderProvider.h"
+#include "game/services/WebDavProvider.h"
+
+namespace okey {
+namespace {
+
+void Wipe(std::optional<std::string>& s) {
+    if (s) std::fill(s->begin(), s->end(), '\0');
+    s.reset();
+}
+
+}  // namespace
+
+GameServiceHelper::GameServiceHelper() = default;
+
+GameServiceHelper::~GameServiceHelper() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    Wipe(pendingPassword_);
+}
+
+void GameServiceHelper::InitOnCreate() {
+    UltimateScript::SetSignedInPlayerIdSource(
+        []() -> std::optional<std::string> { return Instance() ? Instance()->PlayerId() : std::nullopt; });
+    Configure(CloudSettings::Load(engine::Platform::PersistentDataPath()), std::nullopt, /*persist=*/false);
+    // A player who signed in before is signed in again quietly, as a phone's game services do.
+    // A server without a known password would only refuse.
+    const bool configured = settings_.provider == CloudSettings::Provider::WebDav
+                                ? !settings_.webdavUrl.empty() && !settings_.webdavUser.empty() &&
+                                      SecretStore::Get().Lookup(settings_.webdavUrl, settings_.webdavUser)
+                                : !settings_.folder.empty();
+    if (configured) SignIn({});
+}
+
+void GameServiceHelper::OnDestroy() {
+    if (Instance() == this) UltimateScript::SetSignedInPlayerIdSource({});
+    SingletonInScene::OnDestroy();
+}
+
+void GameServiceHelper::Configure(const CloudSettings& settings, std::optional<std::string> password,
+                                  bool persist) {
+    settings_ = settings;
+    if (persist) PersistSettings();
+    Wipe(pendingPassword_);
+    if (settings.provider == CloudSettings::Provider::WebDav) {
+        WebDavProvider::Options options;
+        options.folderUrl = settings.webdavUrl;
+        options.user = settings.webdavUser;
+        options.caFile = settings.webdavCaFile;
+        if (password) {
+            options.password = *password;
+            pendingPassword_ = std::move(password);
+        } else if (auto stored = SecretStore::Get().Lookup(settings.webdavUrl, settings.webdavUser)) {
+            options.password = std::move(*stored);
+        }
+        UseProvider(std::make_shared<WebDavProvider>(std::move(options)));
+    } else {
+        UseProvider(std::make_shared<SyncFolderProvider>(settings.folder));
+    }
+}
+
+void GameServiceHelper::UseProvider(std::shared_ptr<CloudProvider> provider) {
+    if (provider_ && signedIn_) {
+        Post([old = provider_]() -> Continuation {
+            old->SignOut();
+            return {};
+        });
+    }
+    provider_ = std::move(provider);
+    signedIn_ = false;
+    playerId_.reset();
+}
+
+bool GameServiceHelper::PersistSettings() const {
+    return settings_.Save(engine::Platform::PersistentDataPath());
+}
+
+void GameServiceHelper::Post(Job job) {
+    ++outstanding_;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void GameServiceHelper::WorkerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        Continuation then;
+        try {
+            then = job();
+        } catch (const std::exception& e) {
+            engine::Log::Error("cloud operation failed: {}", e.what());
+        }
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(then));
+    }
+}
+
+void GameServiceHelper::DeliverResults() {
+    std::deque<Continuation> ready;
+    {
+        std::lock_guard lock(mutex_);
+        ready.swap(results_);
+    }
+    for (Continuation& then : ready) {
+        --outstanding_;
+        if (then) then();
+    }
+}
+
+bool GameServiceHelper::Idle() const {
+    return outstanding_ == 0;
+}
+
+bool GameServiceHelper::RunUntilIdle(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!Idle()) {
+        DeliverResults();
+        if (Idle()) break;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void GameServiceHelper::SignIn(BoolListener listener) {
+    if (signedIn_) {
+        if (listener) listener(true);
+        return;
+    }
+    auto provider = provider_;
+    Post([this, provider, listener = std::move(listener)]() -> Continuation {
+        const bool ok = provider && provider->Authenticate();
+        std::optional<std::string> id = ok ? provider->PlayerId() : std::nullopt;
+        return [this, provider, ok, id = std::move(id), listener] {
+            if (provider == provider_) {
+                signedIn_ = ok;
+                playerId_ = ok ? id : std::nullopt;
+                if (ok && pendingPassword_ && settings_.provider == CloudSettings::Provider::WebDav)
+                    SecretStore::Get().Store(settings_.webdavUrl, settings_.webdavUser, *pendingPassword_);
+                Wipe(pendingPassword_);
+            }
+            if (listener) listener(ok && provider == provider_);
+        };
+    });
+}
+
+void GameServiceHelper::SignOut() {
+    if (provider_) {
+        Post([provider = provider_]() -> Continuation {
+            provider->SignOut();
+            return {};
+        });
+    }
+    // Signing out forgets the app password, so the next sign-in asks for it.
+    if (settings_.provider == CloudSettings::Provider::WebDav)
+        SecretStore::Get().Forget(settings_.webdavUrl, settings_.webdavUser);
+    signedIn_ = false;
+    playerId_.reset();
+    engine::Log::Info("SignOut");
+}
+
+void GameServiceHelper::SaveGameData(CloudBytes savedData, BoolListener listener) {
+    if (!signedIn_) {
+        if (listener) listener(false);
+        engine::Log::Info("/////----- Couldn't SAVE game data from cloud because not signed in -----/////");
+        return;
+    }
+    Post([this, provider = provider_, data = std::move(savedData),
+          listener = std::move(listener)]() -> Continuation {
+        engine::Log::Info("Save 1");
+        engine::Log::Info("Save 2");
+        auto game = provider->Open(SAVED_FILE_NAME);
+        if (!game) {
+            engine::Log::Info("Error OPEN game data onSaveGameData!");
+            return [listener] {
+                if (listener) listener(false);
+            };
+        }
+        engine::Log::Info("Save 3");
+        engine::Log::Info("Save 4");
+        const bool ok = provider->Commit(*game, data);
+        engine::Log::Info("Save 5");
+        if (!ok) engine::Log::Info("Error WRITE game data onSaveGameData!");
+        return [this, ok, listener] {
+            if (ok) {
+                // Only the time is recorded in the stored settings: a provider given for this run
+                // (the companion tool) does not replace the player's choice.
+                const std::string folder = engine::Platform::PersistentDataPath();
+                CloudSettings stored = CloudSettings::Load(folder);
+                settings_.lastBackupUnix = stored.lastBackupUnix = CloudClock::NowUnix();
+                stored.Save(folder);
+            }
+            if (listener) listener(ok);
+        };
+    });
+}
+
+void GameServiceHelper::LoadGameData(LoadListener listener) {
+    if (!signedIn_) {
+        if (listener) listener(false, std::nullopt);
+        engine::Log::Info("Couldn't LOAD game data from cloud because not signed in");
+        return;
+    }
+    Post([provider = provider_, listener = std::move(listener)]() -> Continuation {
+        auto game = provider->Open(SAVED_FILE_NAME);
+        if (!game) {
+            engine::Log::Info("Error OPEN game data onLoadGameData!");
+            return [listener] {
+                if (listener) listener(false, std::nullopt);
+            };
+        }
+        auto bytes = provider->Read(*game);
+        if (!bytes) engine::Log::Info("Error READ game data onLoadGameData!");
+        return [listener, bytes = std::move(bytes)]() mutable {
+            const bool ok = bytes.has_value();
+            if (listener) listener(ok, std::move(bytes));
+        };
+    });
+}
+
+}  // namespace okey

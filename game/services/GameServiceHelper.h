@@ -1,0 +1,97 @@
+#pragma once
+// The only code that talks to a cloud provider: sign-in, sign-out and the one saved game
+// "user_cloud". Kept across scene loads; the first instance registers as Instance(), a later
+// duplicate destroys its object. The provider is chosen by the player's cloud settings
+// (CloudSettings: a sync folder or a WebDAV server).
+//
+// Every provider operation runs on the helper's worker thread, one at a time and in the order
+// asked; its listener is called exactly once, on the main thread, from the frame loop (Update ->
+// DeliverResults), because the load's listener replaces the live profile. The signed-in state
+// and player id read by the game are the main thread's copy, updated when a result is delivered.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "game/profile/SingletonInScene.h"
+#include "game/services/CloudProvider.h"
+#include "game/services/CloudSettings.h"
+
+namespace okey {
+
+class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
+  public:
+    static constexpr const char* SAVED_FILE_NAME = "user_cloud";
+    using BoolListener = std::function<void(bool)>;
+    using LoadListener = std::function<void(bool, std::optional<CloudBytes>)>;
+
+    GameServiceHelper();
+    ~GameServiceHelper() override;
+
+    static GameServiceHelper* Instance() { return Inst(); }
+
+    void OnDestroy() override;
+    void Update() override { DeliverResults(); }
+
+    // Signs the player in if needed; listener(true) at once when already signed in.
+    void SignIn(BoolListener listener);
+    bool IsAlreadySignIn() const { return signedIn_; }
+    void SignOut();
+    void SaveGameData(CloudBytes savedData, BoolListener listener);
+    void LoadGameData(LoadListener listener);
+    // The signed-in player's id, or none.
+    const std::optional<std::string>& PlayerId() const { return playerId_; }
+
+    // Chooses the provider from the settings (and, for WebDAV, the password: the one given, else
+    // the secret store's). Signs out of the previous provider. The settings are saved to the data
+    // folder when `persist` is set. A password given here reaches the secret store only after a
+    // successful sign-in.
+    void Configure(const CloudSettings& settings, std::optional<std::string> password = {},
+                   bool persist = true);
+    // Uses a provider made elsewhere (tests, the companion tool). Signs out of the previous one.
+    void UseProvider(std::shared_ptr<CloudProvider> provider);
+    const CloudSettings& Settings() const { return settings_; }
+    // The player's settings as last saved; a successful save to the cloud records its time here.
+    CloudSettings& MutableSettings() { return settings_; }
+    bool PersistSettings() const;
+
+    // Calls the listeners of finished operations (main thread).
+    void DeliverResults();
+    // No operation is queued, running or waiting for delivery.
+    bool Idle() const;
+    // For programs without a frame loop: delivers results until idle or until the timeout.
+    bool RunUntilIdle(std::chrono::milliseconds timeout);
+
+  protected:
+    // SDK configuration: the provider of the stored settings, and a quiet sign-in when the player
+    // has chosen one before (in the background; the panel follows when it completes).
+    void InitOnCreate() override;
+    bool KeepAcrossSceneLoads() const override { return true; }
+
+  private:
+    using Continuation = std::function<void()>;
+    using Job = std::function<Continuation()>;
+    void Post(Job job);
+    void WorkerLoop();
+
+    std::shared_ptr<CloudProvider> provider_;
+    CloudSettings settings_;
+    std::optional<std::string> pendingPassword_;
+    bool signedIn_ = false;
+    std::optional<std::string> playerId_;
+    int outstanding_ = 0;  // posted and not yet delivered (main thread)
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::deque<Continuation> results_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+}  // namespace okey

@@ -1,0 +1,59 @@
+#include "game/services/ProgressScreen.h"
+
+#include <array>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/localization/LocalizationManager.h"
+
+namespace okey {
+
+ProgressScreen::ProgressScreen() {
+    RegisterInvokable("DisableScreen", [this] { DisableScreen(); });
+}
+
+void ProgressScreen::ChangeProgressMessage(int messageIndex) {
+    if (_progressMessages.empty()) {
+        static constexpr std::array<const char*, 9> kKeys{
+            "Sign_In",     "Load_Cloud",  "Save_Cloud",    "Load_Cloud_Success", "Save_Cloud_Success",
+            "Load_Failed", "Save_Failed", "Sign_Complete", "Sign_Failed"};
+        for (const char* key : kKeys)
+            _progressMessages.push_back(
+                LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL));
+        ++lookups_;
+    }
+    if (messageIndex < 0 || messageIndex >= static_cast<int>(_progressMessages.size())) return;
+    ChangeProgressMessage(_progressMessages[static_cast<size_t>(messageIndex)]);
+}
+
+void ProgressScreen::ChangeProgressMessage(const std::string& message) {
+    if (ProgressMessage) ProgressMessage->SetText(message);
+}
+
+void ProgressScreen::ShowLoadingScreen() {
+    // A result shown a moment ago must not hide the overlay of the operation that follows it.
+    CancelInvoke("DisableScreen");
+    if (SuccessIcon) SuccessIcon->SetActive(false);
+    if (FailedIcon) FailedIcon->SetActive(false);
+    if (LoadingIcon) LoadingIcon->SetActive(true);
+    if (Overlay) Overlay->SetActive(true);
+}
+
+void ProgressScreen::ShowProgressScreen(bool isSuccessful) {
+    CancelInvoke("DisableScreen");
+    if (LoadingIcon) LoadingIcon->SetActive(false);
+    if (SuccessIcon) SuccessIcon->SetActive(isSuccessful);
+    if (FailedIcon) FailedIcon->SetActive(!isSuccessful);
+    if (Overlay) Overlay->SetActive(true);
+    Invoke("DisableScreen", kResultSeconds);
+}
+
+void ProgressScreen::DisableScreen() {
+    if (Overlay) Overlay->SetActive(false);
+}
+
+bool ProgressScreen::IsShown() const {
+    return Overlay && Overlay->activeSelf();
+}
+
+}  // namespace okey

@@ -1,0 +1,57 @@
+#pragma once
+// The progress overlay of the cloud backup: a loading icon while an operation runs, then a success
+// or failure icon with its message, hidden by itself 2 seconds after a result. The nine messages
+// are looked up once, at the first use of this overlay.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace okey {
+
+class ProgressScreen : public engine::Component {
+  public:
+    // Message indices.
+    enum Message : int {
+        SignIn = 0,
+        LoadCloud = 1,
+        SaveCloud = 2,
+        LoadCloudSuccess = 3,
+        SaveCloudSuccess = 4,
+        LoadFailed = 5,
+        SaveFailed = 6,
+        SignComplete = 7,
+        SignFailed = 8
+    };
+    static constexpr float kResultSeconds = 2.0f;
+
+    // Set by the builder (the editor's part).
+    engine::SceneObject* Overlay = nullptr;
+    engine::SceneObject* LoadingIcon = nullptr;
+    engine::SceneObject* SuccessIcon = nullptr;
+    engine::SceneObject* FailedIcon = nullptr;
+    engine::Text* ProgressMessage = nullptr;
+
+    ProgressScreen();
+
+    void ChangeProgressMessage(int messageIndex);
+    void ChangeProgressMessage(const std::string& message);
+    void ShowLoadingScreen();
+    void ShowProgressScreen(bool isSuccessful);
+    void DisableScreen();
+
+    bool IsShown() const;
+    // How many times the messages were looked up (once per overlay).
+    int MessageLookups() const { return lookups_; }
+
+  private:
+    std::vector<std::string> _progressMessages;
+    int lookups_ = 0;
+};
+
+}  // namespace okey
