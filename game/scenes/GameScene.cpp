@@ -52,6 +52,7 @@
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/TableSoundSwitch.h"
 
 namespace okey {
 namespace {
@@ -503,6 +504,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     ui.IconButton("ScoreButton", &canvas, kScoreButton, kCornerButtonSize, PaintListIcon(), [] {
         if (GameManager* gm = GameManager::Instance(); gm && gm->scoreboard) gm->scoreboard->PopUp(0);
     });
+    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{66, 0}, kCornerButtonSize);
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);

@@ -45,6 +45,7 @@
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AvatarArt.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/TableSoundSwitch.h"
 
 namespace okey {
 namespace {
@@ -197,23 +198,6 @@ engine::SpritePtr PaintSwitch(bool on) {
     return Sprite(img);
 }
 
-engine::SpritePtr PaintSpeaker(bool on) {
-    auto img = NewImage(64, 64);
-    engine::Painter p(*img);
-    p.FillRect({8, 24, 12, 16}, kInk);
-    p.FillPolygon({{18, 24}, {34, 10}, {34, 54}, {18, 40}}, kInk);
-    if (on) {
-        p.Line({42, 24}, {46, 32}, 4, kInk);
-        p.Line({46, 32}, {42, 40}, 4, kInk);
-        p.Line({50, 16}, {57, 32}, 4, kInk);
-        p.Line({57, 32}, {50, 48}, 4, kInk);
-    } else {
-        p.Line({42, 22}, {58, 42}, 5, Color::Rgb(230, 90, 80));
-        p.Line({58, 22}, {42, 42}, 5, Color::Rgb(230, 90, 80));
-    }
-    return Sprite(img);
-}
-
 engine::SpritePtr PaintNoMascot() {
     auto img = NewImage(120, 120);
     engine::Painter p(*img);
@@ -264,8 +248,8 @@ MenuArt PaintMenuArt() {
     art.close = PaintClose();
     art.switchOn = PaintSwitch(true);
     art.switchOff = PaintSwitch(false);
-    art.soundOn = PaintSpeaker(true);
-    art.soundOff = PaintSpeaker(false);
+    art.soundOn = PaintSpeakerIcon(true);
+    art.soundOff = PaintSpeakerIcon(false);
     art.noMascot = PaintNoMascot();
     art.linkBubble = PaintLinkIcon(0);
     art.linkCamera = PaintLinkIcon(1);
