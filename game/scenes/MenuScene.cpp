@@ -566,9 +566,9 @@ void BuildBetScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     slider.onValueChanged().AddListener([betPtr](double) { betPtr->OnSliderValueChanged(); });
     bet.BetSlider = &slider;
     bet.MinBetText =
-        &ui.Label("MinBet", &panel, {-200, -258}, {200, 30}, "", 20, kDimInk, top, Anchor::MiddleLeft);
+        &ui.Label("MinBet", &panel, {-160, -258}, {200, 30}, "", 20, kDimInk, top, Anchor::MiddleLeft);
     bet.MaxBetText =
-        &ui.Label("MaxBet", &panel, {200, -258}, {200, 30}, "", 20, kDimInk, top, Anchor::MiddleRight);
+        &ui.Label("MaxBet", &panel, {160, -258}, {200, 30}, "", 20, kDimInk, top, Anchor::MiddleRight);
 
     MainMenuController* m = &menu;
     parts.play = &ui.TextButton("PlayButton", &panel, {0, 60}, {280, 72}, kButton, "Play", 34, kButtonInk,
@@ -649,7 +649,7 @@ void BuildSettingsScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
 
     const Vec2 topLeft{0, 1};
     auto rowLabel = [&](const std::string& name, const std::string& key, float y) {
-        ui.KeyLabel(name, &panel, {50, y}, {240, 44}, key, 24, kInk, topLeft, Anchor::MiddleLeft)
+        ui.KeyLabel(name, &panel, {170, y}, {240, 44}, key, 24, kInk, topLeft, Anchor::MiddleLeft)
             .SetBold(true);
     };
     // Choosers: a value between two arrows.
