@@ -686,18 +686,18 @@ void BuildSettingsScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
               [c] { c->OnOpponenetAvatarPressed(false); });
 
     // The mascot chooser on the right.
-    ui.KeyLabel("MascotLabel", &panel, {-250, -110}, {300, 44}, "Mascot", 24, kInk, {1, 1}).SetBold(true);
-    ui.Panel("MascotBox", &panel, {-250, -215}, {170, 150}, Color::Rgb(0, 0, 0, 110), {1, 1})
+    ui.KeyLabel("MascotLabel", &panel, {-230, -110}, {300, 44}, "Mascot", 24, kInk, {1, 1}).SetBold(true);
+    ui.Panel("MascotBox", &panel, {-230, -215}, {170, 150}, Color::Rgb(0, 0, 0, 110), {1, 1})
         .SetRaycastTarget(false);
     controller._mascotPreviewer =
-        &ui.Picture("MascotPreview", &panel, {-250, -215}, {132, 132}, nullptr, {1, 1});
-    RectTransform& off = ui.Rect("MascotOff", &panel, {-250, -215}, {170, 150}, {1, 1});
+        &ui.Picture("MascotPreview", &panel, {-230, -215}, {132, 132}, nullptr, {1, 1});
+    RectTransform& off = ui.Rect("MascotOff", &panel, {-230, -215}, {170, 150}, {1, 1});
     ui.Picture("Icon", off.gameObject(), {0, 12}, {84, 84}, art.noMascot);
     ui.KeyLabel("Text", off.gameObject(), {0, -56}, {160, 28}, "No_Mascot", 18, kDimInk);
     controller._mascotPreviewer_Off = off.gameObject();
-    ui.IconButton("MascotPrevious", &panel, {-380, -215}, {50, 50}, art.arrowLeft,
+    ui.IconButton("MascotPrevious", &panel, {-360, -215}, {50, 50}, art.arrowLeft,
                   [c] { c->UpdateMascotIndex(-1); }, {1, 1});
-    ui.IconButton("MascotNext", &panel, {-120, -215}, {50, 50}, art.arrowRight,
+    ui.IconButton("MascotNext", &panel, {-100, -215}, {50, 50}, art.arrowRight,
                   [c] { c->UpdateMascotIndex(1); }, {1, 1});
 
     ui.TextButton("PrivacyPolicy", &panel, {180, 50}, {280, 56}, kButtonDark, "Privacy_Policy", 22, kInk,
