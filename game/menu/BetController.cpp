@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
 #include "game/economy/GoldFormatter.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menu/MenuProfile.h"
 
 namespace okey {
@@ -34,6 +35,14 @@ void BetController::PrepareBetSlider(const RoomData& roomData, int roomIndex) {
     }
     if (MinBetText) MinBetText->SetText("<sprite=0>" + GoldFormatter::FormatGold(roomData.MinBet));
     if (MaxBetText) MaxBetText->SetText("<sprite=0>" + GoldFormatter::FormatGold(top));
+    if (GameSummaryText && profile) {
+        using TT = LocalizationManager::TextType;
+        const std::string type =
+            profile->CurrentGameType == GameType::Folding ? "Game_Type_2" : "Game_Type_1";
+        GameSummaryText->SetText(LocalizationManager::GetLocalizedText("Round_Count", TT::NORMAL) + ": " +
+                                 std::to_string(profile->CurrentRoundCount) + " \u00b7 " +
+                                 LocalizationManager::GetLocalizedText(type, TT::NORMAL));
+    }
     OnSliderValueChanged();
     if (BetScreen) BetScreen->SetActive(true);
     if (DataContainer* data = DataContainer::Instance()) {

@@ -22,6 +22,8 @@ class BetController : public engine::Component {
     // The range under the slider ("<sprite=0>min" and "<sprite=0>max"); optional.
     engine::Text* MinBetText = nullptr;
     engine::Text* MaxBetText = nullptr;
+    // What will be played: "<Rounds>: <count> · <game type>" from the settings; optional.
+    engine::Text* GameSummaryText = nullptr;
 
     // Remembers the room; with too little gold shows NotEnoughGoldPopup, otherwise sets the slider
     // to the top of its range, shows the bet screen and writes the room's minimum bet and index

@@ -412,11 +412,13 @@ void BuildHeader(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenuCon
         ui.KeyLabel("LevelLabel", h, {161, -22}, {70, 28}, "Level", 20, kDimInk, left, Anchor::MiddleLeft);
     (void)levelLabel;
     menu.PlayerLevel =
-        &ui.Label("PlayerLevel", h, {223, -22}, {50, 28}, "", 22, kGold, left, Anchor::MiddleLeft);
+        &ui.Label("PlayerLevel", h, {238, -22}, {46, 28}, "", 22, kGold, left, Anchor::MiddleLeft);
     menu.PlayerLevel->SetBold(true);
-    ui.Panel("LevelBar", h, {358, -22}, {200, 16}, Color::Rgb(0, 0, 0, 140), left).SetRaycastTarget(false);
-    engine::UIImage& fill =
-        ui.Panel("LevelProgress", h, {358, -22}, {200, 16}, Color::Rgb(90, 200, 110), left);
+    ui.Panel("LevelBar", h, {372, -22}, {180, 16}, Color::Rgb(0, 0, 0, 140), left).SetRaycastTarget(false);
+    // A plain bar inside the rounded frame (a rounded picture would be cut into a wedge when filled).
+    engine::UIImage& fill = ui.Rect("LevelProgress", h, {372, -22}, {172, 10}, left)
+                                .gameObject()
+                                ->AddComponent<engine::UIImage>(nullptr, Color::Rgb(90, 200, 110));
     fill.SetType(engine::UIImage::Type::Filled);
     fill.SetFillMethod(engine::UIImage::FillMethod::Horizontal);
     fill.SetRaycastTarget(false);
@@ -570,8 +572,9 @@ void BuildBetScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     bet.MaxBetText =
         &ui.Label("MaxBet", &panel, {160, -258}, {200, 30}, "", 20, kDimInk, top, Anchor::MiddleRight);
 
+    bet.GameSummaryText = &ui.Label("GameSummary", &panel, {0, -292}, {520, 34}, "", 22, kInk, top);
     MainMenuController* m = &menu;
-    parts.play = &ui.TextButton("PlayButton", &panel, {0, 60}, {280, 72}, kButton, "Play", 34, kButtonInk,
+    parts.play = &ui.TextButton("PlayButton", &panel, {0, 52}, {280, 72}, kButton, "Play", 34, kButtonInk,
                                 [m] { m->OnPlayPressed(); }, {0.5f, 0});
     bet.BetScreen = layer;
     parts.betScreen = layer;

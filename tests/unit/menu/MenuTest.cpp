@@ -214,6 +214,7 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     parts.rooms->Rooms[1]->OnRoomPressed();  // 30..100, step 10
     parts.bet->BetSlider->SetValue(74);
     ASSERT_EQ(parts.bet->GetCurrentBet(), 70);
+    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding");
     Key(engine::Key::Enter);
     Tick();  // the game scene's first frame starts the game
     ASSERT_NE(GameManager::Instance(), nullptr);
