@@ -83,6 +83,14 @@ constexpr Color kButtonInk = Color::Rgb(50, 28, 4);
 constexpr Color kButtonDark = Color::Rgb(52, 92, 70);
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 
+// Button states: a clearly darker face under the pointer, darker still while pressed.
+engine::Selectable::ColorBlock ButtonStates() {
+    engine::Selectable::ColorBlock c;
+    c.highlighted = {0.86f, 0.86f, 0.86f, 1};
+    c.pressed = {0.68f, 0.68f, 0.68f, 1};
+    return c;
+}
+
 // --- Art, painted once when the scene is built ---
 
 struct MenuArt {
@@ -331,6 +339,7 @@ class Ui {
     }
     engine::Button& Clickable(SceneObject& o, std::function<void()> onClick) {
         auto& b = o.AddComponent<engine::Button>();
+        b.SetColors(ButtonStates());
         b.onClick().AddListener(std::move(onClick));
         SoundController* sound = &sound_;
         b.SetClickSound([sound] { sound->PlaySound(SoundController::ButtonSound); });
@@ -778,6 +787,7 @@ engine::Button& AddHeaderAction(engine::Scene& scene, MenuSceneParts& parts, con
         r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), kButtonDark);
     face.SetSliced(engine::UIImage::kRoundedRectRadius, 2.0f);
     auto& button = r.gameObject()->AddComponent<engine::Button>();
+    button.SetColors(ButtonStates());
     button.onClick().AddListener(std::move(onClick));
     if (parts.sound) {
         SoundController* sound = parts.sound;
