@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+#include <unicode/unistr.h>
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "game/economy/GoldFormatter.h"
 
@@ -18,11 +23,30 @@ TEST(GoldFormatter, GroupsOfThreeDigitsSeparatedByDots) {
         {1000, "1.000"},
         {950, "950"},
         {1234567, "1.234.567"},
+        {12345678, "12.345.678"},
+        {1000000000, "1.000.000.000"},
         {-1234, "-1.234"},
         {74500000000LL, "74.500.000.000"},
         {std::numeric_limits<std::int64_t>::min(), "-9.223.372.036.854.775.808"},
     };
     for (const auto& c : cases) EXPECT_EQ(GoldFormatter::FormatGold(c.gold), c.shown) << c.gold;
+}
+
+// The grouping is Icelandic number formatting without decimals ("{0:n0}" under is-IS).
+TEST(GoldFormatter, MatchesIcuIcelandicGrouping) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> icelandic(
+        icu::NumberFormat::createInstance(icu::Locale("is", "IS"), status));
+    ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    icelandic->setMaximumFractionDigits(0);
+    for (std::int64_t gold : {0LL, 7LL, 999LL, 1000LL, 12345LL, 12345678LL, 1000000000LL, -1234LL, -5LL,
+                              74500000000LL, 9223372036854775807LL}) {
+        icu::UnicodeString shown;
+        icelandic->format(static_cast<int64_t>(gold), shown);
+        std::string utf8;
+        shown.toUTF8String(utf8);
+        EXPECT_EQ(GoldFormatter::FormatGold(gold), utf8) << gold;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The settings screen: game type and number of rounds (arrows that wrap around), the switches for
+// sounds, opponents' pictures and reminders, the mascot chooser with its "off" state, and the
+// privacy-policy link. Opening the screen only shows the stored values; a stored round count or
+// game type outside the lists is shown as the first entry and left as it is until changed.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class SceneObject;
+class Text;
+class UIImage;
+}  // namespace engine
+
+namespace okey {
+
+class SettingsController : public engine::Component {
+  public:
+    // [0] sounds, [1] opponents' pictures, [2] reminders
+    std::array<engine::UIImage*, 3> ToggleImages{};
+    engine::SpritePtr EnabledToggleImage, DisabledToggleImage, EnabledSoundImage, DisabledSoundImage;
+    engine::Text* GameTypeText = nullptr;
+    engine::Text* RoundCountText = nullptr;
+    engine::UIImage* _mascotPreviewer = nullptr;
+    engine::SceneObject* _mascotPreviewer_Off = nullptr;
+
+    static constexpr std::array<int, 5> RoundCounts = {1, 3, 5, 7, 11};
+
+    void Start() override;
+
+    void OnSoundPressed(bool isInitial);
+    void OnNotificationPressed(bool isInitial);
+    void OnOpponenetAvatarPressed(bool isInitial);
+    void OnGameTypePressed(bool increase);
+    void OnRoundCountPressed(bool increase);
+    void UpdateMascotIndex(int delta);
+    void InitMascotSetting();
+    void UpdateMascotPreview(const engine::SpritePtr& sprite);
+    void OnPolicyWebsite();
+
+    int currentRoundIndex() const { return _currentRoundIndex; }
+    int currentTypeIndex() const { return _currentTypeIndex; }
+    int mascotIndex() const { return _mascotIndex; }
+
+  private:
+    void ShowSwitch(size_t index, bool on, bool soundStyle);
+
+    std::vector<std::string> _gameTypeNames;
+    int _currentRoundIndex = 0;
+    int _currentTypeIndex = 0;
+    int _mascotIndex = 0;
+};
+
+}  // namespace okey

@@ -1,0 +1,25 @@
+#pragma once
+// The sound switch of the game table: its picture shows whether the profile's sounds are on, and a
+// press turns them on or off (saved at once).
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class UIImage;
+}
+
+namespace okey {
+
+class TempSettingsManager : public engine::Component {
+  public:
+    engine::UIImage* SoundImage = nullptr;
+    engine::SpritePtr EnabledSoundImage, DisabledSoundImage;
+
+    void Start() override { ShowState(); }
+    void OnSoundPressed();
+
+  private:
+    void ShowState();
+};
+
+}  // namespace okey

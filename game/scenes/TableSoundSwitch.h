@@ -1,0 +1,23 @@
+#pragma once
+// The sound switch of the game table: a round button whose speaker shows whether the profile's
+// sounds are on (TempSettingsManager), and the speaker pictures it shares with the menu.
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace okey {
+
+class TempSettingsManager;
+
+// A white speaker, with sound waves when on and a red cross when off (64 x 64 pixels).
+engine::SpritePtr PaintSpeakerIcon(bool on);
+
+// The switch as a button of `size` at `position` from the bottom-left corner of the canvas.
+TempSettingsManager& BuildTableSoundSwitch(engine::Scene& scene, engine::SceneObject* canvas,
+                                           engine::Vec2 position, engine::Vec2 size);
+
+}  // namespace okey
