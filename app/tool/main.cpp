@@ -1,4 +1,5 @@
 // okey101-tool: the command-line companion of the game (JSON on stdout).
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -15,6 +16,15 @@ std::vector<CommandInfo>& Commands() {
 int BadInput(const std::string& message) {
     std::cerr << "okey101-tool: " << message << "\n";
     return 2;
+}
+
+std::string Quoted(std::string_view argument) {
+    constexpr std::size_t kMax = 40;
+    std::size_t cut = std::min(argument.size(), kMax);
+    // Never cut inside a UTF-8 sequence.
+    while (cut < argument.size() && cut > 0 && (static_cast<unsigned char>(argument[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + engine::Log::EscapeForLog(argument.substr(0, cut)) + (cut < argument.size() ? "...'" : "'");
 }
 
 }  // namespace tool
@@ -46,6 +56,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::cerr << "okey101-tool: unknown command '" << name << "'\n";
+    std::cerr << "okey101-tool: unknown command " << tool::Quoted(name) << "\n";
     return Usage();
 }

@@ -16,6 +16,7 @@ struct PlatformState {
     std::string assetsPath;
     std::string language;
     std::function<bool(const std::string&)> opener;
+    std::function<bool(const std::string&, const std::string&)> messageBox;
     bool quit = false;
     int fps = 60;
     bool neverSleep = false;
@@ -115,6 +116,16 @@ bool Platform::OpenURL(const std::string& url) {
 }
 
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+
+void Platform::ShowMessageBox(const std::string& title, const std::string& text) {
+    Log::Error("{}: {}", title, text);
+    auto& s = S();
+    if (s.messageBox && !s.messageBox(title, text)) Log::Warn("the message box could not be shown");
+}
+
+void Platform::SetMessageBoxShower(std::function<bool(const std::string&, const std::string&)> shower) {
+    S().messageBox = std::move(shower);
+}
 
 void Platform::Quit() { S().quit = true; }
 bool Platform::QuitRequested() { return S().quit; }

@@ -66,6 +66,12 @@ Key MapKey(SDL_Keycode k, char32_t& ch) {
 
 SdlBackend::SdlBackend() = default;
 
+void SdlBackend::InstallMessageBox() {
+    Platform::SetMessageBoxShower([](const std::string& title, const std::string& text) {
+        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) == 0;
+    });
+}
+
 SdlBackend::~SdlBackend() {
     Shutdown();
 }
