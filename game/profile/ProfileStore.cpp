@@ -351,7 +351,10 @@ PlayerSaveData ProfileStore::ConvertOldSaveFile(const std::string& oldPath) cons
     engine::Log::Info(
         "--------------------------------- OLD FILE FOUND! CONVERTING. ---------------------------------");
     const std::vector<std::uint8_t> raw = ReadWholeFile(oldPath + "/" + LegacyFileName);
-    std::string text(raw.begin(), raw.end());
+    return ConvertLegacyDocument(std::string(raw.begin(), raw.end()));
+}
+
+PlayerSaveData ProfileStore::ConvertLegacyDocument(std::string text) const {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark is not Base64
     const std::string plain = DecryptionHelper::Decrypt(DecryptionHelper::ParseHexKey(legacyKeyHex_), text);
     const UserData_Old old = UserData_Old::FromJson(plain);

@@ -63,6 +63,8 @@ class ProfileStore {
     // A new profile built from <oldPath>/user_data. Any failure raises ProfileError; the legacy
     // file is only read.
     PlayerSaveData ConvertOldSaveFile(const std::string& oldPath) const;
+    // The same from the file's text (Base64 of the encrypted JSON document).
+    PlayerSaveData ConvertLegacyDocument(std::string fileText) const;
 
     // Upgrades a profile's contents to version 3.
     static void HandleExistingUsers(PlayerSaveData& profile);
