@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     okey::LocalizationManager::LocalizationData dict;
     try {
         doc.get_to(dict);
-    } catch (const nlohmann::json::exception&) {
-        return 0;  // "items" of the wrong type: refused
+    } catch (const std::exception&) {
+        return 0;  // not an object, or "items" of the wrong type: refused, as the game refuses it
     }
     const auto missing = dict.items.find("missingTextString");
     for (const auto& [key, text] : dict.items)
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The dictionary writes back and reads to the same entries.
     nlohmann::json out = dict;
-    okey::LocalizationManager::LocalizationData again = out.get<okey::LocalizationManager::LocalizationData>();
+    okey::LocalizationManager::LocalizationData again =
+        out.get<okey::LocalizationManager::LocalizationData>();
     if (again.items != dict.items) std::abort();
     return 0;
 }

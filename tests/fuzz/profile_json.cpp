@@ -1,11 +1,10 @@
 // libFuzzer target for the profile JSON of okey101-tool (`profile write` reads it from stdin):
 // any text is either refused (broken JSON, or ProfileError naming the key) or gives a profile
 // that, when the writer accepts it, stores and reads back to the same profile and the same JSON.
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
