@@ -54,6 +54,13 @@ void ProfileNoticeBanner::Start() {
     if (store) Show(store->TakeNotices());
 }
 
+void ProfileNoticeBanner::Update() {
+    UltimateScript* store = UltimateScript::Inst();
+    if (!store) return;
+    std::vector<ProfileNotice> notices = store->TakeNotices();
+    if (!notices.empty()) Show(notices);
+}
+
 void ProfileNoticeBanner::Show(const std::vector<ProfileNotice>& notices) {
     engine::Scene& scene = *gameObject()->scene();
     for (const ProfileNotice& notice : notices) {

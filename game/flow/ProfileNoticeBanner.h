@@ -1,7 +1,8 @@
 #pragma once
 // Tells the player what happened to the profile on the device: on its first frame it takes the
 // profile store's notices (UltimateScript::TakeNotices) and shows each as a banner across the top
-// of the canvas, with the localized text and a button that dismisses it. Banners stack downwards,
+// of the canvas, with the localized text and a button that dismisses it; notices queued later (a
+// save after a game that fails) are taken and shown on the frame after. Banners stack downwards,
 // the first notice on top.
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ namespace okey {
 class ProfileNoticeBanner : public engine::Component {
   public:
     void Start() override;
+    void Update() override;
 
     // Shows these notices (Start shows the store's).
     void Show(const std::vector<ProfileNotice>& notices);

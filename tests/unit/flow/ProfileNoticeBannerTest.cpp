@@ -61,6 +61,25 @@ TEST_F(FlowTest, ADamagedProfileIsToldOnTheTableUntilDismissed) {
     }
 }
 
+TEST_F(FlowTest, ASaveThatFailsDuringTheGameIsToldAtOnce) {
+    engine::Platform::SetSystemLanguage("en-US");
+    LocalizationManager::Reset();
+    LoadAndStart();
+    auto* banner =
+        engine::Engine::Get().ActiveScene()->Find("ProfileNoticeBanner")->GetComponent<ProfileNoticeBanner>();
+    EXPECT_TRUE(banner->Banners().empty());
+    // The data folder becomes a plain file: no save can succeed.
+    std::filesystem::remove_all(dataDir);
+    std::ofstream(dataDir) << "not a folder";
+    EXPECT_FALSE(UltimateScript::Inst()->Save());
+    EXPECT_FALSE(UltimateScript::Inst()->Save());  // the same reason is told once
+    Tick();
+    ASSERT_EQ(banner->Banners().size(), 1u);
+    const std::string shown = banner->Banners()[0]->FindChild("Text")->GetComponent<engine::Text>()->text();
+    EXPECT_EQ(shown.rfind("Your progress could not be saved: cannot create the data folder", 0), 0u) << shown;
+    std::filesystem::remove(dataDir);
+}
+
 TEST_F(FlowTest, NoticeDetailsShowLiterally) {
     engine::Platform::SetSystemLanguage("en-US");
     LocalizationManager::Reset();
