@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
         using Text = okey::LocalizationManager::TextType;
         engine::Platform::ShowMessageBox(
             okey::LocalizationManager::GetLocalizedText("Already_Running_Title", Text::NORMAL),
-            okey::LocalizationManager::GetLocalizedText("Already_Running_Text", Text::NORMAL));
+            okey::LocalizationManager::GetLocalizedText("Already_Running_Text", Text::NORMAL),
+            okey::LocalizationManager::GetLocalizedText("OK", Text::NORMAL));
         return 1;
     }
     engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");

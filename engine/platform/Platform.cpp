@@ -16,7 +16,7 @@ struct PlatformState {
     std::string assetsPath;
     std::string language;
     std::function<bool(const std::string&)> opener;
-    std::function<bool(const std::string&, const std::string&)> messageBox;
+    Platform::MessageBoxShower messageBox;
     bool quit = false;
     int fps = 60;
     bool neverSleep = false;
@@ -117,13 +117,13 @@ bool Platform::OpenURL(const std::string& url) {
 
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
 
-void Platform::ShowMessageBox(const std::string& title, const std::string& text) {
+void Platform::ShowMessageBox(const std::string& title, const std::string& text, const std::string& button) {
     Log::Error("{}: {}", title, text);
     auto& s = S();
-    if (s.messageBox && !s.messageBox(title, text)) Log::Warn("the message box could not be shown");
+    if (s.messageBox && !s.messageBox(title, text, button)) Log::Warn("the message box could not be shown");
 }
 
-void Platform::SetMessageBoxShower(std::function<bool(const std::string&, const std::string&)> shower) {
+void Platform::SetMessageBoxShower(MessageBoxShower shower) {
     S().messageBox = std::move(shower);
 }
 

@@ -199,7 +199,8 @@ std::optional<PlayerSaveData> ProfileStore::TryConvertLegacy() {
             if (!ec) marker["modified"] = time.time_since_epoch().count();
         }
         fs::create_directories(dataFolder_, ec);
-        const std::string text = marker.dump();
+        // The reason may quote broken UTF-8 from the file; it is written with replacement characters.
+        const std::string text = marker.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         try {
             WriteAtomically(LegacyRetryPath(),
                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
