@@ -2,6 +2,7 @@
 // line, registers the scenes and runs the frame loop.
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/version/BuildInfo.h"
@@ -12,7 +13,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -54,8 +57,22 @@ int main(int argc, char** argv) {
 
     engine::Log::SetLevel(logLevel);
     if (!dataDir.empty()) engine::Platform::SetPersistentDataPath(dataDir);
-    engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");
     if (!lang.empty()) engine::Platform::SetSystemLanguage(lang);
+    // One game per data folder: a second one would race the first one's saves and log.
+    std::string lockError;
+    const std::optional<engine::FolderLock> folderLock =
+        engine::FolderLock::TryAcquire(engine::Platform::PersistentDataPath() + "/okey101.lock", lockError);
+    if (!folderLock) {
+        engine::Log::Error("{}", lockError);
+        if (!headless) engine::SdlBackend::InstallMessageBox();
+        using Text = okey::LocalizationManager::TextType;
+        engine::Platform::ShowMessageBox(
+            okey::LocalizationManager::GetLocalizedText("Already_Running_Title", Text::NORMAL),
+            okey::LocalizationManager::GetLocalizedText("Already_Running_Text", Text::NORMAL),
+            okey::LocalizationManager::GetLocalizedText("OK", Text::NORMAL));
+        return 1;
+    }
+    engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");
     if (seedOpt->count() > 0) engine::Random::Seed(seed);
     engine::Time::SetTimeScale(timeScale);
     okey::LaunchOptions::SetAutoplay(autoplay);

@@ -45,7 +45,7 @@ void BM_Save(benchmark::State& state) {
         state.SkipWithError("mkdtemp failed");
         return;
     }
-    const okey::ProfileStore store(tmpl, std::nullopt, "");
+    okey::ProfileStore store(tmpl, std::nullopt, "");
     const okey::PlayerSaveData p = Sample();
     for (auto _ : state) store.Save(p);
     std::filesystem::remove_all(tmpl);

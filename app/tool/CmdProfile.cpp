@@ -16,6 +16,7 @@
 #include "game/profile/PlayerSaveData.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileJson.h"
+#include "game/profile/ProfileLimits.h"
 #include "game/profile/ProfileStore.h"
 
 namespace {
@@ -35,13 +36,18 @@ int New() {
 
 int Dump(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return tool::BadInput("profile dump: cannot open " + file);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
+    if (!in) return tool::BadInput("profile dump: cannot open " + tool::Quoted(file));
+    // At most one byte beyond what the reader takes, so an endless input (a device) stops there.
+    std::vector<std::uint8_t> bytes(okey::ProfileLimits::MaxBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > okey::ProfileLimits::MaxBytes)
+        return tool::BadInput("profile dump: " + tool::Quoted(file) + " is larger than the " +
+                              std::to_string(okey::ProfileLimits::MaxBytes) + " bytes a profile may take");
     try {
         return Print(okey::DataConverter::ByteArrayToObject<PlayerSaveData>(bytes));
     } catch (const okey::ProfileError& e) {
-        return tool::BadInput("profile dump: " + file + ": " + e.what());
+        return tool::BadInput("profile dump: " + tool::Quoted(file) + ": " + e.what());
     }
 }
 
@@ -72,13 +78,13 @@ int ConvertLegacy(const std::vector<std::string>& args) {
         } else if (dir.empty()) {
             dir = args[i];
         } else {
-            return tool::BadInput("profile convert-legacy: unexpected argument '" + args[i] + "'");
+            return tool::BadInput("profile convert-legacy: unexpected argument " + tool::Quoted(args[i]));
         }
     }
     if (dir.empty()) return tool::BadInput("profile convert-legacy: expected the earlier app's files folder");
     try {
         if (!okey::ProfileStore::DoesOldFileExist(dir))
-            return tool::BadInput("profile convert-legacy: " + dir + " holds no " +
+            return tool::BadInput("profile convert-legacy: " + tool::Quoted(dir) + " holds no " +
                                   okey::ProfileStore::LegacyFileName);
         if (!key) key = okey::BuildSettings::Current().Get(okey::BuildSettings::LegacyKey, "");
         okey::ProfileStore store(dir, std::nullopt, *key);

@@ -77,23 +77,24 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             if (i + 1 >= args.size()) return tool::BadInput("simulate: " + name + " needs a value");
             value = args[++i];
         } else {
-            return tool::BadInput("simulate: unexpected argument '" + name + "'");
+            return tool::BadInput("simulate: unexpected argument " + tool::Quoted(name));
         }
         long long v = 0;
         if (name == "--seed") {
             if (!ParseInt(value, 0, std::numeric_limits<long long>::max(), v))
-                return tool::BadInput("simulate: --seed must be a non-negative integer, not '" + value + "'");
+                return tool::BadInput("simulate: --seed must be a non-negative integer, not " +
+                                      tool::Quoted(value));
             o.seed = static_cast<std::uint64_t>(v);
             haveSeed = true;
         } else if (name == "--games") {
             if (!ParseInt(value, 1, 1'000'000, v))
-                return tool::BadInput("simulate: --games must be an integer from 1 to 1000000, not '" +
-                                      value + "'");
+                return tool::BadInput("simulate: --games must be an integer from 1 to 1000000, not " +
+                                      tool::Quoted(value));
             o.games = static_cast<int>(v);
         } else if (name == "--rounds") {
             if (!ParseInt(value, 1, 1000, v))
-                return tool::BadInput("simulate: --rounds must be an integer from 1 to 1000, not '" + value +
-                                      "'");
+                return tool::BadInput("simulate: --rounds must be an integer from 1 to 1000, not " +
+                                      tool::Quoted(value));
             o.rounds = static_cast<int>(v);
         } else if (name == "--type") {
             if (value == "Normal")
@@ -101,9 +102,10 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             else if (value == "Folding")
                 o.type = okey::GameType::Folding;
             else
-                return tool::BadInput("simulate: --type must be Normal or Folding, not '" + value + "'");
+                return tool::BadInput("simulate: --type must be Normal or Folding, not " +
+                                      tool::Quoted(value));
         } else {
-            return tool::BadInput("simulate: unknown option '" + name + "'");
+            return tool::BadInput("simulate: unknown option " + tool::Quoted(name));
         }
     }
     if (!haveSeed) return tool::BadInput("simulate: --seed N is required");

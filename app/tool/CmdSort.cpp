@@ -35,7 +35,8 @@ int RunSort(const std::vector<std::string>& args) {
     if (args.empty()) return tool::BadInput("sort: expected serial or double");
     const std::string& mode = args[0];
     if (mode != "serial" && mode != "double")
-        return tool::BadInput("sort: unknown arrangement '" + mode + "' (expected serial or double)");
+        return tool::BadInput("sort: unknown arrangement " + tool::Quoted(mode) +
+                              " (expected serial or double)");
 
     std::string indicatorText;
     bool haveIndicator = false;
@@ -52,7 +53,7 @@ int RunSort(const std::vector<std::string>& args) {
             indicatorText = arg.substr(12);
             haveIndicator = true;
         } else if (arg.rfind("--", 0) == 0) {
-            return tool::BadInput("sort: unknown option '" + arg + "'");
+            return tool::BadInput("sort: unknown option " + tool::Quoted(arg));
         } else {
             tileTexts.push_back(arg);
         }
@@ -60,14 +61,14 @@ int RunSort(const std::vector<std::string>& args) {
     if (!haveIndicator) return tool::BadInput("sort: --indicator CODE is required");
 
     const auto indicator = tool::ParseTileCode(indicatorText);
-    if (!indicator) return tool::BadInput("sort: bad indicator code '" + indicatorText + "'");
+    if (!indicator) return tool::BadInput("sort: bad indicator code " + tool::Quoted(indicatorText));
     if (indicator->IsJoker()) return tool::BadInput("sort: the indicator cannot be a joker");
 
     std::vector<tool::TileCode> codes;
     codes.reserve(tileTexts.size());
     for (const std::string& text : tileTexts) {
         const auto code = tool::ParseTileCode(text);
-        if (!code) return tool::BadInput("sort: bad tile code '" + text + "'");
+        if (!code) return tool::BadInput("sort: bad tile code " + tool::Quoted(text));
         codes.push_back(*code);
     }
 

@@ -56,21 +56,21 @@ int RunValidSet(const std::vector<std::string>& args) {
             }
             haveIndicator = true;
         } else if (arg.rfind("--", 0) == 0) {
-            return tool::BadInput("validset: unknown option '" + arg + "'");
+            return tool::BadInput("validset: unknown option " + tool::Quoted(arg));
         } else {
             tileTexts.push_back(arg);
         }
     }
     if (!haveIndicator) return tool::BadInput("validset: --indicator CODE is required");
     const auto indicator = tool::ParseTileCode(indicatorText);
-    if (!indicator) return tool::BadInput("validset: bad indicator code '" + indicatorText + "'");
+    if (!indicator) return tool::BadInput("validset: bad indicator code " + tool::Quoted(indicatorText));
     if (indicator->IsJoker()) return tool::BadInput("validset: the indicator cannot be a joker");
     if (tileTexts.empty()) return tool::BadInput("validset: expected the tiles of the stretch");
 
     std::vector<tool::TileCode> codes;
     for (const std::string& text : tileTexts) {
         const auto code = tool::ParseTileCode(text);
-        if (!code) return tool::BadInput("validset: bad tile code '" + text + "'");
+        if (!code) return tool::BadInput("validset: bad tile code " + tool::Quoted(text));
         codes.push_back(*code);
     }
     // The tiles and the face-up indicator all come from one set of 106.

@@ -4,6 +4,7 @@
 // 2 on bad input (with a message on stderr), 1 when a check it runs fails.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tool {
@@ -27,5 +28,9 @@ struct Register {
 
 // Prints "okey101-tool: <message>" to stderr and returns 2.
 int BadInput(const std::string& message);
+
+// A user's argument for an error message: in single quotes, at most its first 40 bytes (then
+// "..."), control bytes and broken UTF-8 escaped. A megabyte argument stays a short line.
+std::string Quoted(std::string_view argument);
 
 }  // namespace tool

@@ -1,6 +1,6 @@
 // okey101-tool: the command-line companion of the game (JSON on stdout).
-#include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -20,6 +20,15 @@ int BadInput(const std::string& message) {
     return 2;
 }
 
+std::string Quoted(std::string_view argument) {
+    constexpr std::size_t kMax = 40;
+    std::size_t cut = std::min(argument.size(), kMax);
+    // Never cut inside a UTF-8 sequence.
+    while (cut < argument.size() && cut > 0 && (static_cast<unsigned char>(argument[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + engine::Log::EscapeForLog(argument.substr(0, cut)) + (cut < argument.size() ? "...'" : "'");
+}
+
 }  // namespace tool
 
 namespace {
@@ -31,9 +40,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Logs go to stderr only, and only warnings, so stdout stays clean JSON (spdlog's own default
-    // logger writes to stdout).
-    spdlog::set_default_logger(spdlog::stderr_color_mt("okey101-tool"));
+    // Only warnings, and on stderr (the engine's log writes there until a file is opened), so
+    // stdout stays clean JSON.
     engine::Log::SetLevel("warn");
     if (argc < 2) return Usage();
     const std::string name = argv[1];
@@ -55,6 +63,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::cerr << "okey101-tool: unknown command '" << name << "'\n";
+    std::cerr << "okey101-tool: unknown command " << tool::Quoted(name) << "\n";
     return Usage();
 }

@@ -1,16 +1,24 @@
 #pragma once
 // Logging for the whole process: stderr, plus okey101.log in the data folder once the app has
-// opened it (Log::OpenFile). Game code logs through these calls only.
+// opened it (Log::OpenFile). Game code logs through these calls only. Every line is escaped on its
+// way out (EscapeForLog), so text quoted from a damaged file cannot drive the terminal.
 #include <spdlog/spdlog.h>
 
 #include <string>
+#include <string_view>
 
 namespace engine::Log {
 
-// Adds the log file sink; safe to call more than once (the last file wins).
+// Adds the log file sink; safe to call more than once (the last file wins). The previous run's
+// file is kept as <path>.1 (one older file, replaced at each start). When the file cannot be
+// opened, the lines go to stderr only and a warning says why.
 void OpenFile(const std::string& path);
 // Sets the level from "trace|debug|info|warn|error|off".
 void SetLevel(const std::string& level);
+
+// `text` with control bytes (C0, DEL and the C1 range) and bytes that are not well-formed UTF-8
+// written as \xNN (\n, \r and \t as themselves escaped); well-formed text passes unchanged.
+std::string EscapeForLog(std::string_view text);
 
 template <typename... Args>
 void Info(spdlog::format_string_t<Args...> f, Args&&... args) {

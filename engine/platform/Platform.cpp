@@ -21,6 +21,7 @@ struct PlatformState {
     std::string assetsPath;
     std::string language;
     std::function<bool(const std::string&)> opener;
+    Platform::MessageBoxShower messageBox;
     bool quit = false;
     int fps = 60;
     bool neverSleep = false;
@@ -139,6 +140,16 @@ bool Platform::OpenURL(const std::string& url) {
 }
 
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+
+void Platform::ShowMessageBox(const std::string& title, const std::string& text, const std::string& button) {
+    Log::Error("{}: {}", title, text);
+    auto& s = S();
+    if (s.messageBox && !s.messageBox(title, text, button)) Log::Warn("the message box could not be shown");
+}
+
+void Platform::SetMessageBoxShower(MessageBoxShower shower) {
+    S().messageBox = std::move(shower);
+}
 
 void Platform::Quit() { S().quit = true; }
 bool Platform::QuitRequested() { return S().quit; }

@@ -41,6 +41,15 @@ public:
     static bool OpenURL(const std::string& url);
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
 
+    // Tells the user something that cannot wait for a scene (the game cannot start): logged as
+    // an error, and shown in a message box with one button by the installed shower when there is
+    // one (the SDL backend's, where a window is possible; none headless).
+    using MessageBoxShower =
+        std::function<bool(const std::string& title, const std::string& text, const std::string& button)>;
+    static void ShowMessageBox(const std::string& title, const std::string& text,
+                               const std::string& button = "OK");
+    static void SetMessageBoxShower(MessageBoxShower shower);
+
     // Asks the app to quit at the end of the frame (a pause and then a quit notification follow).
     static void Quit();
     static bool QuitRequested();

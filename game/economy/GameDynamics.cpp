@@ -28,6 +28,10 @@ std::int64_t BotGold(std::int64_t minBet) {
     return minBet * UniformInclusive(90, 149);
 }
 
+int SaturateToInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
 template <size_t N>
 std::string PickName(const std::array<std::string_view, N>& names) {
     return std::string(names[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(N)))]);
@@ -77,19 +81,23 @@ int GameDynamics::GetTotalXpToNextLevel(int currentLevel) {
 }
 
 int GameDynamics::GetGameExperience(bool won, int roundCount, bool lastRoundEndedWithOkey) {
-    int experience = XP_FOR_LOSE * roundCount;
+    std::int64_t experience = std::int64_t{XP_FOR_LOSE} * roundCount;
     if (won) {
         experience += XP_FOR_WIN;
         if (lastRoundEndedWithOkey) experience += XP_FOR_OKEY;
     }
-    return experience;
+    return SaturateToInt(experience);
 }
 
 bool GameDynamics::AddExperience(PlayerSaveData& profile, int experience) {
-    profile.CurrentExperience += experience;
-    if (profile.CurrentExperience < profile.MaxExpThisLevel) return false;
-    profile.Level += 1;
-    profile.CurrentExperience -= profile.MaxExpThisLevel;
+    // In 64 bits and saturated back into int, so that no stored value overflows the sums.
+    const std::int64_t total = std::int64_t{profile.CurrentExperience} + experience;
+    if (total < profile.MaxExpThisLevel) {
+        profile.CurrentExperience = SaturateToInt(total);
+        return false;
+    }
+    profile.Level = SaturateToInt(std::int64_t{profile.Level} + 1);
+    profile.CurrentExperience = SaturateToInt(total - profile.MaxExpThisLevel);
     profile.MaxExpThisLevel = GetTotalXpToNextLevel(profile.Level);
     return true;
 }

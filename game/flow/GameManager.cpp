@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
@@ -12,7 +13,6 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
 #include "game/economy/GameDynamics.h"
-#include "game/economy/GoldFormatter.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/PlayerCard.h"
@@ -578,8 +578,9 @@ void GameManager::FinishGame(RoundFinishType finishType) {
         if (won) profile.CurrentGold += goldOnTable;
         GameDynamics::AddExperience(profile, GameDynamics::GetGameExperience(
                                                  won, totalRoundCount, finishType == RoundFinishType::Okey));
-        profile.GamePlayed += 1;
-        if (won) profile.GameWin += 1;
+        // The counters stop at their largest value instead of overflowing.
+        if (profile.GamePlayed < INT_MAX) profile.GamePlayed += 1;
+        if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
         if (data) data->HasWonPreviousGame = won;
     }
 

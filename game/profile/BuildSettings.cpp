@@ -23,6 +23,10 @@ BuildSettings& Shared() {
 BuildSettings BuildSettings::Load(const std::string& shippedPath, const std::string& userPath) {
     BuildSettings s;
     s.MergeFile(shippedPath);
+#ifdef OKEY_LEGACY_KEY
+    // A release build's key, given at build time, replaces the shipped placeholder.
+    s.Set(LegacyKey, OKEY_LEGACY_KEY);
+#endif
     s.MergeFile(userPath);
     return s;
 }

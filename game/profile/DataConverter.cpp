@@ -12,6 +12,7 @@
 #include "game/profile/NrbfWriter.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileFields.h"
+#include "game/profile/ProfileLimits.h"
 
 namespace okey {
 namespace {
@@ -265,10 +266,16 @@ std::vector<std::uint8_t> DataConverter::ObjectToByteArray<PlayerSaveData>(const
                    f.field);
     }
 
+    // The reader's limits: a profile it would refuse is not stored at all.
+    const std::size_t values = RootMembers().size() + GameTypeMembers().size() +
+                               (obj.DeckConditions ? obj.DeckConditions->size() : 0) +
+                               (obj._serializedMascotPos ? Vec3Members().size() : 0);
+    if (values > ProfileLimits::MaxValues)
+        throw ProfileError(
+            fmt::format("the profile holds {} values, more than the {} a stored profile may hold", values,
+                        ProfileLimits::MaxValues));
     if (obj.DeckConditions) {
         const std::vector<bool>& flags = *obj.DeckConditions;
-        if (flags.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-            throw ProfileError("DeckConditions too long to store");
         w.ArraySinglePrimitive(deckId, static_cast<std::int32_t>(flags.size()), PrimitiveType::Boolean);
         for (bool b : flags) w.Bool(b);
     }
@@ -279,6 +286,9 @@ std::vector<std::uint8_t> DataConverter::ObjectToByteArray<PlayerSaveData>(const
         w.Single(obj._serializedMascotPos->z);
     }
     w.MessageEnd();
+    if (w.Bytes().size() > ProfileLimits::MaxBytes)
+        throw ProfileError(fmt::format("the stored profile would take {} bytes, more than the {} allowed",
+                                       w.Bytes().size(), ProfileLimits::MaxBytes));
     return w.Take();
 }
 

@@ -8,17 +8,18 @@
 #include <span>
 
 #include "game/profile/NrbfGraph.h"
+#include "game/profile/ProfileLimits.h"
 
 namespace okey {
 
 class NrbfReader {
   public:
     struct Limits {
-        std::size_t maxBytes = 1 << 20;    // a stored profile is about 1 KiB
-        std::size_t maxObjects = 1 << 16;  // class instances, arrays and strings
-        std::size_t maxValues = 1 << 18;   // member values and array items, nulls of null runs included
-        std::size_t maxMembers = 1 << 12;  // members of one class (a profile has 38)
-        int maxDepth = 32;                 // objects written inline inside other objects
+        std::size_t maxBytes = ProfileLimits::MaxBytes;
+        std::size_t maxObjects = ProfileLimits::MaxObjects;
+        std::size_t maxValues = ProfileLimits::MaxValues;
+        std::size_t maxMembers = ProfileLimits::MaxMembers;
+        int maxDepth = ProfileLimits::MaxDepth;
     };
 
     // Parses the stream up to its MessageEnd record (bytes after it are ignored), checks that the

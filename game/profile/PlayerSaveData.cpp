@@ -1,6 +1,9 @@
 #include "game/profile/PlayerSaveData.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <type_traits>
 
 namespace okey {
 
@@ -23,6 +26,25 @@ void PlayerSaveData::CompleteDeckConditions() {
     if (CurrentDeckIndex >= 0 && static_cast<std::size_t>(CurrentDeckIndex) >= had &&
         CurrentDeckIndex < MarketDeckCount)
         flags[static_cast<std::size_t>(CurrentDeckIndex)] = true;
+}
+
+std::vector<std::string> PlayerSaveData::ClampToSaneRanges() {
+    std::vector<std::string> changed;
+    auto clamp = [&](auto& value, auto low, auto high, const char* name) {
+        using T = std::remove_reference_t<decltype(value)>;
+        const T kept = std::clamp<T>(value, static_cast<T>(low), static_cast<T>(high));
+        if (kept != value) changed.emplace_back(name);
+        value = kept;
+    };
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    clamp(Level, MinLevel, MaxLevel, "Level");
+    clamp(CurrentExperience, 0, kIntMax, "CurrentExperience");
+    clamp(CurrentGold, std::int64_t{0}, MaxGold, "CurrentGold");
+    clamp(TotalGoldEarned, std::int64_t{0}, MaxGold, "TotalGoldEarned");
+    clamp(GamePlayed, 0, kIntMax, "GamePlayed");
+    clamp(GameWin, 0, kIntMax, "GameWin");
+    clamp(PotsBroken, 0, kIntMax, "PotsBroken");
+    return changed;
 }
 
 }  // namespace okey

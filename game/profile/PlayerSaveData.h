@@ -81,6 +81,16 @@ class PlayerSaveData {
     // empty one can be stored) is padded the same way so no deck index reads past its end.
     void CompleteDeckConditions();
 
+    // Sane ranges of the values the game does arithmetic on. A profile edited by hand or damaged
+    // may hold anything; loading keeps these within the ranges so that no game can overflow them.
+    static constexpr int MinLevel = 1;
+    static constexpr int MaxLevel = 10000;
+    static constexpr std::int64_t MaxGold = std::int64_t{1} << 62;
+    // Brings Level into MinLevel..MaxLevel, CurrentExperience to at least 0, CurrentGold and
+    // TotalGoldEarned into 0..MaxGold and the game counters to at least 0. Returns the names of
+    // the fields it changed (empty for a sane profile).
+    std::vector<std::string> ClampToSaneRanges();
+
     bool operator==(const PlayerSaveData&) const = default;
 };
 

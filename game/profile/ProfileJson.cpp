@@ -23,6 +23,15 @@ struct Overloaded : Fs... {
 template <class... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 
+// A key of the document for a message: at most its first 40 bytes.
+std::string ShortKey(const std::string& key) {
+    constexpr std::size_t kMax = 40;
+    if (key.size() <= kMax) return key;
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+    return key.substr(0, cut) + "...";
+}
+
 [[noreturn]] void Bad(const std::string& key, const char* expected) {
     throw ProfileError(fmt::format("profile JSON: '{}' must be {}", key, expected));
 }
@@ -135,7 +144,7 @@ PlayerSaveData ProfileJson::FromJson(const json& doc) {
     for (const auto& [key, value] : doc.items()) {
         bool known = false;
         for (const ProfileField& f : ProfileFields()) known = known || key == f.name;
-        if (!known) throw ProfileError(fmt::format("profile JSON: unknown key '{}'", key));
+        if (!known) throw ProfileError(fmt::format("profile JSON: unknown key '{}'", ShortKey(key)));
     }
 
     PlayerSaveData p;

@@ -1,6 +1,7 @@
 #include "game/profile/ProfileStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -18,6 +21,7 @@
 #include "game/profile/DataConverter.h"
 #include "game/profile/DecryptionHelper.h"
 #include "game/profile/ProfileError.h"
+#include "game/profile/ProfileLimits.h"
 #include "game/profile/UserData_Old.h"
 
 namespace okey {
@@ -26,19 +30,40 @@ namespace {
 namespace fs = std::filesystem;
 using Kestrin::Compatibility::UserData_Old;
 
-// Neither a stored profile nor a legacy file is anywhere near this size.
-constexpr std::uintmax_t kMaxFileSize = 1 << 20;
+// A file that exists but cannot be opened for lack of permission: not damaged, and not ours to
+// replace.
+class NoPermission : public ProfileError {
+  public:
+    using ProfileError::ProfileError;
+};
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) throw ProfileError("cannot read " + path + ": " + ec.message());
-    if (size > kMaxFileSize) throw ProfileError(path + " is too large (" + std::to_string(size) + " bytes)");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ProfileError("cannot open " + path);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) throw ProfileError("cannot read " + path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        const std::string what = "cannot open " + path + ": " + std::strerror(err);
+        if (err == EACCES || err == EPERM) throw NoPermission(what);
+        throw ProfileError(what);
+    }
+    // Neither a stored profile nor a legacy file is anywhere near the reader's limit; read one
+    // byte more to tell a file of exactly the limit from a larger one (or an endless device).
+    std::vector<std::uint8_t> bytes(ProfileLimits::MaxBytes + 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw ProfileError("cannot read " + path + ": " + std::strerror(err));
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > ProfileLimits::MaxBytes)
+        throw ProfileError(path + " is larger than " + std::to_string(ProfileLimits::MaxBytes) + " bytes");
+    bytes.resize(done);
     return bytes;
 }
 
@@ -81,71 +106,185 @@ std::string ProfileStore::ProfilePath() const {
     return dataFolder_ + "/" + FileName;
 }
 
-PlayerSaveData ProfileStore::Load() const {
+namespace {
+
+void ClampLoaded(PlayerSaveData& profile, const char* source) {
+    const std::vector<std::string> changed = profile.ClampToSaneRanges();
+    if (changed.empty()) return;
+    std::string names;
+    for (const std::string& n : changed) names += (names.empty() ? "" : ", ") + n;
+    engine::Log::Warn("the {} held values out of range; clamped: {}", source, names);
+}
+
+}  // namespace
+
+PlayerSaveData ProfileStore::Load() {
     const std::string path = ProfilePath();
     std::error_code ec;
+    // Temporary files of saves that a crash stopped before their rename; only this game (one per
+    // data folder) saves here, and it has not saved yet.
+    const std::string tempPrefix = std::string(FileName) + ".tmp-";
+    for (fs::directory_iterator it(dataFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(tempPrefix, 0) != 0) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) engine::Log::Info("removed the unfinished save {}", name);
+    }
+    PlayerSaveData profile;
     if (fs::exists(fs::symlink_status(path, ec))) {
         engine::Log::Info("//////////-------- USER FILE EXIST ---------///////");
-        try {
-            const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-            PlayerSaveData profile = DataConverter::ByteArrayToObject<PlayerSaveData>(bytes);
-            HandleExistingUsers(profile);
-            profile.CompleteDeckConditions();
-            return profile;
-        } catch (const std::exception& e) {
-            engine::Log::Error("the profile file {} cannot be read ({}); a new profile is used", path,
-                               e.what());
-            MoveAside(path);
-            PlayerSaveData fresh;
-            fresh.CompleteDeckConditions();
-            return fresh;
-        }
-    }
-
-    engine::Log::Info("//////////-------- USER FILE NOT EXIST ---------///////");
-    PlayerSaveData profile;
-    try {
-        const std::optional<std::string> oldPath = GetOldFilePath();
-        if (oldPath && DoesOldFileExist(*oldPath)) profile = ConvertOldSaveFile(*oldPath);
-    } catch (const std::exception& e) {
-        engine::Log::Error("Exception caught!!!!! {}", e.what());
-        profile = PlayerSaveData{};
+        profile = LoadStored(path);
+    } else {
+        engine::Log::Info("//////////-------- USER FILE NOT EXIST ---------///////");
+        if (std::optional<PlayerSaveData> converted = TryConvertLegacy()) profile = std::move(*converted);
     }
     profile.CompleteDeckConditions();
     return profile;
 }
 
-void ProfileStore::MoveAside(const std::string& path) const {
+PlayerSaveData ProfileStore::LoadStored(const std::string& path) {
+    try {
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+        PlayerSaveData profile = DataConverter::ByteArrayToObject<PlayerSaveData>(bytes);
+        HandleExistingUsers(profile);
+        ClampLoaded(profile, "stored profile");
+        RetryLegacyConversion(profile);
+        return profile;
+    } catch (const NoPermission& e) {
+        engine::Log::Error(
+            "the profile file {} cannot be opened ({}); it is left in place, a new profile "
+            "is used and not saved over it",
+            path, e.what());
+        saveBlocked_ = e.what();
+        lastSaveFailure_ = saveBlocked_;  // the notice below already says why nothing is saved
+        Notify(ProfileNoticeKey::Unreadable, e.what());
+    } catch (const std::exception& e) {
+        engine::Log::Error("the profile file {} cannot be read ({}); a new profile is used", path, e.what());
+        if (std::optional<std::string> copy = MoveAside(path)) {
+            Notify(ProfileNoticeKey::MovedAside, fs::path(*copy).filename().string());
+        } else {
+            // Saving would replace the only copy of the damaged file.
+            saveBlocked_ = std::string("the damaged profile could not be moved aside: ") + e.what();
+            lastSaveFailure_ = saveBlocked_;
+            Notify(ProfileNoticeKey::Unreadable, e.what());
+        }
+    }
+    return PlayerSaveData{};
+}
+
+std::string ProfileStore::LegacyRetryPath() const {
+    return dataFolder_ + "/" + LegacyRetryFileName;
+}
+
+std::optional<PlayerSaveData> ProfileStore::TryConvertLegacy() {
+    std::optional<std::string> oldPath;
+    try {
+        oldPath = GetOldFilePath();
+        if (!oldPath || !DoesOldFileExist(*oldPath)) return std::nullopt;
+        PlayerSaveData converted = ConvertOldSaveFile(*oldPath);
+        ClampLoaded(converted, "earlier app's profile");
+        // The retry marker goes once the converted profile is on the device.
+        convertedLegacy_ = true;
+        return converted;
+    } catch (const std::exception& e) {
+        engine::Log::Error("Exception caught!!!!! {}", e.what());
+        // Remember the failure so that a later start (a corrected key, say) tries again.
+        nlohmann::json marker{{"reason", e.what()}};
+        std::error_code ec;
+        if (oldPath) {
+            const std::string legacy = *oldPath + "/" + LegacyFileName;
+            const std::uintmax_t size = fs::file_size(legacy, ec);
+            if (!ec) marker["size"] = size;
+            const auto time = fs::last_write_time(legacy, ec);
+            if (!ec) marker["modified"] = time.time_since_epoch().count();
+        }
+        fs::create_directories(dataFolder_, ec);
+        // The reason may quote broken UTF-8 from the file; it is written with replacement characters.
+        const std::string text = marker.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        try {
+            WriteAtomically(LegacyRetryPath(),
+                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        } catch (const ProfileError& we) {
+            engine::Log::Error("cannot keep the legacy conversion's retry marker: {}", we.what());
+        }
+        return std::nullopt;
+    }
+}
+
+void ProfileStore::RetryLegacyConversion(PlayerSaveData& profile) {
+    std::error_code ec;
+    if (!fs::exists(LegacyRetryPath(), ec)) return;
+    if (profile.GamePlayed > 0 || profile.RecoveredOldSave) {
+        engine::Log::Info("a game has been played on this profile; the earlier app's file is left alone");
+        fs::remove(LegacyRetryPath(), ec);
+        return;
+    }
+    engine::Log::Info("the earlier app's file could not be converted before; trying again");
+    if (std::optional<PlayerSaveData> converted = TryConvertLegacy()) profile = std::move(*converted);
+}
+
+void ProfileStore::Notify(const char* key, std::string detail) {
+    notices_.push_back({key, std::move(detail)});
+}
+
+std::vector<ProfileNotice> ProfileStore::TakeNotices() {
+    return std::exchange(notices_, {});
+}
+
+std::optional<std::string> ProfileStore::MoveAside(const std::string& path) const {
     const std::string base = path + ".damaged-" + UtcStamp();
     std::string target = base;
     std::error_code ec;
     for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n) target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
-    if (ec)
+    if (ec) {
         engine::Log::Error("cannot move the damaged profile {} aside: {}", path, ec.message());
-    else
-        engine::Log::Warn("the damaged profile was kept as {}", target);
+        return std::nullopt;
+    }
+    engine::Log::Warn("the damaged profile was kept as {}", target);
+    return target;
 }
 
-void ProfileStore::Save(const PlayerSaveData& profile) const {
-    const std::vector<std::uint8_t> bytes = DataConverter::ObjectToByteArray(profile);
-    std::error_code ec;
-    fs::create_directories(dataFolder_, ec);
-    if (ec) throw ProfileError("cannot create the data folder " + dataFolder_ + ": " + ec.message());
-    WriteAtomically(ProfilePath(), bytes, beforeRename_);
+void ProfileStore::Save(const PlayerSaveData& profile) {
+    try {
+        if (!saveBlocked_.empty())
+            throw ProfileError("not saved over the profile left in place: " + saveBlocked_);
+        const std::vector<std::uint8_t> bytes = DataConverter::ObjectToByteArray(profile);
+        std::error_code ec;
+        fs::create_directories(dataFolder_, ec);
+        if (ec) throw ProfileError("cannot create the data folder " + dataFolder_ + ": " + ec.message());
+        WriteAtomically(ProfilePath(), bytes, beforeRename_);
+        lastSaveFailure_.clear();
+        if (convertedLegacy_) {
+            convertedLegacy_ = false;
+            if (fs::remove(LegacyRetryPath(), ec))
+                engine::Log::Info("the earlier app's profile is converted and saved");
+        }
+    } catch (const ProfileError& e) {
+        const std::string reason = saveBlocked_.empty() ? e.what() : saveBlocked_;
+        if (reason != lastSaveFailure_) Notify(ProfileNoticeKey::SaveFailed, e.what());
+        lastSaveFailure_ = reason;
+        throw;
+    }
 }
 
 void ProfileStore::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const BeforeRenameHook& beforeRename) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw ProfileError(ErrnoText("cannot create", temp));
+    // A name of its own in the same folder: two writers at once never share a temporary file,
+    // and the rename stays within one file system.
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw ProfileError(ErrnoText("cannot create a temporary file for", path));
     // A failed write leaves no temporary file behind; the target is untouched until the rename.
     auto fail = [&](const std::string& what, int err, bool closeFd) {
         if (closeFd) ::close(fd);
         ::unlink(temp.c_str());
         throw ProfileError(what + ": " + std::strerror(err));
     };
+    if (::fchmod(fd, 0644) != 0) {
+        const int err = errno;
+        fail("cannot set the mode of " + temp, err, true);
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -213,7 +352,10 @@ PlayerSaveData ProfileStore::ConvertOldSaveFile(const std::string& oldPath) cons
     engine::Log::Info(
         "--------------------------------- OLD FILE FOUND! CONVERTING. ---------------------------------");
     const std::vector<std::uint8_t> raw = ReadWholeFile(oldPath + "/" + LegacyFileName);
-    std::string text(raw.begin(), raw.end());
+    return ConvertLegacyDocument(std::string(raw.begin(), raw.end()));
+}
+
+PlayerSaveData ProfileStore::ConvertLegacyDocument(std::string text) const {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark is not Base64
     const std::string plain = DecryptionHelper::Decrypt(DecryptionHelper::ParseHexKey(legacyKeyHex_), text);
     const UserData_Old old = UserData_Old::FromJson(plain);
@@ -268,6 +410,7 @@ bool ProfileStore::LoadUser(PlayerSaveData& live, std::span<const std::uint8_t> 
         if (!otherPlayer && !ahead) return false;
         cloud.userId = signedInPlayerId;
         HandleExistingUsers(cloud);
+        ClampLoaded(cloud, "cloud profile");
         cloud.CompleteDeckConditions();
         live = std::move(cloud);
         if (otherPlayer)

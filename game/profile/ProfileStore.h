@@ -8,8 +8,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/profile/PlayerSaveData.h"
+#include "game/profile/ProfileNotice.h"
 
 namespace okey {
 
@@ -19,6 +21,9 @@ class ProfileStore {
   public:
     static constexpr const char* FileName = "playerInfo.dat";
     static constexpr const char* LegacyFileName = "user_data";
+    // Kept in the data folder while a conversion of the earlier app's file has failed, so that a
+    // later start tries again (the legacy file's size and time, and why it failed).
+    static constexpr const char* LegacyRetryFileName = "legacy_conversion_failed.json";
 
     // dataFolder: where playerInfo.dat lives. legacyFolder: the earlier app's files folder (relative
     // paths are taken inside dataFolder; none means no conversion). legacyKeyHex: the 16-byte key of
@@ -32,15 +37,23 @@ class ProfileStore {
     std::string ProfilePath() const;
 
     // The profile to start with; never fails. The stored profile when there is one (upgraded by
-    // HandleExistingUsers); else the converted legacy profile; else a new one. A stored file that
-    // cannot be read is moved aside as playerInfo.dat.damaged-<UTC time> (never deleted) and a new
-    // profile is used. Nothing is written. The result always has its deck flags.
-    PlayerSaveData Load() const;
+    // HandleExistingUsers); else the converted legacy profile; else a new one. Values outside
+    // their sane ranges are clamped (PlayerSaveData::ClampToSaneRanges). A stored file that
+    // cannot be read is moved aside as playerInfo.dat.damaged-<UTC time> (never deleted) and a
+    // new profile is used; a file that cannot be opened for lack of permission (or cannot be
+    // moved aside) is left where it is and this store then refuses to save over it. Each of
+    // these queues a notice. When converting the earlier app's file fails, a retry marker is
+    // written and the conversion is tried again at later starts while the profile has played no
+    // game. The result always has its deck flags.
+    PlayerSaveData Load();
 
-    // Writes the profile: a temporary file in the same folder, flushed to the device, then renamed
-    // over playerInfo.dat, so a crash or a full disk leaves the previous file whole. Failures raise
-    // ProfileError.
-    void Save(const PlayerSaveData& profile) const;
+    // Writes the profile: a temporary file of its own in the same folder, flushed to the device,
+    // then renamed over playerInfo.dat, so a crash or a full disk leaves the previous file whole.
+    // Failures raise ProfileError and queue a notice (once per distinct reason).
+    void Save(const PlayerSaveData& profile);
+
+    // Takes the notices queued since the last call.
+    std::vector<ProfileNotice> TakeNotices();
 
     // The earlier app's files folder, or none when it is not configured or does not exist.
     std::optional<std::string> GetOldFilePath() const;
@@ -50,6 +63,8 @@ class ProfileStore {
     // A new profile built from <oldPath>/user_data. Any failure raises ProfileError; the legacy
     // file is only read.
     PlayerSaveData ConvertOldSaveFile(const std::string& oldPath) const;
+    // The same from the file's text (Base64 of the encrypted JSON document).
+    PlayerSaveData ConvertLegacyDocument(std::string fileText) const;
 
     // Upgrades a profile's contents to version 3.
     static void HandleExistingUsers(PlayerSaveData& profile);
@@ -61,8 +76,9 @@ class ProfileStore {
     static bool LoadUser(PlayerSaveData& live, std::span<const std::uint8_t> data,
                          const std::optional<std::string>& signedInPlayerId);
 
-    // Replaces `path` with `bytes` through <path>.tmp (written, flushed, renamed over `path`).
-    // Failures raise ProfileError and leave `path` as it was.
+    // Replaces `path` with `bytes` through a uniquely named <path>.tmp-XXXXXX in the same folder
+    // (written, flushed, renamed over `path`), so that writers at the same time never share a
+    // temporary file. Failures raise ProfileError and leave `path` as it was.
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const BeforeRenameHook& beforeRename = {});
@@ -72,7 +88,22 @@ class ProfileStore {
     void SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename_ = std::move(hook); }
 
   private:
-    void MoveAside(const std::string& path) const;
+    // The new name of the moved file, or none when it could not be moved.
+    std::optional<std::string> MoveAside(const std::string& path) const;
+    PlayerSaveData LoadStored(const std::string& path);
+    // Converts the earlier app's file when there is one; a failure writes the retry marker.
+    std::optional<PlayerSaveData> TryConvertLegacy();
+    void RetryLegacyConversion(PlayerSaveData& profile);
+    std::string LegacyRetryPath() const;
+    void Notify(const char* key, std::string detail);
+
+    std::vector<ProfileNotice> notices_;
+    // Why saving is refused (the stored file was left in place), or empty.
+    std::string saveBlocked_;
+    // The reason of the last save failure told to the player, so that it is told once.
+    std::string lastSaveFailure_;
+    // A profile converted from the earlier app's file is waiting for its first save.
+    bool convertedLegacy_ = false;
 
     std::string dataFolder_;
     std::optional<std::string> legacyFolder_;

@@ -50,6 +50,10 @@ bool UltimateScript::Save() {
     }
 }
 
+std::vector<ProfileNotice> UltimateScript::TakeNotices() {
+    return store_ ? store_->TakeNotices() : std::vector<ProfileNotice>{};
+}
+
 void UltimateScript::LoadUser(std::span<const std::uint8_t> data) {
     const auto& source = SignedInPlayerId();
     ProfileStore::LoadUser(_playerData, data, source ? source() : std::nullopt);

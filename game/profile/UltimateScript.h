@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/profile/PlayerSaveData.h"
 #include "game/profile/ProfileStore.h"
@@ -49,6 +50,9 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     // file whatever the outcome; successAction gets the result on the main thread.
     void SaveToCloud(std::function<void(bool)> successAction);
     void LoadFromCloud(std::function<void(bool)> successAction);
+    // Takes and clears what the store queued for the player: a profile moved aside (with the
+    // copy's file name), a failed save (with the reason), an unreadable file left in place.
+    std::vector<ProfileNotice> TakeNotices();
 
     // Where LoadUser gets the signed-in game-services player's id (set by the cloud service).
     static void SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source);

@@ -39,6 +39,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
+#include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/PotBroken.h"
 #include "game/flow/Scoreboard.h"
 #include "game/localization/LocalizedText.h"
@@ -514,6 +515,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
+    AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 
     // --- The game manager, wired to everything above ---
     GameManager& gm = scene.Create("GameManager").AddComponent<GameManager>();

@@ -66,6 +66,23 @@ Key MapKey(SDL_Keycode k, char32_t& ch) {
 
 SdlBackend::SdlBackend() = default;
 
+void SdlBackend::InstallMessageBox() {
+    Platform::SetMessageBoxShower(
+        [](const std::string& title, const std::string& text, const std::string& button) {
+            SDL_MessageBoxButtonData ok{};
+            ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            ok.text = button.c_str();
+            SDL_MessageBoxData box{};
+            box.flags = SDL_MESSAGEBOX_ERROR;
+            box.title = title.c_str();
+            box.message = text.c_str();
+            box.numbuttons = 1;
+            box.buttons = &ok;
+            int pressed = 0;
+            return SDL_ShowMessageBox(&box, &pressed) == 0;
+        });
+}
+
 SdlBackend::~SdlBackend() {
     Shutdown();
 }

@@ -57,6 +57,9 @@ class SdlBackend final : public Backend {
     bool audioOpen() const;
     // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot.
     static bool LoadImageFile(const std::string& path, Image& out);
+    // Makes Platform::ShowMessageBox show SDL's simple message box (a window of its own, so it
+    // works before Init). Not for headless runs.
+    static void InstallMessageBox();
     // Handles one event the way PollEvents does (exposed for tests).
     void HandleEvent(const SDL_Event& e);
 

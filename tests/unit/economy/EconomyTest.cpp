@@ -296,3 +296,25 @@ TEST(NameListTest, CountsFirstEntriesAndNoRepeats) {
 
 }  // namespace
 }  // namespace okey
+
+namespace {
+
+// Experience sums are done so that no stored value, however large, overflows them (the
+// sanitizer build aborts on a signed overflow).
+TEST(ExperienceTest, LargestStoredValuesDoNotOverflow) {
+    okey::PlayerSaveData profile;
+    profile.Level = INT_MAX;
+    profile.CurrentExperience = INT_MAX;
+    profile.MaxExpThisLevel = INT_MIN;
+    EXPECT_TRUE(okey::GameDynamics::AddExperience(profile, 12));
+    EXPECT_EQ(profile.Level, INT_MAX);
+    EXPECT_EQ(profile.CurrentExperience, INT_MAX);
+
+    profile.CurrentExperience = INT_MAX - 1;
+    profile.MaxExpThisLevel = INT_MAX;
+    EXPECT_TRUE(okey::GameDynamics::AddExperience(profile, INT_MAX));
+    EXPECT_EQ(profile.CurrentExperience, INT_MAX - 1);
+    EXPECT_EQ(okey::GameDynamics::GetGameExperience(true, INT_MAX, true), INT_MAX);
+}
+
+}  // namespace

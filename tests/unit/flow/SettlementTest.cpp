@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "FlowFixture.h"
 #include "engine/core/Random.h"
 #include "engine/ui/RectTransform.h"
+#include "game/profile/ProfileStore.h"
 
 namespace okey::flowtest {
 namespace {
@@ -232,6 +234,24 @@ TEST_F(SettlementTest, ExperienceOfAGameGivesAtMostOneLevel) {
         EXPECT_EQ(Profile().GamePlayed, 1);
         EXPECT_EQ(Profile().GameWin, c.won ? 1 : 0);
     }
+}
+
+// A profile edited to the largest values finishes its game and is saved (the sanitizer build
+// aborts on an overflow): the counters and the experience stop at their largest values.
+TEST_F(SettlementTest, AGameOnTheLargestStoredValuesSettlesWithoutOverflow) {
+    Load();
+    Profile().CurrentExperience = INT_MAX;
+    Profile().MaxExpThisLevel = INT_MAX;
+    Profile().GamePlayed = INT_MAX;
+    Profile().GameWin = INT_MAX;
+    Profile().CurrentRoundCount = 1;
+    Start();
+    PlayGame({0}, RFT::Okey);
+    EXPECT_EQ(Profile().GamePlayed, INT_MAX);
+    EXPECT_EQ(Profile().GameWin, INT_MAX);
+    EXPECT_EQ(Profile().Level, 2);
+    const PlayerSaveData stored = ProfileStore(dataDir, std::nullopt, "").Load();
+    EXPECT_EQ(stored.GamePlayed, INT_MAX);
 }
 
 TEST_F(SettlementTest, RoundEndAdvertsFollowTheFortyOneInAHundredRule) {

@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "game/profile/AvatarIndexMapping.h"
@@ -249,6 +250,54 @@ TEST(LegacyConversion, KeySettingMustBe32HexDigits) {
     ProfileStore noKey(s.dir.path(), "legacy/files", "");
     EXPECT_FALSE(noKey.Load().RecoveredOldSave);
     EXPECT_TRUE(log.Contains("Exception caught!!!!!"));
+}
+
+// A start with the wrong key falls back and saves a new profile at exit; the next start (right
+// key) converts after all, and once that is saved the retry marker is gone.
+TEST(LegacyConversion, AFailedConversionIsRetriedWhileNoGameWasPlayed) {
+    LegacySetup s(Encrypt(Document(), kKeyHex));
+    const std::string file = s.Folder() + "/user_data";
+    const std::string legacyText = ReadText(file);
+    {
+        ProfileStore wrongKey(s.dir.path(), "legacy/files", "ffeeddccbbaa99887766554433221100");
+        const PlayerSaveData fallback = wrongKey.Load();
+        EXPECT_FALSE(fallback.RecoveredOldSave);
+        wrongKey.Save(fallback);  // the exit save
+    }
+    ASSERT_TRUE(fs::exists(s.dir / ProfileStore::LegacyRetryFileName));
+    const auto marker = nlohmann::json::parse(ReadText(s.dir / ProfileStore::LegacyRetryFileName));
+    EXPECT_EQ(marker.at("size").get<std::uintmax_t>(), legacyText.size());
+    EXPECT_TRUE(marker.contains("modified"));
+
+    ProfileStore rightKey(s.dir.path(), "legacy/files", kKeyHex);
+    LogCapture log;
+    const PlayerSaveData converted = rightKey.Load();
+    EXPECT_TRUE(converted.RecoveredOldSave);
+    EXPECT_EQ(converted.PlayerName, "Ayşe Öztürk");
+    EXPECT_TRUE(log.Contains("trying again"));
+    EXPECT_TRUE(fs::exists(s.dir / ProfileStore::LegacyRetryFileName));  // until it is on the device
+    rightKey.Save(converted);
+    EXPECT_FALSE(fs::exists(s.dir / ProfileStore::LegacyRetryFileName));
+    EXPECT_EQ(ReadText(file), legacyText);
+    EXPECT_EQ(ProfileStore(s.dir.path(), "legacy/files", kKeyHex).Load(), converted);
+}
+
+TEST(LegacyConversion, AProfileThatPlayedAGameIsNeverReplacedByALateConversion) {
+    LegacySetup s(Encrypt(Document(), kKeyHex));
+    {
+        ProfileStore wrongKey(s.dir.path(), "legacy/files", "");
+        PlayerSaveData played = wrongKey.Load();
+        played.GamePlayed = 1;
+        played.PlayerName = "new profile";
+        wrongKey.Save(played);
+    }
+    ASSERT_TRUE(fs::exists(s.dir / ProfileStore::LegacyRetryFileName));
+    LogCapture log;
+    ProfileStore rightKey(s.dir.path(), "legacy/files", kKeyHex);
+    EXPECT_EQ(rightKey.Load().PlayerName, "new profile");
+    EXPECT_TRUE(log.Contains("the earlier app's file is left alone"));
+    EXPECT_FALSE(fs::exists(s.dir / ProfileStore::LegacyRetryFileName));  // said once, not every start
+    EXPECT_EQ(ProfileStore(s.dir.path(), "legacy/files", kKeyHex).Load().PlayerName, "new profile");
 }
 
 TEST(DecryptionHelper, DecryptsTheReferenceSample) {

@@ -1,6 +1,11 @@
 // The profile file: first launch, save and load, upgrades on load, damaged files moved aside, and
 // a save that is interrupted or fails leaving the previous file whole.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileError.h"
@@ -133,46 +138,98 @@ TEST(ProfileStore, ASaveStoppedBeforeItsRenameLeavesTheOldFileReadable) {
     EXPECT_EQ(store.Load(), Played());
 
     store.SetBeforeRenameHook({});
-    store.Save(next);  // the next save replaces the leftover temporary file
-    EXPECT_EQ(store.Load(), next);
+    ProfileStore nextStart(dir.path(), std::nullopt, "");
+    EXPECT_EQ(nextStart.Load(), Played());  // the next start clears the unfinished save
+    EXPECT_FALSE(fs::exists(tempSeen));
+    nextStart.Save(next);
+    EXPECT_EQ(nextStart.Load(), next);
     EXPECT_EQ(FilesStartingWith(dir.path(), ""), std::vector<std::string>{"playerInfo.dat"});
 }
+
+// Files of this process may grow to `bytes` at most while it lives: a write beyond fails with
+// EFBIG (a full disk as far as the save can tell), also for root.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 TEST(ProfileStore, AFailedSaveReportsAndKeepsTheOldFile) {
     TempDir dir;
     ProfileStore store(dir.path(), std::nullopt, "");
     store.Save(Played());
     const auto before = ReadBytes(store.ProfilePath());
-    fs::create_directory(store.ProfilePath() + ".tmp");  // the temporary file cannot be created
-    EXPECT_THROW(store.Save(NewLiveProfile()), ProfileError);
+    try {
+        FileSizeLimit full(16);
+        store.Save(NewLiveProfile());
+        ADD_FAILURE() << "a write to a full disk succeeded";
+    } catch (const ProfileError& e) {
+        EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(ReadBytes(store.ProfilePath()), before);
+    EXPECT_EQ(FilesStartingWith(dir.path(), ""), std::vector<std::string>{"playerInfo.dat"});  // no temp left
 
     // A value the stored form cannot hold is refused before the disk is touched.
-    fs::remove(store.ProfilePath() + ".tmp");
     PlayerSaveData bad = Played();
     bad.GiftTime.Ticks = -1;
     EXPECT_THROW(store.Save(bad), ProfileError);
     EXPECT_EQ(ReadBytes(store.ProfilePath()), before);
-    EXPECT_FALSE(fs::exists(store.ProfilePath() + ".tmp"));
+    EXPECT_EQ(FilesStartingWith(dir.path(), ""), std::vector<std::string>{"playerInfo.dat"});
+    EXPECT_EQ(store.Load(), Played());
 }
 
-TEST(ProfileStore, WritingToAFullDiskKeepsTheOldFile) {
-    // /dev/full accepts the open and fails every write with ENOSPC; its folder cannot take a
-    // temporary file, so write through a symlink named like the temporary file instead.
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available";
+// Two processes saving into the same folder at once: each save goes through a temporary file of
+// its own, so none fails and the survivor is one whole profile.
+TEST(ProfileStore, WritersAtTheSameTimeNeverShareATemporaryFile) {
     TempDir dir;
-    ProfileStore store(dir.path(), std::nullopt, "");
-    store.Save(Played());
-    const auto before = ReadBytes(store.ProfilePath());
-    fs::create_symlink("/dev/full", store.ProfilePath() + ".tmp");
-    try {
-        store.Save(NewLiveProfile());
-        ADD_FAILURE() << "a write to a full disk succeeded";
-    } catch (const ProfileError& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left"), std::string::npos) << e.what();
+    const std::string path = dir / "playerInfo.dat";
+    PlayerSaveData a = Played(), b = Played();
+    a.CurrentGold = 1;
+    b.CurrentGold = 2;
+    const auto bytesA = DataConverter::ObjectToByteArray(a), bytesB = DataConverter::ObjectToByteArray(b);
+    constexpr int kSaves = 300;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        for (int i = 0; i < kSaves; ++i) {
+            try {
+                ProfileStore::WriteAtomically(path, bytesB);
+            } catch (const ProfileError&) {
+                ++failures;
+            }
+        }
+        _exit(failures == 0 ? 0 : 1);
     }
-    EXPECT_EQ(ReadBytes(store.ProfilePath()), before);
-    EXPECT_EQ(store.Load(), Played());
+    int failures = 0;
+    std::string firstFailure;
+    for (int i = 0; i < kSaves; ++i) {
+        try {
+            ProfileStore::WriteAtomically(path, bytesA);
+        } catch (const ProfileError& e) {
+            if (failures++ == 0) firstFailure = e.what();
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(failures, 0) << firstFailure;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+    const auto survivor = ReadBytes(path);
+    EXPECT_TRUE(survivor == bytesA || survivor == bytesB);
+    EXPECT_EQ(FilesStartingWith(dir.path(), ""), std::vector<std::string>{"playerInfo.dat"});
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Something the player must be told about the profile on the device: it was moved aside as
+// damaged, it could not be read and is left alone, or a save failed. The store queues these; the
+// menu and the table show them as banners (ProfileNoticeBanner).
+#include <string>
+
+namespace okey {
+
+struct ProfileNotice {
+    // The language key of the message; its "{0}" is replaced by the detail.
+    std::string key;
+    // The copy's file name, or the reason of the failure.
+    std::string detail;
+
+    bool operator==(const ProfileNotice&) const = default;
+};
+
+namespace ProfileNoticeKey {
+inline constexpr const char* MovedAside = "Profile_Moved_Aside";
+inline constexpr const char* Unreadable = "Profile_Unreadable";
+inline constexpr const char* SaveFailed = "Profile_Save_Failed";
+}  // namespace ProfileNoticeKey
+
+}  // namespace okey
