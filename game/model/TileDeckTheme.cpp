@@ -85,9 +85,11 @@ const TileDeckTheme& TileDeckTheme::ForDeck(int deckIndex) {
 int TileDeckTheme::ActiveDeckIndex(bool readDevice) {
     if (const UltimateScript* store = UltimateScript::Inst()) return store->PlayerData().CurrentDeckIndex;
     if (!readDevice) return 0;
-    return ProfileStore::FromSettings(engine::Platform::PersistentDataPath(), BuildSettings::Current())
-        .Load()
-        .CurrentDeckIndex;
+    // The live profile is loaded later in this frame; only peek, so that what the real load does
+    // with the file (moving a damaged one aside, telling the player) still happens there.
+    const std::optional<PlayerSaveData> stored =
+        ProfileStore::FromSettings(engine::Platform::PersistentDataPath(), BuildSettings::Current()).PeekStored();
+    return stored ? stored->CurrentDeckIndex : 0;
 }
 
 void TileDeckTheme::ApplyColors(TileConfiguration::TileTheme& theme) const {

@@ -142,6 +142,19 @@ PlayerSaveData ProfileStore::Load() {
     return profile;
 }
 
+std::optional<PlayerSaveData> ProfileStore::PeekStored() const {
+    std::error_code ec;
+    if (!fs::is_regular_file(ProfilePath(), ec)) return std::nullopt;
+    try {
+        PlayerSaveData profile = DataConverter::ByteArrayToObject<PlayerSaveData>(ReadWholeFile(ProfilePath()));
+        HandleExistingUsers(profile);
+        profile.ClampToSaneRanges();
+        return profile;
+    } catch (const std::exception&) {
+        return std::nullopt;  // the real load decides what happens to such a file, and says so
+    }
+}
+
 PlayerSaveData ProfileStore::LoadStored(const std::string& path) {
     try {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path);

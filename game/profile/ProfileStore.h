@@ -47,6 +47,11 @@ class ProfileStore {
     // game. The result always has its deck flags.
     PlayerSaveData Load();
 
+    // The stored profile as it is on the device, read without any side effect (nothing moved
+    // aside, converted, queued or written); none when there is none or it cannot be read. For
+    // readers that need a stored choice before the live profile is loaded.
+    std::optional<PlayerSaveData> PeekStored() const;
+
     // Writes the profile: a temporary file of its own in the same folder, flushed to the device,
     // then renamed over playerInfo.dat, so a crash or a full disk leaves the previous file whole.
     // Failures raise ProfileError and queue a notice (once per distinct reason).

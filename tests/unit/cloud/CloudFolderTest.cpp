@@ -258,7 +258,10 @@ using namespace cloudtest;
 
 class RecordingAnalytics : public okey::AnalyticsController {
   public:
-    void SendDesignEvent(const std::string& name, float) override { events.push_back(name); }
+    // The session event every analytics service sends on its first frame is not the panel's.
+    void SendDesignEvent(const std::string& name, float) override {
+        if (name != "Session_Start") events.push_back(name);
+    }
     std::vector<std::string> events;
 };
 
