@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) engine::Platform::SetPersistentDataPath(dataDir);
     engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");
     if (!lang.empty()) engine::Platform::SetSystemLanguage(lang);
-    if (seedOpt->count() > 0) engine::Random::Seed(seed);
+    // Every launch deals its own game; the logged seed replays it with --seed.
+    if (seedOpt->count() == 0) seed = engine::Random::EntropySeed();
+    engine::Random::Seed(seed);
+    engine::Log::Info("seed {}", seed);
     engine::Time::SetTimeScale(timeScale);
     okey::LaunchOptions::SetAutoplay(autoplay);
     okey::LaunchOptions::SetHeadless(headless);
