@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -68,9 +69,15 @@ int main(int argc, char** argv) {
     engine::SdlBackend backend;
     engine::SdlBackend::Config config;
     config.headless = headless;
+    config.audio = !headless;  // a headless run has nobody to hear it
     if (!backend.Init(config)) return 1;
 
-    engine::Synth::Prepare();
+    // Sounds are synthesised only when there is a device to play them; otherwise sources play
+    // silent clips of the same lengths, so the game's timing is the same either way.
+    if (engine::AudioDevice::Get())
+        engine::Synth::Prepare();
+    else
+        engine::Synth::SkipSynthesis(true);
     okey::RegisterScenes();
 
     engine::Application::Options options;

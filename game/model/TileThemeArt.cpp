@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Parallel.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Image.h"
 #include "engine/render/Painter.h"
@@ -240,16 +241,29 @@ engine::SpritePtr TileThemeArt::PaintPuttableMarker() {
 }
 
 void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme) {
+    // 52 faces, the joker and the back, painted on several threads (each picture is independent)
+    // and then registered in a fixed order, so the handles are the same on every run.
+    constexpr int kFaces = 4 * 13;
+    std::vector<engine::SpritePtr> painted(kFaces + 2);
+    const TileConfiguration::TileTheme& look = theme;
+    engine::ParallelFor(kFaces + 2, [&](int i) {
+        if (i < kFaces)
+            painted[static_cast<size_t>(i)] = PaintFace(look, i % 13 + 1, static_cast<TileEColor>(i / 13));
+        else if (i == kFaces)
+            painted[static_cast<size_t>(i)] = PaintJoker(look);
+        else
+            painted[static_cast<size_t>(i)] = PaintBack(look);
+    });
     std::array<std::vector<SpriteHandle>*, 4> lists{&theme.BlackSprites, &theme.BlueSprites,
                                                     &theme.RedSprites, &theme.YellowSprites};
     for (int c = 0; c < 4; ++c) {
         lists[static_cast<size_t>(c)]->clear();
         for (int n = 1; n <= 13; ++n)
             lists[static_cast<size_t>(c)]->push_back(
-                SpriteRegistry::Add(PaintFace(theme, n, static_cast<TileEColor>(c))));
+                SpriteRegistry::Add(std::move(painted[static_cast<size_t>(c * 13 + n - 1)])));
     }
-    theme.JokerSprite = SpriteRegistry::Add(PaintJoker(theme));
-    theme.BlankSprite = SpriteRegistry::Add(PaintBack(theme));
+    theme.JokerSprite = SpriteRegistry::Add(std::move(painted[kFaces]));
+    theme.BlankSprite = SpriteRegistry::Add(std::move(painted[kFaces + 1]));
 }
 
 engine::SpritePtr TileThemeArt::PaintRack() {

@@ -142,7 +142,7 @@ bool SdlBackend::Init(const Config& config) {
 void SdlBackend::Shutdown() {
     if (AudioDevice::Get() == audio_.get()) AudioDevice::Install(nullptr);
     audio_.reset();
-    if (fonts_ && &Fonts::Get() == fonts_.get()) Fonts::Install(nullptr);
+    if (fonts_ && Fonts::Installed() == fonts_.get()) Fonts::Install(nullptr);
     fonts_.reset();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
