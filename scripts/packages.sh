@@ -3,7 +3,7 @@
 
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
-  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
+  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev)
 
 # The tests also talk to Mono's BinaryFormatter, fuzz with clang and drive a window under Xvfb.

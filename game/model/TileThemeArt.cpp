@@ -169,6 +169,19 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points) {
     return out;
 }
 
+// A new picture with the body painted on: a copy of body when one is given (the same pixels as
+// painting it again, at a fraction of the cost), otherwise painted here.
+engine::ImagePtr WithBody(const TileConfiguration::TileTheme& theme, const engine::Image* body) {
+    auto image = std::make_shared<engine::Image>(TileThemeArt::kFaceWidth, TileThemeArt::kFaceHeight);
+    if (body && body->width() == image->width() && body->height() == image->height()) {
+        image->pixels() = body->pixels();
+    } else {
+        Painter p(*image);
+        PaintBody(p, theme.BodyColor);
+    }
+    return image;
+}
+
 engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float ppu = kPixelsPerUnit) {
     return engine::MakeSprite(std::move(image), ppu, {0.5f, 0.5f}, name);
 }
@@ -176,11 +189,10 @@ engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float 
 }  // namespace
 
 engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& theme, int number,
-                                          TileEColor color) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+                                          TileEColor color, const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         const Color ink = theme.GetColor(color);
         const Rect numberBox{6, 10, kW - 12, 92};
         if (FontsDraw()) {
@@ -195,11 +207,11 @@ engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& th
     return Finish(image, "tile " + std::to_string(static_cast<int>(color)) + "-" + std::to_string(number));
 }
 
-engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& theme) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& theme,
+                                           const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         const Color ink = theme.JokerColor;
         // A framed star on a green ground: nothing like a number face.
         p.FillRoundedRect({10, 12, kW - 20, kH - 30}, 10, Shade(ink, 1.0f));
@@ -215,11 +227,11 @@ engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& t
     return Finish(image, "joker");
 }
 
-engine::SpritePtr TileThemeArt::PaintBack(const TileConfiguration::TileTheme& theme) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+engine::SpritePtr TileThemeArt::PaintBack(const TileConfiguration::TileTheme& theme,
+                                          const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         // A plain inset panel: a face-down tile shows no number and no mark.
         const Color panel = Color::Rgb(214, 200, 168);
         p.FillRoundedRect({12, 12, kW - 24, kH - 29}, 8, panel);
@@ -246,13 +258,20 @@ void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme) {
     constexpr int kFaces = 4 * 13;
     std::vector<engine::SpritePtr> painted(kFaces + 2);
     const TileConfiguration::TileTheme& look = theme;
+    // Every picture starts from the same body, painted once.
+    engine::Image body(kFaceWidth, kFaceHeight);
+    {
+        Painter p(body);
+        PaintBody(p, theme.BodyColor);
+    }
     engine::ParallelFor(kFaces + 2, [&](int i) {
         if (i < kFaces)
-            painted[static_cast<size_t>(i)] = PaintFace(look, i % 13 + 1, static_cast<TileEColor>(i / 13));
+            painted[static_cast<size_t>(i)] =
+                PaintFace(look, i % 13 + 1, static_cast<TileEColor>(i / 13), &body);
         else if (i == kFaces)
-            painted[static_cast<size_t>(i)] = PaintJoker(look);
+            painted[static_cast<size_t>(i)] = PaintJoker(look, &body);
         else
-            painted[static_cast<size_t>(i)] = PaintBack(look);
+            painted[static_cast<size_t>(i)] = PaintBack(look, &body);
     });
     std::array<std::vector<SpriteHandle>*, 4> lists{&theme.BlackSprites, &theme.BlueSprites,
                                                     &theme.RedSprites, &theme.YellowSprites};

@@ -19,11 +19,15 @@ class TileThemeArt {
     // Paints the theme's faces, joker and back in the theme's colours and stores their handles in
     // the theme.
     static void PaintTheme(TileConfiguration::TileTheme& theme);
-    // One face (number 1-13 in a colour), the joker and the back.
+    // One face (number 1-13 in a colour), the joker and the back. body, when given, is the tile
+    // body already painted in the theme's colours (kFaceWidth x kFaceHeight); it is copied
+    // instead of painted again.
     static engine::SpritePtr PaintFace(const TileConfiguration::TileTheme& theme, int number,
-                                       TileEColor color);
-    static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme);
-    static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme);
+                                       TileEColor color, const engine::Image* body = nullptr);
+    static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme,
+                                        const engine::Image* body = nullptr);
+    static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme,
+                                       const engine::Image* body = nullptr);
     // A small badge shown on a tile that can be added to the table.
     static engine::SpritePtr PaintPuttableMarker();
 
