@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/version/BuildInfo.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
@@ -73,7 +74,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Log::OpenFile(engine::Platform::PersistentDataPath() + "/okey101.log");
-    if (seedOpt->count() > 0) engine::Random::Seed(seed);
+    // Every launch deals its own game; the logged seed replays it with --seed.
+    if (seedOpt->count() == 0) seed = engine::Random::EntropySeed();
+    engine::Random::Seed(seed);
+    engine::Log::Info("seed {}", seed);
     engine::Time::SetTimeScale(timeScale);
     okey::LaunchOptions::SetAutoplay(autoplay);
     okey::LaunchOptions::SetHeadless(headless);
@@ -84,9 +88,15 @@ int main(int argc, char** argv) {
     engine::SdlBackend backend;
     engine::SdlBackend::Config config;
     config.headless = headless;
+    config.audio = !headless;  // a headless run has nobody to hear it
     if (!backend.Init(config)) return 1;
 
-    engine::Synth::Prepare();
+    // Sounds are synthesised only when there is a device to play them; otherwise sources play
+    // silent clips of the same lengths, so the game's timing is the same either way.
+    if (engine::AudioDevice::Get())
+        engine::Synth::Prepare();
+    else
+        engine::Synth::SkipSynthesis(true);
     okey::RegisterScenes();
 
     engine::Application::Options options;

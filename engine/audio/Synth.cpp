@@ -1,6 +1,7 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,8 +14,25 @@ namespace {
 constexpr float kRate = static_cast<float>(Synth::kSampleRate);
 constexpr float kTwoPi = 2.0f * math::kPi;
 
+// The clips' lengths, shared by the sounds and their silent stand-ins.
+constexpr float kPickUpSeconds = 0.045f;
+constexpr float kDropSeconds = 0.15f;
+constexpr float kButtonSeconds = 0.07f;
+constexpr float kCoinSeconds = 0.6f;
+constexpr float kFanfareSeconds = 1.55f;
+
+std::atomic<bool> g_skip{false};
+
+size_t Frames(float seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
+
 std::vector<float> Buffer(float seconds) {
-    return std::vector<float>(static_cast<size_t>(seconds * kRate), 0.0f);
+    return std::vector<float>(Frames(seconds), 0.0f);
+}
+
+AudioClipPtr Quiet(const char* name, float seconds) {
+    return AudioClip::Silent(name, Frames(seconds), Synth::kSampleRate);
 }
 
 // White noise in [-1, 1] from an integer hash of the sample index: the same on every run.
@@ -101,8 +119,12 @@ AudioClipPtr Finish(const char* name, std::vector<float> s, float peak) {
 }  // namespace
 
 AudioClipPtr Synth::PickUpClick() {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet("pick-up", kPickUpSeconds);
+        return quiet;
+    }
     static const AudioClipPtr clip = [] {
-        auto s = Buffer(0.045f);
+        auto s = Buffer(kPickUpSeconds);
         AddNoise(s, 0, 0.6f, 0.003f, 3000.0f, true);
         AddMode(s, 0, 2300.0f, 0.5f, 0.007f, 0.0005f);
         AddMode(s, 0, 3450.0f, 0.3f, 0.004f, 0.0005f);
@@ -113,8 +135,12 @@ AudioClipPtr Synth::PickUpClick() {
 }
 
 AudioClipPtr Synth::DropKnock() {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet("drop", kDropSeconds);
+        return quiet;
+    }
     static const AudioClipPtr clip = [] {
-        auto s = Buffer(0.15f);
+        auto s = Buffer(kDropSeconds);
         // A wooden block's first modes; the fundamental sags a little right after the strike.
         const size_t n = s.size();
         float phase = 0;
@@ -134,8 +160,12 @@ AudioClipPtr Synth::DropKnock() {
 }
 
 AudioClipPtr Synth::ButtonClick() {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet("button", kButtonSeconds);
+        return quiet;
+    }
     static const AudioClipPtr clip = [] {
-        auto s = Buffer(0.07f);
+        auto s = Buffer(kButtonSeconds);
         float phase = 0;
         for (size_t i = 0; i < s.size(); ++i) {
             const float t = i / kRate;
@@ -151,8 +181,12 @@ AudioClipPtr Synth::ButtonClick() {
 }
 
 AudioClipPtr Synth::CoinJingle() {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet("coin", kCoinSeconds);
+        return quiet;
+    }
     static const AudioClipPtr clip = [] {
-        auto s = Buffer(0.6f);
+        auto s = Buffer(kCoinSeconds);
         AddBell(s, 0.0f, 987.77f, 0.8f);    // B5
         AddBell(s, 0.085f, 1318.5f, 1.0f);  // E6
         AddBell(s, 0.17f, 1661.2f, 0.35f);  // G#6, a softer shimmer
@@ -163,8 +197,12 @@ AudioClipPtr Synth::CoinJingle() {
 }
 
 AudioClipPtr Synth::WinFanfare() {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet("fanfare", kFanfareSeconds);
+        return quiet;
+    }
     static const AudioClipPtr clip = [] {
-        auto s = Buffer(1.55f);
+        auto s = Buffer(kFanfareSeconds);
         constexpr float C5 = 523.25f, E5 = 659.26f, G5 = 783.99f, C6 = 1046.5f;
         AddNote(s, 0.00f, 0.11f, C5, 0.6f, 0);
         AddNote(s, 0.12f, 0.11f, E5, 0.6f, 0);
@@ -178,6 +216,14 @@ AudioClipPtr Synth::WinFanfare() {
         return Finish("fanfare", std::move(s), 0.75f);
     }();
     return clip;
+}
+
+void Synth::SkipSynthesis(bool skip) {
+    g_skip = skip;
+}
+
+bool Synth::SkippingSynthesis() {
+    return g_skip;
 }
 
 void Synth::Prepare() {

@@ -3,6 +3,7 @@
 // exponential envelopes, modal "wood" resonances and filtered noise from a fixed hash, so every
 // run makes the same samples and nothing draws from the shared random generator. Each clip is
 // built on first use and kept; Prepare() builds them all up front (at start-up).
+// Lengths live in one table, so a silent stand-in is exactly as long as the sound.
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ class Synth {
     static AudioClipPtr WinFanfare();
 
     static void Prepare();
+    // With no audio device nothing would ever be heard: from then on every clip is a silent one of
+    // the same length (sources keep their timing), and no samples are synthesised.
+    static void SkipSynthesis(bool skip);
+    static bool SkippingSynthesis();
 };
 
 }  // namespace engine

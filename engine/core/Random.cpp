@@ -1,5 +1,11 @@
 #include "engine/core/Random.h"
 
+#include <chrono>
+#include <exception>
+#include <random>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -21,19 +27,25 @@ State MakeState(uint64_t seed) {
     return st;
 }
 
+constexpr uint64_t kDefaultSeed = 0x0c3e101;
+// Mixed into the seed for the cosmetic generator, so its stream is unrelated to the game's.
+constexpr uint64_t kCosmeticSalt = 0xC05E71C5A17ull;
+
 State& Shared() {
-    static State st = MakeState(0x0c3e101);
+    static State st = MakeState(kDefaultSeed);
     return st;
 }
 
-inline uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+State& Cosmetic() {
+    static State st = MakeState(kDefaultSeed ^ kCosmeticSalt);
+    return st;
+}
 
-}  // namespace
+inline uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
-void Random::Seed(uint64_t seed) { Shared() = MakeState(seed); }
-
-uint64_t Random::Next() {
-    State& st = Shared();
+uint64_t NextOf(State& st) {
     uint64_t* s = st.s;
     const uint64_t result = Rotl(s[1] * 5, 7) * 9;
     const uint64_t t = s[1] << 17;
@@ -47,19 +59,17 @@ uint64_t Random::Next() {
     return result;
 }
 
-uint64_t Random::DrawCount() { return Shared().draws; }
-
-int Random::Range(int minInclusive, int maxExclusive) {
+int RangeOf(State& st, int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Lemire's multiply-shift with rejection: unbiased for every span.
-    uint64_t x = Next();
+    uint64_t x = NextOf(st);
     __uint128_t m = static_cast<__uint128_t>(x) * span;
     uint64_t low = static_cast<uint64_t>(m);
     if (low < span) {
         const uint64_t threshold = (0 - span) % span;
         while (low < threshold) {
-            x = Next();
+            x = NextOf(st);
             m = static_cast<__uint128_t>(x) * span;
             low = static_cast<uint64_t>(m);
         }
@@ -67,14 +77,62 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(m >> 64));
 }
 
-float Random::Value() {
+float ValueOf(State& st) {
     // 24 random bits mapped onto [0, 1] with both ends reachable.
-    const uint32_t bits = static_cast<uint32_t>(Next() >> 40);
+    const uint32_t bits = static_cast<uint32_t>(NextOf(st) >> 40);
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+}
+
+}  // namespace
+
+void Random::Seed(uint64_t seed) {
+    Shared() = MakeState(seed);
+    Cosmetic() = MakeState(seed ^ kCosmeticSalt);
+}
+
+uint64_t Random::EntropySeed() {
+    try {
+        std::random_device device;
+        const uint64_t high = device();
+        return (high << 32) ^ device();
+    } catch (const std::exception& e) {
+        // No entropy source: the launch time still gives every launch its own game.
+        Log::Warn("no entropy source ({}); seeding from the clock", e.what());
+        return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+               static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+}
+
+uint64_t Random::Next() {
+    return NextOf(Shared());
+}
+
+uint64_t Random::DrawCount() {
+    return Shared().draws;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(Shared(), minInclusive, maxExclusive);
+}
+
+float Random::Value() {
+    return ValueOf(Shared());
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+int CosmeticRandom::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(Cosmetic(), minInclusive, maxExclusive);
+}
+
+float CosmeticRandom::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * ValueOf(Cosmetic());
+}
+
+uint64_t CosmeticRandom::DrawCount() {
+    return Cosmetic().draws;
 }
 
 }  // namespace engine

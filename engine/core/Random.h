@@ -3,14 +3,23 @@
 // through it, so a seeded headless run replays exactly. The generator is our own (xoshiro256**
 // seeded by splitmix64) and the range mappings are our own, so sequences do not depend on the
 // standard library's distribution code.
+//
+// Draws that only choose a look or a sound (which pick-up click plays, an animation's wobble) go
+// through CosmeticRandom instead: a second generator of the same kind whose state is derived from
+// the shared generator's seed without drawing from it. The game stream therefore stays the same
+// whether sounds are on or off, and a seeded run still replays its cosmetic choices too.
 #include <cstdint>
 
 namespace engine {
 
 class Random {
-public:
-    // Reseeds the shared generator. The default seed is fixed, so an unseeded run is reproducible too.
+  public:
+    // Reseeds the shared generator (and, derived from the same seed, the cosmetic one). Before any
+    // Seed the state comes from a fixed seed, so code run without a launcher (tests, tools) is
+    // reproducible; the game launcher always seeds, from --seed or from EntropySeed().
     static void Seed(uint64_t seed);
+    // A seed from the operating system's entropy source, for a launch without --seed.
+    static uint64_t EntropySeed();
     // Uniform integer in [minInclusive, maxExclusive). Returns minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform float in [minInclusive, maxInclusive] (both ends can occur).
@@ -20,6 +29,16 @@ public:
     // Raw 64-bit draw (for tests and hashing; game code uses Range).
     static uint64_t Next();
     // Number of draws made since the last Seed (lets tests check that a path draws nothing).
+    static uint64_t DrawCount();
+};
+
+// The generator of cosmetic draws; see above. Never use it for anything that changes the game.
+class CosmeticRandom {
+  public:
+    // Uniform integer in [minInclusive, maxExclusive). Returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // Uniform float in [minInclusive, maxInclusive].
+    static float Range(float minInclusive, float maxInclusive);
     static uint64_t DrawCount();
 };
 

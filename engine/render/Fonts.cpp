@@ -1,6 +1,7 @@
 #include "engine/render/Fonts.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -37,14 +38,41 @@ EstimatingRasterizer& Fallback() {
 
 TextRasterizer* g_installed = nullptr;
 
+// Hands every call to the installed rasteriser one at a time, so art can be painted on several
+// threads at start-up while font libraries and their caches see a single caller.
+class SerializedRasterizer final : public TextRasterizer {
+  public:
+    ImagePtr Render(const std::string& utf8, int pixelSize, bool bold) override {
+        std::lock_guard lock(mutex_);
+        return Target().Render(utf8, pixelSize, bold);
+    }
+    Vec2 Measure(const std::string& utf8, int pixelSize, bool bold) override {
+        std::lock_guard lock(mutex_);
+        return Target().Measure(utf8, pixelSize, bold);
+    }
+    int LineHeight(int pixelSize, bool bold) override {
+        std::lock_guard lock(mutex_);
+        return Target().LineHeight(pixelSize, bold);
+    }
+
+  private:
+    static TextRasterizer& Target() { return g_installed ? *g_installed : Fallback(); }
+    std::mutex mutex_;
+};
+
 }  // namespace
 
 TextRasterizer& Fonts::Get() {
-    return g_installed ? *g_installed : Fallback();
+    static SerializedRasterizer serialized;
+    return serialized;
 }
 
 void Fonts::Install(TextRasterizer* r) {
     g_installed = r;
+}
+
+TextRasterizer* Fonts::Installed() {
+    return g_installed;
 }
 
 }  // namespace engine

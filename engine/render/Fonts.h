@@ -11,7 +11,7 @@
 namespace engine {
 
 class TextRasterizer {
-public:
+  public:
     virtual ~TextRasterizer() = default;
     // White glyphs with coverage in alpha, tight to the line box (height = LineHeight). Cached.
     virtual ImagePtr Render(const std::string& utf8, int pixelSize, bool bold) = 0;
@@ -21,9 +21,11 @@ public:
 };
 
 class Fonts {
-public:
-    static TextRasterizer& Get();            // the installed one, or the estimating fallback
+  public:
+    // The installed one, or the estimating fallback, behind a lock: safe to call from any thread.
+    static TextRasterizer& Get();
     static void Install(TextRasterizer* r);  // not owned; null restores the fallback
+    static TextRasterizer* Installed();      // what Install set (null: the fallback)
 };
 
 }  // namespace engine

@@ -27,6 +27,13 @@ bool ControllerRegistry::Has(const std::string& name) {
     return Factories().count(name) > 0;
 }
 
+std::string ControllerRegistry::Resolve(const std::string& name, const std::string& fallback) {
+    if (Has(name)) return name;
+    engine::Log::Warn("the rules name a player controller '{}' that does not exist; using '{}'", name,
+                      fallback);
+    return fallback;
+}
+
 PlayerControllerBase& ControllerRegistry::Create(const std::string& name, engine::SceneObject& host,
                                                  bool playerControlledFallback) {
     const auto it = Factories().find(name);

@@ -4,8 +4,8 @@
 // registers a factory from its own .cpp with a file-scope registrar:
 //   static ControllerRegistry::Registrar registrar{"AIController", [](engine::SceneObject& o)
 //       -> PlayerControllerBase& { return o.AddComponent<AIController>(); }};
-// An unknown name is logged and gives a controller with only the base behaviour, so a scene with a
-// misnamed controller still builds (that seat then never ends a turn).
+// A rules asset whose controller name names no registered kind keeps the seat's default kind
+// (Resolve, with a warning), so a mistyped name never leaves a seat that does not play.
 #include <functional>
 #include <string>
 
@@ -25,6 +25,9 @@ class ControllerRegistry {
     // Registers (or replaces) the factory of a controller kind.
     static void Register(const std::string& name, Factory factory);
     static bool Has(const std::string& name);
+    // The kind to create for a configured name: the name itself when it is registered, otherwise
+    // (logged as a warning) fallback, the seat's default kind.
+    static std::string Resolve(const std::string& name, const std::string& fallback);
     // A controller of the named kind on host; for an unknown name, a base-behaviour controller
     // (IsPlayerControlled as given).
     static PlayerControllerBase& Create(const std::string& name, engine::SceneObject& host,

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
@@ -233,8 +234,11 @@ void GameManager::Initialize() {
     if (initialized) return;
     initialized = true;
     const GameConfiguration& rules = *ConfigManager::GameConfig;
-    playerControllerType = rules.PlayerControllerTypeName;
-    aiControllerType = rules.AIControllerTypeName;
+    // A name that names no controller keeps the default one of that seat.
+    const GameConfiguration defaults;
+    playerControllerType =
+        ControllerRegistry::Resolve(rules.PlayerControllerTypeName, defaults.PlayerControllerTypeName);
+    aiControllerType = ControllerRegistry::Resolve(rules.AIControllerTypeName, defaults.AIControllerTypeName);
     const std::string userType = userSeatPlayedByComputer ? aiControllerType : playerControllerType;
 
     engine::Scene& scene = *gameObject()->scene();
@@ -427,7 +431,9 @@ std::string GameManager::CardName(const PlayerControllerBase* controller) const 
     const int i = SeatIndexOf(controller);
     const Seat* seat =
         i >= 0 ? seats[static_cast<size_t>(i)] : (controller ? controller->PlayerSeat() : nullptr);
-    return seat && seat->PlayerCard() ? seat->PlayerCard()->NameString() : std::string();
+    // For the message box, which reads rich text: a name shows literally, whatever it holds.
+    return seat && seat->PlayerCard() ? engine::RichText::Escape(seat->PlayerCard()->NameString())
+                                      : std::string();
 }
 
 void GameManager::SwitchUserControlsOff() {

@@ -198,6 +198,7 @@ class GameManager : public engine::Component {
     int Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const;
     void FinishGame(RoundFinishType finishType);
     void Report(RoundFinishType finishType, int finisher);
+    // The seat's card name escaped for rich text (the message box).
     std::string CardName(const PlayerControllerBase* controller) const;
     void RequestInterstitial();
     void SwitchUserControlsOff();

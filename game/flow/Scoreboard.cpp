@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
@@ -68,7 +69,9 @@ void Scoreboard::EnsureInitialized() {
 
 void Scoreboard::Initialize(const std::vector<std::string>& playerNames) {
     EnsureInitialized();
-    for (size_t i = 0; i < names.size() && i < playerNames.size(); ++i) names[i]->SetText(playerNames[i]);
+    // Names are player-typed: shown literally, never read as rich-text tags.
+    for (size_t i = 0; i < names.size() && i < playerNames.size(); ++i)
+        names[i]->SetText(engine::RichText::Escape(playerNames[i]));
     for (engine::Text* t : totalScores) t->SetText("-");
 }
 
@@ -172,7 +175,7 @@ void Scoreboard::PopUp(Type type) {
             std::string leaderName;
             if (leader && leader->PlayerSeat() && leader->PlayerSeat()->PlayerCard())
                 leaderName = leader->PlayerSeat()->PlayerCard()->NameString();
-            SetText(title, leaderName + Localized("Won_Game"));
+            SetText(title, engine::RichText::Escape(leaderName) + Localized("Won_Game"));
             const bool userLeads =
                 leader && leader->PlayerSeat() && leader->PlayerSeat() == GameManager::UserSeat();
             // The background is hidden at every other end; only a user's win shows it.

@@ -33,10 +33,11 @@ void LocalizedTextBase<Widget>::Awake() {
     using W = typename WidgetOf<Widget>::type;
     const LocalizedTextKey resolved = LocalizedTextKey::Resolve(textName, textType, gameObject()->name());
     if (auto* widget = gameObject()->GetComponent<W>()) {
+        // No key (a name that does not split into three pieces) shows the missing-text string, so
+        // an unlocalized widget is visible as such instead of keeping its placeholder.
         if (resolved.key.empty())
             engine::Log::Warn("localized text on '{}' has no key", gameObject()->name());
-        else
-            widget->SetText(resolved.Text());
+        widget->SetText(resolved.Text());
     } else {
         engine::Log::Warn("localized text on '{}' finds no text widget", gameObject()->name());
     }

@@ -1,25 +1,77 @@
 #include "game/model/SpriteRegistry.h"
 
+#include <limits>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
 namespace okey {
 
-std::vector<engine::SpritePtr>& SpriteRegistry::Store() {
-    static std::vector<engine::SpritePtr> store;
+namespace {
+
+struct Entry {
+    engine::SpritePtr sprite;
+    const engine::Scene* owner = nullptr;  // null: lives for the whole process
+};
+
+struct Store {
+    std::unordered_map<SpriteHandle, Entry> entries;
+    SpriteHandle last = 0;
+};
+
+Store& TheStore() {
+    static Store store;
     return store;
 }
 
-SpriteHandle SpriteRegistry::Add(engine::SpritePtr sprite) {
+// Lets go of a scene's art when the engine unloads it (a new scene load, or shutdown).
+class SceneArtReleaser final : public engine::EngineSystem {
+  public:
+    void OnSceneUnload() override { SpriteRegistry::ReleaseScene(engine::Engine::Get().ActiveScene()); }
+};
+
+void WatchSceneUnloads() {
+    static SceneArtReleaser releaser;
+    engine::Engine::Get().AddSystem(&releaser);  // once: the engine ignores a second add
+}
+
+SpriteHandle Register(engine::SpritePtr sprite, const engine::Scene* owner) {
     if (!sprite) return SpriteHandle{};
-    Store().push_back(std::move(sprite));
-    return static_cast<SpriteHandle>(Store().size());  // 1-based; 0 is "no picture"
+    Store& store = TheStore();
+    if (store.last == std::numeric_limits<SpriteHandle>::max()) {
+        engine::Log::Error("sprite handles exhausted; the picture is not registered");
+        return SpriteHandle{};
+    }
+    const SpriteHandle handle = ++store.last;
+    store.entries.emplace(handle, Entry{std::move(sprite), owner});
+    return handle;
+}
+
+}  // namespace
+
+SpriteHandle SpriteRegistry::Add(engine::SpritePtr sprite) {
+    WatchSceneUnloads();
+    return Register(std::move(sprite), engine::Engine::Get().ActiveScene());
+}
+
+SpriteHandle SpriteRegistry::AddShared(engine::SpritePtr sprite) {
+    return Register(std::move(sprite), nullptr);
 }
 
 engine::SpritePtr SpriteRegistry::Get(SpriteHandle handle) {
-    if (handle <= 0 || handle > static_cast<SpriteHandle>(Store().size())) return nullptr;
-    return Store()[static_cast<size_t>(handle - 1)];
+    const Store& store = TheStore();
+    const auto it = store.entries.find(handle);
+    return it == store.entries.end() ? nullptr : it->second.sprite;
+}
+
+void SpriteRegistry::ReleaseScene(const engine::Scene* scene) {
+    if (!scene) return;
+    std::erase_if(TheStore().entries, [scene](const auto& e) { return e.second.owner == scene; });
 }
 
 int SpriteRegistry::Count() {
-    return static_cast<int>(Store().size());
+    return static_cast<int>(TheStore().entries.size());
 }
 
 }  // namespace okey

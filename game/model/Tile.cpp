@@ -145,7 +145,8 @@ void Tile::ResetTile() {
 
 void Tile::PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips) {
     if (!GameManager::SoundsOn() || !source || clips.empty()) return;
-    const int i = engine::Random::Range(0, static_cast<int>(clips.size()));
+    // Which click plays is cosmetic: it must not move the game's stream (the next deal, the pauses).
+    const int i = engine::CosmeticRandom::Range(0, static_cast<int>(clips.size()));
     source->SetClip(clips[static_cast<size_t>(i)]);
     source->Play();
 }

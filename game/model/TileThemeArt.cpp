@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Parallel.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Image.h"
 #include "engine/render/Painter.h"
@@ -168,6 +169,19 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points) {
     return out;
 }
 
+// A new picture with the body painted on: a copy of body when one is given (the same pixels as
+// painting it again, at a fraction of the cost), otherwise painted here.
+engine::ImagePtr WithBody(const TileConfiguration::TileTheme& theme, const engine::Image* body) {
+    auto image = std::make_shared<engine::Image>(TileThemeArt::kFaceWidth, TileThemeArt::kFaceHeight);
+    if (body && body->width() == image->width() && body->height() == image->height()) {
+        image->pixels() = body->pixels();
+    } else {
+        Painter p(*image);
+        PaintBody(p, theme.BodyColor);
+    }
+    return image;
+}
+
 engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float ppu = kPixelsPerUnit) {
     return engine::MakeSprite(std::move(image), ppu, {0.5f, 0.5f}, name);
 }
@@ -175,11 +189,11 @@ engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float 
 }  // namespace
 
 engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& theme, int number,
-                                          TileEColor color, const TileDeckTheme& deck) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+                                          TileEColor color, const TileDeckTheme& deck,
+                                          const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         const Color ink = theme.GetColor(color);
         const Rect numberBox{6, 10, kW - 12, 92};
         deck.PaintUnderNumber(p, numberBox, ink, number);
@@ -201,11 +215,11 @@ engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& th
     return Finish(image, "tile " + std::to_string(static_cast<int>(color)) + "-" + std::to_string(number));
 }
 
-engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& theme) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& theme,
+                                           const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         const Color ink = theme.JokerColor;
         // A framed star on a green ground: nothing like a number face.
         p.FillRoundedRect({10, 12, kW - 20, kH - 30}, 10, Shade(ink, 1.0f));
@@ -222,11 +236,10 @@ engine::SpritePtr TileThemeArt::PaintJoker(const TileConfiguration::TileTheme& t
 }
 
 engine::SpritePtr TileThemeArt::PaintBack(const TileConfiguration::TileTheme& theme,
-                                          const TileDeckTheme& deck) {
-    auto image = std::make_shared<engine::Image>(kFaceWidth, kFaceHeight);
+                                          const TileDeckTheme& deck, const engine::Image* body) {
+    auto image = WithBody(theme, body);
     {
         Painter p(*image);
-        PaintBody(p, theme.BodyColor);
         // An inset panel in the deck's pattern: a face-down tile shows no number and no mark.
         deck.PaintBackPanel(p, {12, 12, kW - 24, kH - 29});
     }
@@ -247,16 +260,36 @@ engine::SpritePtr TileThemeArt::PaintPuttableMarker() {
 
 void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme, const TileDeckTheme& deck) {
     deck.ApplyColors(theme);
+    // 52 faces, the joker and the back, painted on several threads (each picture is independent)
+    // and then registered in a fixed order, so the handles are the same on every run.
+    constexpr int kFaces = 4 * 13;
+    std::vector<engine::SpritePtr> painted(kFaces + 2);
+    const TileConfiguration::TileTheme& look = theme;
+    // Every picture starts from the same body, painted once.
+    engine::Image body(kFaceWidth, kFaceHeight);
+    {
+        Painter p(body);
+        PaintBody(p, theme.BodyColor);
+    }
+    engine::ParallelFor(kFaces + 2, [&](int i) {
+        if (i < kFaces)
+            painted[static_cast<size_t>(i)] =
+                PaintFace(look, i % 13 + 1, static_cast<TileEColor>(i / 13), deck, &body);
+        else if (i == kFaces)
+            painted[static_cast<size_t>(i)] = PaintJoker(look, &body);
+        else
+            painted[static_cast<size_t>(i)] = PaintBack(look, deck, &body);
+    });
     std::array<std::vector<SpriteHandle>*, 4> lists{&theme.BlackSprites, &theme.BlueSprites,
                                                     &theme.RedSprites, &theme.YellowSprites};
     for (int c = 0; c < 4; ++c) {
         lists[static_cast<size_t>(c)]->clear();
         for (int n = 1; n <= 13; ++n)
             lists[static_cast<size_t>(c)]->push_back(
-                SpriteRegistry::Add(PaintFace(theme, n, static_cast<TileEColor>(c), deck)));
+                SpriteRegistry::Add(std::move(painted[static_cast<size_t>(c * 13 + n - 1)])));
     }
-    theme.JokerSprite = SpriteRegistry::Add(PaintJoker(theme));
-    theme.BlankSprite = SpriteRegistry::Add(PaintBack(theme, deck));
+    theme.JokerSprite = SpriteRegistry::Add(std::move(painted[kFaces]));
+    theme.BlankSprite = SpriteRegistry::Add(std::move(painted[kFaces + 1]));
 }
 
 engine::SpritePtr TileThemeArt::PaintRack() {

@@ -18,17 +18,22 @@ class TileThemeArt {
     static constexpr int kFaceHeight = 160;
 
     // Paints the theme's faces, joker and back in the look of a market deck (its colours replace
-    // the theme's, except for the classic deck) and stores their handles in the theme.
+    // the theme's, except for the classic deck) and stores their handles in the theme. The
+    // pictures are painted on several threads and registered in a fixed order.
     static void PaintTheme(TileConfiguration::TileTheme& theme,
                            const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
     // One face (number 1-13 in a colour), the joker and the back, in the theme's colours and the
-    // deck's number style and back pattern.
+    // deck's number style and back pattern. body, when given, is the tile body already painted in
+    // the theme's colours (kFaceWidth x kFaceHeight); it is copied instead of painted again.
     static engine::SpritePtr PaintFace(const TileConfiguration::TileTheme& theme, int number,
                                        TileEColor color,
-                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
-    static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme);
+                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0),
+                                       const engine::Image* body = nullptr);
+    static engine::SpritePtr PaintJoker(const TileConfiguration::TileTheme& theme,
+                                        const engine::Image* body = nullptr);
     static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme,
-                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0));
+                                       const TileDeckTheme& deck = TileDeckTheme::ForDeck(0),
+                                       const engine::Image* body = nullptr);
     // A small badge shown on a tile that can be added to the table.
     static engine::SpritePtr PaintPuttableMarker();
 

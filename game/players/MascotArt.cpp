@@ -190,8 +190,8 @@ engine::SpritePtr MascotArt::Paint(const std::string& id) {
 }
 
 MascotContainer& MascotArt::DefaultCatalogue() {
-    static MascotContainer catalogue =
-        MascotContainer::CreateDefault([](const std::string& id) { return SpriteRegistry::Add(Paint(id)); });
+    static MascotContainer catalogue = MascotContainer::CreateDefault(
+        [](const std::string& id) { return SpriteRegistry::AddShared(Paint(id)); });
     return catalogue;
 }
 

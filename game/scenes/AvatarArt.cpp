@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "engine/core/Parallel.h"
 #include "engine/render/Image.h"
 #include "engine/render/Painter.h"
 #include "game/config/Avatars.h"
@@ -79,15 +81,24 @@ Avatars& GeneratedAvatars() {
                                Color::Rgb(220, 180, 100), Color::Rgb(90, 50, 30), Color::Rgb(130, 130, 130)};
         const Color shirts[] = {Color::Rgb(40, 60, 120),   Color::Rgb(150, 40, 40), Color::Rgb(40, 110, 70),
                                 Color::Rgb(230, 230, 230), Color::Rgb(90, 60, 120), Color::Rgb(200, 120, 30)};
+        // Painted on several threads, registered in a fixed order; kept for the whole process.
+        std::vector<engine::SpritePtr> painted(18);
+        engine::ParallelFor(18, [&](int job) {
+            const int i = job / 3;
+            engine::SpritePtr& out = painted[static_cast<size_t>(job)];
+            if (job % 3 == 0)
+                out = PaintAvatar(backgrounds[i], skins[i], hairs[i], shirts[i], i % 2 == 1);
+            else if (job % 3 == 1)
+                out = PaintAvatar(backgrounds[(i + 2) % 6], skins[(i + 1) % 6], hairs[(i + 3) % 6],
+                                  shirts[(i + 4) % 6], false);
+            else
+                out = PaintAvatar(backgrounds[(i + 4) % 6], skins[(i + 3) % 6], hairs[(i + 1) % 6],
+                                  shirts[(i + 2) % 6], true);
+        });
         for (int i = 0; i < 6; ++i) {
-            a.UserAvatars.push_back(
-                SpriteRegistry::Add(PaintAvatar(backgrounds[i], skins[i], hairs[i], shirts[i], i % 2 == 1)));
-            a.BotMaleAvatars.push_back(
-                SpriteRegistry::Add(PaintAvatar(backgrounds[(i + 2) % 6], skins[(i + 1) % 6],
-                                                hairs[(i + 3) % 6], shirts[(i + 4) % 6], false)));
-            a.BotFemaleAvatars.push_back(
-                SpriteRegistry::Add(PaintAvatar(backgrounds[(i + 4) % 6], skins[(i + 3) % 6],
-                                                hairs[(i + 1) % 6], shirts[(i + 2) % 6], true)));
+            a.UserAvatars.push_back(SpriteRegistry::AddShared(painted[static_cast<size_t>(3 * i)]));
+            a.BotMaleAvatars.push_back(SpriteRegistry::AddShared(painted[static_cast<size_t>(3 * i + 1)]));
+            a.BotFemaleAvatars.push_back(SpriteRegistry::AddShared(painted[static_cast<size_t>(3 * i + 2)]));
         }
         return a;
     }();

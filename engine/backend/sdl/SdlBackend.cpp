@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/ScreenshotPng.h"
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
@@ -159,7 +160,7 @@ bool SdlBackend::Init(const Config& config) {
 void SdlBackend::Shutdown() {
     if (AudioDevice::Get() == audio_.get()) AudioDevice::Install(nullptr);
     audio_.reset();
-    if (fonts_ && &Fonts::Get() == fonts_.get()) Fonts::Install(nullptr);
+    if (fonts_ && Fonts::Installed() == fonts_.get()) Fonts::Install(nullptr);
     fonts_.reset();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
@@ -301,16 +302,7 @@ bool SdlBackend::audioOpen() const {
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Image frame;
     if (!ReadFrame(frame)) return false;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels().data(), frame.width(), frame.height(),
-                                                        32, frame.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error("screenshot surface: {}", SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::Error("IMG_SavePNG {}: {}", path, IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
+    return WriteScreenshotPng(frame, path);
 }
 
 bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
@@ -338,6 +330,7 @@ void SdlBackend::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);
     device_->EndFrame();
+    if (fonts_) fonts_->EndFrame();
 }
 
 double SdlBackend::Now() {

@@ -46,7 +46,8 @@ ImagePtr SdlTextRasterizer::Render(const std::string& utf8, int pixelSize, bool 
     Key key = std::to_string(pixelSize) + (bold ? "b:" : "r:") + utf8;
     if (auto hit = index_.find(key); hit != index_.end()) {
         lru_.splice(lru_.begin(), lru_, hit->second);
-        return hit->second->second;
+        hit->second->lastUsed = frame_;
+        return hit->second->image;
     }
     TTF_Font* font = Font(pixelSize, bold);
     if (!font) return empty;
@@ -67,13 +68,24 @@ ImagePtr SdlTextRasterizer::Render(const std::string& utf8, int pixelSize, bool 
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
 
-    lru_.emplace_front(key, img);
+    lru_.push_front(Cached{key, img, frame_});
     index_[std::move(key)] = lru_.begin();
-    if (lru_.size() > kMaxStrings) {
-        index_.erase(lru_.back().first);
-        lru_.pop_back();
-    }
+    bytes_ += img->pixels().size() * sizeof(Rgba8);
+    // The newest string always stays (the caller is about to draw it).
+    while (lru_.size() > 1 && (lru_.size() > kMaxStrings || bytes_ > kMaxBytes)) DropOldest();
     return img;
+}
+
+void SdlTextRasterizer::DropOldest() {
+    const Cached& last = lru_.back();
+    bytes_ -= last.image->pixels().size() * sizeof(Rgba8);
+    index_.erase(last.key);
+    lru_.pop_back();
+}
+
+void SdlTextRasterizer::EndFrame() {
+    ++frame_;
+    while (!lru_.empty() && frame_ - lru_.back().lastUsed > kKeepFrames) DropOldest();
 }
 
 Vec2 SdlTextRasterizer::Measure(const std::string& utf8, int pixelSize, bool bold) {

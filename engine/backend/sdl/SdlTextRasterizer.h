@@ -1,7 +1,11 @@
 #pragma once
 // TextRasterizer over SDL_ttf: DejaVu Sans regular and bold, UTF-8, white glyphs with coverage in
-// alpha. Fonts are opened once per pixel size; rendered strings are kept in a bounded
-// least-recently-used cache, so steady text costs nothing after its first frame.
+// alpha. Fonts are opened once per pixel size; rendered strings are kept in a least-recently-used
+// cache, so steady text costs nothing after its first frame. The cache holds only what is in use:
+// a string not rendered for kKeepFrames presented frames is let go (EndFrame), and the pixels
+// held stay under kMaxBytes, so new texts game after game (scores, names, gold) do not pile up.
+#include <cstddef>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -31,6 +35,12 @@ class SdlTextRasterizer final : public TextRasterizer {
     int LineHeight(int pixelSize, bool bold) override;
 
     size_t cachedStrings() const { return lru_.size(); }
+    size_t cachedBytes() const { return bytes_; }
+    // Called after each presented frame: lets go of strings not rendered for kKeepFrames frames.
+    void EndFrame();
+
+    static constexpr uint64_t kKeepFrames = 600;
+    static constexpr size_t kMaxBytes = size_t{4} << 20;
 
   private:
     TTF_Font* Font(int pixelSize, bool bold);
@@ -38,8 +48,16 @@ class SdlTextRasterizer final : public TextRasterizer {
     bool ok_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     using Key = std::string;  // size, weight and text in one string
-    std::list<std::pair<Key, ImagePtr>> lru_;
-    std::unordered_map<Key, std::list<std::pair<Key, ImagePtr>>::iterator> index_;
+    struct Cached {
+        Key key;
+        ImagePtr image;
+        uint64_t lastUsed = 0;  // frame
+    };
+    void DropOldest();
+    std::list<Cached> lru_;  // most recently used first
+    std::unordered_map<Key, std::list<Cached>::iterator> index_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace engine

@@ -163,3 +163,29 @@ TEST_F(AudioSourceTest, WithoutADeviceSoundIsSilentButKeepsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no audio device nothing is synthesised: every clip is a silent stand-in of exactly the
+// sound's length, so sources keep the same timing as in a game with sound.
+TEST(SynthTest, SkippingSynthesisGivesSilentClipsOfTheSameLengths) {
+    using Maker = AudioClipPtr (*)();
+    const Maker makers[] = {&Synth::PickUpClick, &Synth::DropKnock, &Synth::ButtonClick, &Synth::CoinJingle,
+                            &Synth::WinFanfare};
+    std::vector<AudioClipPtr> sounds;
+    for (Maker m : makers) sounds.push_back(m());
+    Synth::SkipSynthesis(true);
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        const AudioClipPtr quiet = makers[i]();
+        ASSERT_NE(quiet, nullptr);
+        EXPECT_NE(quiet, sounds[i]);
+        EXPECT_TRUE(quiet->samples().empty()) << sounds[i]->name();
+        EXPECT_FALSE(sounds[i]->samples().empty()) << sounds[i]->name();
+        EXPECT_EQ(quiet->length(), sounds[i]->length()) << sounds[i]->name();
+        EXPECT_EQ(quiet->name(), sounds[i]->name());
+    }
+    Synth::SkipSynthesis(false);
+    EXPECT_EQ(Synth::PickUpClick(), sounds[0]);
+}
+
+}  // namespace

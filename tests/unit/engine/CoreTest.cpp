@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -17,7 +18,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string n) : n_(std::move(n)) {}
     void Awake() override { g_log.push_back(n_ + ".Awake"); }
     void OnEnable() override { g_log.push_back(n_ + ".OnEnable"); }
@@ -38,7 +39,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Get().Shutdown();
         Time::Reset();
@@ -68,7 +69,8 @@ TEST_F(EngineTest, HookOrderAcrossFramesAndDeferredDestroy) {
     g_log.clear();
     a.destroySelfOnUpdate = true;
     Frames(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Start", "a.Update", "late.Update", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"late.Start", "a.Update", "late.Update", "a.OnDisable",
+                                               "a.OnDestroy"}));
     EXPECT_EQ(S().Find("a"), nullptr);
 }
 
@@ -117,7 +119,7 @@ struct Flag : WaitObject {
 };
 
 class TaskHost : public Component {
-public:
+  public:
     std::vector<std::string> steps;
     FrameTask Child() {
         steps.push_back("child-begin");
@@ -148,7 +150,7 @@ TEST_F(EngineTest, FrameTaskWaitsSecondsEndOfFrameWaitObjectAndNestedTask) {
     Flag flag;
     host.StartTask(host.Run(&flag));
     EXPECT_EQ(host.steps, (std::vector<std::string>{"begin@0"}));  // runs to its first wait at once
-    Frames(2);                                                      // t = 0.2
+    Frames(2);                                                     // t = 0.2
     EXPECT_EQ(host.steps.size(), 1u);
     Frames(1);  // t = 0.3: seconds over; the end-of-frame wait completes in the same frame
     EXPECT_EQ(host.steps, (std::vector<std::string>{"begin@0", "seconds@3", "eof@3"}));
@@ -258,9 +260,39 @@ TEST_F(EngineTest, ComponentRemovesItselfAtEndOfFrameAndObjectStays) {
     g_log.clear();
     gone.DestroySelf();
     Frames(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"keep.Update", "gone.Update", "gone.OnDisable", "gone.OnDestroy"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"keep.Update", "gone.Update", "gone.OnDisable", "gone.OnDestroy"}));
     EXPECT_EQ(o.GetComponent<Recorder>(), &keep);
     EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
     EXPECT_EQ(S().Find("o"), &o);
 }
 }  // namespace
+
+// A launch without --seed seeds from the system's entropy: two launches get different seeds, and
+// seeding with a logged value replays that stream. The cosmetic generator follows the same seed
+// but never moves the shared one.
+TEST(RandomTest, EntropySeedsDifferAndASeedReplaysBothStreams) {
+    const uint64_t a = Random::EntropySeed(), b = Random::EntropySeed();
+    EXPECT_NE(a, b);
+
+    auto streams = [](uint64_t seed) {
+        Random::Seed(seed);
+        std::vector<int> game, cosmetic;
+        for (int i = 0; i < 8; ++i) {
+            game.push_back(Random::Range(0, 1000));
+            cosmetic.push_back(CosmeticRandom::Range(0, 1000));
+        }
+        return std::make_pair(game, cosmetic);
+    };
+    const auto first = streams(a);
+    EXPECT_EQ(streams(a), first);
+    EXPECT_NE(streams(b).first, first.first);
+    EXPECT_NE(first.first, first.second);  // the cosmetic stream is not a copy of the game's
+
+    // Drawn alone, the game stream is the one drawn between cosmetic draws above.
+    Random::Seed(a);
+    std::vector<int> game;
+    for (int i = 0; i < 8; ++i) game.push_back(Random::Range(0, 1000));
+    EXPECT_EQ(game, first.first);
+    EXPECT_EQ(Random::DrawCount(), 8u);
+}

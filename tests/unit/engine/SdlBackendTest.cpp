@@ -1,6 +1,7 @@
 // The SDL backend on the dummy video driver: window events become engine input and pause/quit
 // notifications, the SDL renderer shows what the software reference shows, text comes from
 // DejaVu Sans, screenshots round-trip and the mixer plays.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,8 +10,10 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
+#include "engine/backend/sdl/ScreenshotPng.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlEventInjector.h"
+#include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -209,6 +212,32 @@ TEST_F(SdlBackendTest, DejaVuTextIsRenderedMeasuredAndCached) {
     EXPECT_NE(f.Render("İ", 40, false)->pixels(), f.Render("I", 40, false)->pixels());
 }
 
+// The string cache keeps what is drawn and lets the rest go: texts that change game after game
+// (scores, names, gold) do not pile up, and it never holds more than its byte budget.
+TEST(SdlTextRasterizerCache, KeepsStringsInUseAndLetsTheRestGo) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        SdlTextRasterizer f;
+        ASSERT_TRUE(f.ok());
+        for (int i = 0; i < 40; ++i) f.Render("score " + std::to_string(i), 24, false);
+        const ImagePtr kept = f.Render("Score table", 24, true);
+        EXPECT_EQ(f.cachedStrings(), 41u);
+        EXPECT_GT(f.cachedBytes(), 0u);
+        for (uint64_t frame = 0; frame <= SdlTextRasterizer::kKeepFrames; ++frame) {
+            EXPECT_EQ(f.Render("Score table", 24, true), kept);  // drawn every frame: a cache hit
+            f.EndFrame();
+        }
+        EXPECT_EQ(f.cachedStrings(), 1u);
+        EXPECT_EQ(f.cachedBytes(), kept->pixels().size() * sizeof(Rgba8));
+
+        // Large texts: the budget holds however many distinct ones are drawn.
+        for (int i = 0; i < 60; ++i) f.Render("A long message number " + std::to_string(i), 120, true);
+        EXPECT_LE(f.cachedBytes(), SdlTextRasterizer::kMaxBytes);
+        EXPECT_LT(f.cachedStrings(), 60u);
+    }
+    TTF_Quit();
+}
+
 TEST_F(SdlBackendTest, ScreenshotsAndPngWriterRoundTripThroughSdlImage) {
     auto& camObj = S().Create("cam", nullptr, {0, 0, -10});
     camObj.AddComponent<Camera>(5.0f).SetBackgroundColor(Color::Rgb(20, 80, 50));
@@ -231,6 +260,11 @@ TEST_F(SdlBackendTest, ScreenshotsAndPngWriterRoundTripThroughSdlImage) {
     ASSERT_TRUE(PngWriter::Write(art, ours));
     ASSERT_TRUE(SdlBackend::LoadImageFile(ours, loaded));
     EXPECT_EQ(loaded.pixels(), art.pixels());
+    // The fast screenshot encoder (Sub filter, whose differences wrap around) on translucent art.
+    ASSERT_TRUE(WriteScreenshotPng(art, shot));
+    ASSERT_TRUE(SdlBackend::LoadImageFile(shot, loaded));
+    EXPECT_EQ(loaded.pixels(), art.pixels());
+    EXPECT_FALSE(WriteScreenshotPng(Image(), shot));
     std::remove(shot.c_str());
     std::remove(ours.c_str());
     EXPECT_FALSE(SdlBackend::LoadImageFile(ours, loaded));

@@ -2,11 +2,14 @@
 // the help okey, the stakes, the leader, the opening thresholds and the scene's services.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "FlowFixture.h"
 #include "engine/ui/Text.h"
 #include "game/model/Table.h"
 #include "game/model/TilePile.h"
 #include "game/players/AIController.h"
+#include "game/players/PlayerController.h"
 #include "game/profile/ProfileStore.h"
 
 namespace okey::flowtest {
@@ -259,15 +262,37 @@ TEST_F(FlowTest, WithoutProfileStoreTheTablePlaysWithTheDefaults) {
     EXPECT_TRUE(Board().IsShown());
 }
 
-TEST_F(FlowTest, UnknownControllerNameFallsBackToABaseController) {
-    Load("NoSuchController", "ScriptedAI");
-    Start();
-    PlayerControllerBase* user = gm->PlayerControllers()[0];
-    ASSERT_NE(user, nullptr);
-    EXPECT_EQ(typeid(*user), typeid(PlayerControllerBase));
-    EXPECT_TRUE(user->IsPlayerControlled());
-    EXPECT_EQ(user->TurnState(), ETurnState::DrawedFromPile);
-    EXPECT_EQ(TileCount(0), 22);
+// A controller name in the rules that names no controller keeps the seat's default controller
+// (the user's controller at seat 0, the computer player elsewhere), so no seat stops playing.
+TEST_F(FlowTest, MistypedControllerNameKeepsTheSeatsDefaultController) {
+    const struct {
+        const char* user;
+        const char* ai;
+        bool autoplay;
+        const std::type_info& userKind;
+        const std::type_info& aiKind;
+    } cases[] = {
+        {"NoSuchController", "ScriptedAI", false, typeid(PlayerController), typeid(ScriptedController)},
+        {"ScriptedUser", "AIControler", false, typeid(ScriptedController), typeid(AIController)},
+        {"PlayerControler", "AIControler", true, typeid(AIController), typeid(AIController)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " / " + c.ai);
+        okey::LaunchOptions::SetAutoplay(c.autoplay);
+        Load(c.user, c.ai);
+        Start();
+        PlayerControllerBase* user = gm->PlayerControllers()[0];
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(typeid(*user), c.userKind);
+        EXPECT_TRUE(user->IsPlayerControlled());
+        for (int i = 1; i < 4; ++i) {
+            PlayerControllerBase* seat = gm->PlayerControllers()[static_cast<size_t>(i)];
+            ASSERT_NE(seat, nullptr);
+            EXPECT_EQ(typeid(*seat), c.aiKind) << "seat " << i;
+            EXPECT_FALSE(seat->IsPlayerControlled());
+        }
+        engine::Engine::Get().Shutdown();
+    }
 }
 
 TEST_F(FlowTest, AutoplayPutsTheComputerPlayerAtTheUsersSeat) {

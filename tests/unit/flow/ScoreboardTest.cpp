@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TransparencyGroup.h"
 
@@ -224,6 +225,71 @@ TEST_F(FlowTest, TheNewestRoundRowIsInViewInALongGame) {
     EXPECT_LE(last.y + last.height, viewRect.y + viewRect.height + 0.5f);
     const engine::Rect first = Board().Rows().front()->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_LT(first.y, viewRect.y);  // the first rounds have scrolled out above
+}
+
+}  // namespace
+}  // namespace okey::flowtest
+
+namespace okey::flowtest {
+namespace {
+
+// What a text widget shows, read back through the rich-text parser: the plain characters, and
+// whether any run got a colour or a size other than the widget's own.
+struct Display {
+    std::string text;
+    bool styled = false;
+};
+Display Displayed(const engine::Text& t) {
+    Display out;
+    for (const auto& span : engine::RichText::Parse(t.text(), t.fontSize(), t.bold(), t.richText())) {
+        out.text += span.text;
+        out.styled = out.styled || span.hasColor || span.size != t.fontSize() ||
+                     span.kind != engine::RichText::Span::Kind::Text;
+    }
+    return out;
+}
+
+// A profile name full of rich-text tags shows as typed in every widget that shows a name: the
+// player card, the score table's names row, the "won the game" title and the message box.
+TEST_F(FlowTest, PlayerTypedNameShowsLiterallyEverywhereANameIsShown) {
+    const std::string name = "<color=#ff0000><size=60>BIG</size><sprite=0><br><b>x";
+    Load();
+    Profile().PlayerName = name;
+    Profile().CurrentRoundCount = 1;
+    Start();
+    EXPECT_EQ(SeatAt(0).PlayerCard()->NameString(), name);  // world text: drawn as plain text
+
+    std::vector<const engine::Text*> widgets;
+    for (const engine::Text* t : Board().nameRow->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject() != Board().nameRow) widgets.push_back(t);
+    ASSERT_EQ(widgets.size(), 4u);
+    const Display row = Displayed(*widgets[0]);
+    EXPECT_EQ(row.text, name);
+    EXPECT_FALSE(row.styled);
+
+    const engine::Text* message = gm->popUpMessage->gameObject()->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(message, nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::string expected;
+    } announcements[] = {
+        {"penalty", [&] { GameManager::AddPenalty(&C(0)); }, name + " got a penalty!"},
+        {"series", [&] { GameManager::OpenedSerial(&C(0), 105); }, name + " opened with series: 105 points!"},
+        {"pairs", [&] { GameManager::OpenedDouble(&C(0), 5); }, name + " opened with pairs: 5 pairs!"},
+    };
+    for (const auto& a : announcements) {
+        a.act();
+        const Display m = Displayed(*message);
+        EXPECT_EQ(m.text, a.expected) << a.what;
+        EXPECT_FALSE(m.styled) << a.what;
+    }
+
+    FinishRound(0, RFT::Finished);  // the user wins the one-round game
+    ASSERT_NE(Board().title, nullptr);
+    const Display title = Displayed(*Board().title);
+    EXPECT_EQ(title.text, name + " won the game!");
+    EXPECT_FALSE(title.styled);
 }
 
 }  // namespace

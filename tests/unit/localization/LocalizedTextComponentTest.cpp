@@ -13,7 +13,7 @@ namespace okey {
 namespace {
 
 class LocalizedTextComponentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::Get().Shutdown();
         engine::Engine::Get().RegisterScene(0, "t", [](engine::Scene&) {});
@@ -47,15 +47,30 @@ TEST_F(LocalizedTextComponentTest, ObjectNameGivesKeyAndCasingThenComponentIsGon
     EXPECT_EQ(text.text(), "ÇIK");
 }
 
-TEST_F(LocalizedTextComponentTest, EnglishTitleCaseAndUnsplittableNameLeavesText) {
+TEST_F(LocalizedTextComponentTest, EnglishTitleCaseAndUnsplittableNameShowsTheMissingText) {
     engine::Platform::SetSystemLanguage("en-US");
     LocalizationManager::Reset();
+    const std::string missing =
+        LocalizationManager::GetLocalizedText("missingTextString", LocalizationManager::TextType::NORMAL);
+    ASSERT_FALSE(missing.empty());
     auto& scene = *engine::Engine::Get().ActiveScene();
-    auto& o = scene.Create("Header_Score_Table_T");  // four pieces: key with '_' needs textName
+    // Four, two and one pieces: no key (a key with '_' needs textName), so the missing text shows,
+    // on every kind of text widget, whatever text the widget was built with.
+    auto& o = scene.Create("Header_Score_Table_T");
     auto& text = o.AddComponent<engine::Text>();
     text.SetText("as built");
     o.AddComponent<LocalizedTextUI>();
-    EXPECT_EQ(text.text(), "as built");
+    EXPECT_EQ(text.text(), missing);
+    auto& two = scene.Create("Label_Play");
+    auto& twoText = two.AddComponent<engine::Text>();
+    twoText.SetText("as built");
+    two.AddComponent<LocalizedTextGUI>();
+    EXPECT_EQ(twoText.text(), missing);
+    auto& one = scene.Create("Label");
+    auto& world = one.AddComponent<engine::WorldText>();
+    world.SetText("as built");
+    one.AddComponent<LocalizedTextWorld>();
+    EXPECT_EQ(world.text(), missing);
 
     auto& p = scene.Create("Header");
     auto& t2 = p.AddComponent<engine::Text>();

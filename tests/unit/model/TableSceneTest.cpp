@@ -117,6 +117,21 @@ TEST_F(PaintedTable, ThemeFacesCarryTheirColourAndADistinctMark) {
     images.insert(SpriteRegistry::Get(theme.JokerSprite)->image().get());
     images.insert(SpriteRegistry::Get(theme.BlankSprite)->image().get());
     EXPECT_EQ(images.size(), 54u);
+    // Painted together (on several threads, from one shared body) they are exactly what painting
+    // each on its own gives.
+    const struct {
+        int number;
+        TileEColor color;
+    } faces[] = {
+        {1, TileEColor::Black}, {10, TileEColor::Red}, {13, TileEColor::Yellow}, {8, TileEColor::Blue}};
+    for (const auto& f : faces)
+        EXPECT_EQ(SpriteRegistry::Get(theme.GetSprite(f.number, f.color))->image()->pixels(),
+                  TileThemeArt::PaintFace(theme, f.number, f.color)->image()->pixels())
+            << f.number;
+    EXPECT_EQ(SpriteRegistry::Get(theme.JokerSprite)->image()->pixels(),
+              TileThemeArt::PaintJoker(theme)->image()->pixels());
+    EXPECT_EQ(SpriteRegistry::Get(theme.BlankSprite)->image()->pixels(),
+              TileThemeArt::PaintBack(theme)->image()->pixels());
     // The colour marks differ in shape, not only in colour: compare their coverage masks.
     std::vector<std::vector<bool>> masks;
     for (int c = 0; c < 4; ++c) {

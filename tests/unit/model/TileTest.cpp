@@ -263,15 +263,18 @@ TEST_F(TileMotion, DragSoundsNeedClipsAndASource) {
     auto& source = t->gameObject()->AddComponent<engine::AudioSource>();
     t->pickUpAudioSource = &source;
     const uint64_t before = engine::Random::DrawCount();
+    const uint64_t cosmeticBefore = engine::CosmeticRandom::DrawCount();
     t->OnDragBegin({0, 0});  // no clips: nothing plays, nothing is drawn
     EXPECT_FALSE(source.isPlaying());
-    EXPECT_EQ(engine::Random::DrawCount(), before);
+    EXPECT_EQ(engine::CosmeticRandom::DrawCount(), cosmeticBefore);
     t->OnDragEnd({0, 0});
     t->pickUpSounds = {engine::Synth::PickUpClick()};
     t->OnDragBegin({0, 0});
     EXPECT_TRUE(source.isPlaying());
     EXPECT_EQ(source.clip(), t->pickUpSounds[0]);
-    EXPECT_EQ(engine::Random::DrawCount(), before + 1);
+    // The clip is a cosmetic choice: the game's generator is not touched.
+    EXPECT_EQ(engine::CosmeticRandom::DrawCount(), cosmeticBefore + 1);
+    EXPECT_EQ(engine::Random::DrawCount(), before);
 }
 
 TEST(MulticastDelegate, DetachesByIdentityAndCallsASnapshot) {

@@ -1,0 +1,87 @@
+// Art made for a scene belongs to it: loading the game scene again and again (menu -> game round
+// trips, a new game after quitting) holds the same image memory and the same registered pictures
+// as loading it once, and the last load's pictures are all there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Image.h"
+#include "game/config/ConfigManager.h"
+#include "game/flow/GameManager.h"
+#include "game/model/SpriteRegistry.h"
+#include "game/scenes/LaunchOptions.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace okey {
+namespace {
+
+class SceneArt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::SetLevel("error");
+        engine::Engine::Get().Shutdown();
+        engine::Time::Reset();
+        engine::Time::SetVirtual(true, 1.0f / 60.0f);
+        engine::Screen::SetSize(1280, 720);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-art-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dataDir = tmpl;
+        engine::Platform::SetPersistentDataPath(dataDir);
+        LaunchOptions::SetAutoplay(true);
+        RegisterScenes();
+    }
+    void TearDown() override {
+        engine::Engine::Get().Shutdown();
+        ConfigManager::ResetToDefaults();
+        LaunchOptions::SetAutoplay(false);
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    std::string dataDir;
+};
+
+TEST_F(SceneArt, LoadingTheGameSceneTenTimesHoldsNoMoreImageMemory) {
+    engine::Random::Seed(11);
+    std::vector<int64_t> bytes;
+    std::vector<int> sprites;
+    for (int load = 0; load < 10; ++load) {
+        engine::Engine::Get().LoadScene(SceneIndex::Game);
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        for (int f = 0; f < 30; ++f) engine::Engine::Get().Tick();  // dealt and under way
+        bytes.push_back(engine::Image::LiveBytes());
+        sprites.push_back(SpriteRegistry::Count());
+    }
+    // The first load also paints the process-wide catalogues (avatars, mascots); from the second
+    // load on nothing may be left over from an earlier one.
+    for (int load = 2; load < 10; ++load) {
+        EXPECT_EQ(sprites[static_cast<size_t>(load)], sprites[1]) << "load " << load + 1;
+        EXPECT_LE(bytes[static_cast<size_t>(load)], bytes[1]) << "load " << load + 1;
+    }
+    EXPECT_LE(bytes.back(), bytes.front());
+
+    // The scene in use still has every picture it registered.
+    const auto& theme = ConfigManager::TileConfig->Theme;
+    ASSERT_NE(SpriteRegistry::Get(theme.BlankSprite), nullptr);
+    ASSERT_NE(SpriteRegistry::Get(theme.JokerSprite), nullptr);
+    for (int n = 1; n <= 13; ++n)
+        EXPECT_NE(SpriteRegistry::Get(theme.GetSprite(n, TileEColor::Red)), nullptr);
+    EXPECT_NE(SpriteRegistry::Get(ConfigManager::BoardConfig->BoardSprite), nullptr);
+
+    // Unloading lets the scene's art go; its handles give nothing afterwards.
+    const SpriteHandle back = theme.BlankSprite;
+    engine::Engine::Get().Shutdown();
+    EXPECT_EQ(SpriteRegistry::Get(back), nullptr);
+    EXPECT_LT(SpriteRegistry::Count(), sprites[1]);
+}
+
+}  // namespace
+}  // namespace okey
