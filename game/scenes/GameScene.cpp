@@ -54,6 +54,7 @@
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/TableHints.h"
 
 namespace okey {
 namespace {
@@ -85,6 +86,8 @@ constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr Vec2 kScoreButton{-34, -34};  // from the top-right corner
 constexpr Vec2 kMessage{0, 160};
 constexpr Vec2 kMessageSize{640, 56};
+constexpr Vec2 kOkeyHint{0, 40};
+constexpr Vec2 kOkeyHintSize{640, 92};
 constexpr Vec2 kPanelSize{820, 600};
 // Score table columns: the round number, then seats 0..3.
 constexpr float kColumnX[5] = {-300, -150, 0, 150, 300};
@@ -437,9 +440,11 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
     SceneObject& panel = *ui.Panel("Panel", &root, {0, 0}, kPanelSize, kPanel, {0.5f, 0.5f}).gameObject();
     const Vec2 top{0.5f, 1.0f};
     Scoreboard& board = root.AddComponent<Scoreboard>();
-    board.title = &ui.Label("Title", &panel, {0, -45}, {640, 50}, "", 32, kGold, top);
+    board.title = &ui.Label("Title", &panel, {0, -40}, {640, 46}, "", 32, kGold, top);
     board.title->SetBold(true);
-    board.subtitle = &ui.Label("Subtitle", &panel, {0, -88}, {640, 30}, "", 20, kInk, top);
+    board.subtitle = &ui.Label("Subtitle", &panel, {0, -76}, {640, 26}, "", 20, kInk, top);
+    board.roundEnding =
+        &ui.Label("RoundEnding", &panel, {0, -100}, {700, 22}, "", 17, Color::Rgb(170, 230, 180), top);
 
     ui.KeyLabel("RoundHeader", &panel, {kColumnX[0], -130}, {140, 36}, "Round", 18, kGold, top);
     SceneObject& names = *ui.Rect("NameRow", &panel, {0, -130}, {760, 36}, top).gameObject();
@@ -610,6 +615,20 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
             AddLight(scene, *model.pile->gameObject(), "DrawLight", drawLight, stockLightSize, -6);
     }
 
+    // The okey's face beside the indicator.
+    TableHints& hints = scene.Create("TableHints").AddComponent<TableHints>();
+    {
+        const Vec2 tile = ConfigManager::TileConfig ? ConfigManager::TileConfig->Scale : Vec2{0.5f, 0.8f};
+        SceneObject& face = scene.Create("OkeyFace", nullptr, Vec3{layout::kOkeyFacePosition});
+        hints.okeyFace = &face.AddComponent<engine::SpriteRenderer>(nullptr, 0);
+        hints.okeyFace->SetDrawSize(tile * layout::kOkeyFaceScale);
+        SceneObject& caption = scene.Create("Caption", &face, Vec3{layout::kOkeyCaptionOffset});
+        caption.AddComponent<engine::WorldText>("", layout::kOkeyCaptionSize, kInk, engine::TextAlign::Center, 5);
+        caption.AddComponent<LocalizedTextWorld>("Okey_Face_Caption", LocalizationManager::TextType::NORMAL);
+        hints.okeyFaceCaption = &caption;
+        face.SetActive(false);
+    }
+
     // --- Screen UI ---
     Ui ui(scene);
     SceneObject& canvas = scene.Create("UI");
@@ -653,6 +672,17 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
                   },
                   {1, 1});
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
+    // The newcomer's note on the okey; a click anywhere on it closes it.
+    {
+        engine::Button& note = ui.Button("OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230),
+                                         "", 18, kInk, [] { TableHints::Dismiss(); }, kCentre);
+        engine::Text& text = *note.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
+        text.gameObject()->AddComponent<LocalizedTextGUI>("Hint_Okey_Blank", LocalizationManager::TextType::NORMAL);
+        text.SetBold(false);
+        text.SetWordWrap(true);
+        hints.okeyHint = note.gameObject();
+        note.gameObject()->SetActive(false);
+    }
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);

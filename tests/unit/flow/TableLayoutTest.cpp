@@ -6,6 +6,7 @@
 #include "engine/ui/ScreenLayout.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/model/Layout.h"
+#include "game/scenes/TableHints.h"
 
 namespace okey::flowtest {
 namespace {
@@ -53,6 +54,8 @@ TEST_F(TableLayout, NothingOverlapsTheRackOrEachOtherInAnyWindow) {
               {layout::kStockPosition.x - (tile.x + layout::kIndicatorGap) * 0.5f, layout::kStockPosition.y},
               {2 * tile.x + layout::kIndicatorGap, tile.y});
         world("stock counter", layout::kStockPosition + layout::kStockCounterOffset, {0.6f, 0.35f});
+        world("okey face", layout::kOkeyFacePosition, tile * layout::kOkeyFaceScale);
+        world("okey caption", layout::kOkeyFacePosition + layout::kOkeyCaptionOffset, {0.3f, 0.22f});
         for (int s = 0; s < 4; ++s) {
             world("pile " + std::to_string(s), layout::kDropPilePositions[static_cast<size_t>(s)],
                   layout::kDropPileSize);
@@ -103,6 +106,60 @@ TEST_F(TableLayout, TheTurnLightsFollowTheSeatThatPlays) {
     Tick();
     for (int s = 0; s < 4; ++s) EXPECT_FALSE(CardLit(s)) << "card " << s;
     EXPECT_FALSE(turn.stockLight->activeSelf());
+}
+
+TEST_F(TableLayout, TheEndOfRoundTableSaysHowTheRoundEnded) {
+    LoadAndStart();
+    const struct {
+        int finisher;
+        RFT type;
+        const char* ending;
+    } rounds[] = {
+        {1, RFT::Okey, " finished the round by discarding the okey."},
+        {2, RFT::FinishedWithOpenedDoubles, " finished the round with pairs."},
+    };
+    for (const auto& r : rounds) {
+        FinishRound(r.finisher, r.type);
+        EXPECT_EQ(Board().roundEnding->text(), CardName(r.finisher) + r.ending);
+        EXPECT_TRUE(Board().roundEnding->gameObject()->activeInHierarchy());
+        Press(Board().continueButton);
+        Tick();
+    }
+    // Looking at the table during the next round does not repeat the old ending.
+    Board().PopUp(Scoreboard::Type::Regular);
+    EXPECT_FALSE(Board().roundEnding->gameObject()->activeSelf());
+    Board().PopDown();
+    // The last round ends with the stock run out: nobody finished.
+    DrainStock();
+    C(gm->CurrentPlayerIndex()).PlayPlainTurn();
+    EXPECT_EQ(Board().roundEnding->text(), "The stock ran out: nobody finished the round.");
+    EXPECT_TRUE(Board().roundEnding->gameObject()->activeInHierarchy());
+}
+
+TEST_F(TableLayout, TheOkeyNoteShowsInTheFirstRoundOfANewProfileUntilClosed) {
+    TableHints::ResetDismissed();
+    LoadAndStart();
+    Tick();
+    engine::SceneObject* note = Find("OkeyHint");
+    engine::SceneObject* face = Find("OkeyFace");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(note->activeSelf()) << "first round of a profile with no game played";
+    EXPECT_TRUE(face->activeSelf()) << "the okey's face beside the indicator";
+    note->GetComponent<engine::Button>()->Click();
+    Tick();
+    EXPECT_FALSE(note->activeSelf());
+    EXPECT_TRUE(face->activeSelf());
+    // A profile that has played before never sees it.
+    TableHints::ResetDismissed();
+    Profile().GamePlayed = 1;
+    Tick();
+    EXPECT_FALSE(note->activeSelf());
+    // Between rounds the face goes too.
+    FinishRound(0, RFT::Finished);
+    Tick();
+    EXPECT_FALSE(face->activeSelf());
+    TableHints::ResetDismissed();
 }
 
 }  // namespace
