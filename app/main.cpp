@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "First scene")->check(CLI::IsMember({"splash", "menu", "game"}));
     cli.add_flag("--autoplay", autoplay, "The computer plays the user's seat");
     cli.add_option("--time-scale", timeScale, "Game speed factor")->check(NotNegative);
-    cli.add_option("--size", size, "Window (and headless frame) size WxH, at least 800x600")
+    cli.add_option("--size", size, "Window (and headless frame) size WxH, at least 640x480")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
-            return engine::ParseWindowSize(v, w, h) ? "" : "must be WxH, at least 800x600";
+            return engine::ParseWindowSize(v, w, h) ? "" : "must be WxH, at least 640x480";
         });
     cli.add_option("--log-level", logLevel, "trace|debug|info|warn|error|off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));

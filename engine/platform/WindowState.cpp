@@ -86,7 +86,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     char x = 0, extra = 0;
     if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
         return false;
-    if (w < WindowState::kMinWidth || h < WindowState::kMinHeight || w > 16384 || h > 16384) return false;
+    if (w < 640 || h < 480 || w > 16384 || h > 16384) return false;
     width = w;
     height = h;
     return true;

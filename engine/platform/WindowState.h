@@ -31,7 +31,8 @@ struct WindowState {
     std::string Serialize() const;
 };
 
-// Parses "WxH" with both at least the smallest supported window size.
+// Parses "WxH" (at least 640x480: the layout is made for 800x600 and up, but a shorter window such
+// as 1280x560 must still open, e.g. to look at it).
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace engine

@@ -35,7 +35,7 @@ constexpr engine::Vec2 kStockPosition{0.35f, -1.95f};
 // The indicator lies one tile width + 0.1 left of the stock (the game manager places it there).
 constexpr float kIndicatorGap = 0.1f;
 // The okey's face, small, left of the indicator, with its caption below.
-constexpr engine::Vec2 kOkeyFacePosition{-0.72f, -1.95f};
+constexpr engine::Vec2 kOkeyFacePosition{-0.82f, -1.95f};
 constexpr float kOkeyFaceScale = 0.6f;
 constexpr engine::Vec2 kOkeyCaptionOffset{0.0f, -0.42f};
 constexpr float kOkeyCaptionSize = 0.2f;

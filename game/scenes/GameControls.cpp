@@ -45,7 +45,7 @@ namespace {
 constexpr Vec2 kButtonSize{150, 44};
 constexpr float kLowerRowY = -190;
 constexpr float kUpperRowY = -138;
-constexpr float kLeftColumnX = -300, kRightColumnX = -140;  // from the centre
+constexpr float kLeftColumnX = -322, kRightColumnX = -162;  // from the centre
 constexpr float kUndoX = 140, kPutBackX = 300;
 constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr float kCornerInset = 34;

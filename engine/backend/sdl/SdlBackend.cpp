@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include <optional>
 #include <string>
 
@@ -78,6 +83,37 @@ bool GlIsSoftware() {
     for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
         if (renderer.find(soft) != std::string::npos) return true;
     return false;
+}
+
+// Whether the GL renderer of this machine rasterises on the CPU, asked in a short-lived child
+// process: the answer costs the game nothing, while asking in the game itself would keep the GL
+// driver (for a software rasteriser, a whole compiler) loaded after the renderer is given up.
+// Called before SDL is started, while the process has no other threads.
+bool GlRendererIsSoftware() {
+#if defined(__linux__)
+    const pid_t child = fork();
+    if (child == 0) {
+        int code = 2;  // no GL renderer at all
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+                if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
+                    SDL_RendererInfo info{};
+                    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0)
+                        code = GlIsSoftware() ? 1 : 0;
+                    else
+                        code = 0;  // another accelerated renderer: keep it
+                }
+            }
+        }
+        _exit(code);  // no clean-up in the child: the parent owns the display connection's state
+    }
+    if (child < 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    return WEXITSTATUS(status) == 1;
+#else
+    return false;
+#endif
 }
 
 bool SoftwareRequested() {
@@ -169,6 +205,12 @@ bool SdlBackend::Init(const Config& config) {
     // Touch and mouse are one pointer: we read fingers ourselves, so no mouse events made from touch
     // count, and no touch events are made from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Where the only GL renderer is a software rasteriser, SDL's software renderer drawing straight
+    // into the window's framebuffer costs a third of the CPU time and half the memory.
+    if (!config.headless && !SoftwareRequested() && GlRendererIsSoftware()) {
+        Log::Info("the GL renderer rasterises in software; drawing in software instead");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("SDL_Init: {}", SDL_GetError());
         return false;
@@ -198,7 +240,7 @@ bool SdlBackend::Init(const Config& config) {
         Shutdown();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, WindowState::kMinWidth, WindowState::kMinHeight);
+    SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w), std::min(WindowState::kMinHeight, h));
     RememberWindowedPlace();
     if (!CreateRenderer(config.headless)) {
         Shutdown();

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -86,6 +88,9 @@ SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
     }
     const std::vector<Rgba8> px = BleedEdges(image);
     SDL_UpdateTexture(e.texture, nullptr, px.data(), image.width() * 4);
+    // A wholly opaque image (the felt, the cloth) is copied without blending: the same pixels, at
+    // a fraction of the cost of a large blended copy in software.
+    e.opaque = std::all_of(px.begin(), px.end(), [](const Rgba8& p) { return p.a == 255; });
     e.version = image.version();
     return e.texture;
 }
@@ -102,6 +107,11 @@ void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 
     if (!tex) return;
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+    const Entry& entry = cache_[image.id()];
+    // A turned quad has transparent corners, so only an upright one may skip blending.
+    const bool upright = std::fabs(math::NormalizeDegrees(rotationDeg + 0.5f) - 0.5f) < 1e-3f;
+    SDL_SetTextureBlendMode(tex, entry.opaque && tint.a >= 1.0f && upright ? SDL_BLENDMODE_NONE
+                                                                            : SDL_BLENDMODE_BLEND);
     const float w = std::fabs(size.x), h = std::fabs(size.y);
     const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
     SDL_Rect s{};

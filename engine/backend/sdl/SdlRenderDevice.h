@@ -41,6 +41,7 @@ class SdlRenderDevice final : public RenderDevice {
         uint64_t version = 0;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
     SDL_Texture* Texture(const Image& image);
     SDL_Renderer* renderer_;

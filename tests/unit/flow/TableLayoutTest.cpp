@@ -55,7 +55,7 @@ TEST_F(TableLayout, NothingOverlapsTheRackOrEachOtherInAnyWindow) {
               {2 * tile.x + layout::kIndicatorGap, tile.y});
         world("stock counter", layout::kStockPosition + layout::kStockCounterOffset, {0.6f, 0.35f});
         world("okey face", layout::kOkeyFacePosition, tile * layout::kOkeyFaceScale);
-        world("okey caption", layout::kOkeyFacePosition + layout::kOkeyCaptionOffset, {0.3f, 0.22f});
+        world("okey caption", layout::kOkeyFacePosition + layout::kOkeyCaptionOffset, {0.5f, 0.22f});
         for (int s = 0; s < 4; ++s) {
             world("pile " + std::to_string(s), layout::kDropPilePositions[static_cast<size_t>(s)],
                   layout::kDropPileSize);
