@@ -29,6 +29,14 @@ stop_game() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
 }
+# press DISPLAY X Y: the pointer goes there first and presses a moment later (pressed in one
+# xdotool run with the move, the game may see the press before the pointer is over its window).
+press() {
+    DISPLAY=$1 xdotool mousemove "$2" "$3"
+    sleep 0.1
+    DISPLAY=$1 xdotool mousedown 1
+    sleep 0.1
+}
 # CPU ticks (user + system) of a process.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # Screen point of a world point (the camera keeps 17.78 x 10 units in view, centred).
@@ -56,7 +64,7 @@ drag() {
     start_game "$w" "$h" 92
     # The first tile of the rack's top row, dragged in circles over the table for 5 s at 60 moves/s.
     read -r px py < <(screen_point "$w" "$h" -4.75 -3.6)
-    DISPLAY=:92 xdotool mousemove "$px" "$py" mousedown 1
+    press :92 "$px" "$py"
     # One xdotool run moves the pointer 60 times a second, so every frame has a move to draw.
     local path=()
     for i in $(seq 1 "$moves"); do
@@ -89,7 +97,7 @@ shots() {
         DISPLAY=":$d" import -window root "/tmp/table-x-$size-dealt.png"
         read -r px py < <(screen_point "$w" "$h" -4.75 -3.6)
         read -r qx qy < <(screen_point "$w" "$h" -1.5 2.5)
-        DISPLAY=":$d" xdotool mousemove "$px" "$py" mousedown 1
+        press ":$d" "$px" "$py"
         for step in 1 2 3 4 5 6 7 8; do
             DISPLAY=":$d" xdotool mousemove $((px + (qx - px) * step / 8)) $((py + (qy - py) * step / 8))
             sleep 0.05
