@@ -13,7 +13,6 @@
 #include "game/config/DataContainer.h"
 #include "game/economy/GameDynamics.h"
 #include "game/economy/GoldFormatter.h"
-#include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
@@ -45,7 +44,8 @@ std::string Localized(const std::string& key) {
 
 // The text with its placeholder (as "{points}") replaced by the value.
 std::string WithValue(std::string text, const std::string& placeholder, const std::string& value) {
-    if (const size_t at = text.find(placeholder); at != std::string::npos) text.replace(at, placeholder.size(), value);
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
     return text;
 }
 
@@ -457,7 +457,8 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReaso
     DisplayMessage(message);
 }
 
-std::string GameManager::RoundEndingText(const std::string& finisherName, bool finished, RoundFinishType type) {
+std::string GameManager::RoundEndingText(const std::string& finisherName, bool finished,
+                                         RoundFinishType type) {
     if (!finished) return Localized("Round_End_Stock_Empty");
     const char* key = "Round_End_Finished";
     switch (type) {
@@ -551,7 +552,8 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     }
 
     const int finisher = finished ? SeatIndexOf(playerController) : -1;
-    if (scoreboard) scoreboard->SetRoundEnding(RoundEndingText(CardName(playerController), finished, finishType));
+    if (scoreboard)
+        scoreboard->SetRoundEnding(RoundEndingText(CardName(playerController), finished, finishType));
     if (playerControllers.size() == 4) {
         for (int i = 0; i < 4; ++i) {
             const int p = Settle(i, i == finisher, finishType);

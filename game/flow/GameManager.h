@@ -117,7 +117,8 @@ class GameManager : public engine::Component {
     // 101 penalty points for the controller's seat, shown at once.
     // Why a penalty is given; the message names the reason and the points.
     enum class PenaltyReason { Unspecified, DiscardedPlayableTile, SecondUndo };
-    static void AddPenalty(PlayerControllerBase* controller, PenaltyReason reason = PenaltyReason::Unspecified);
+    static void AddPenalty(PlayerControllerBase* controller,
+                           PenaltyReason reason = PenaltyReason::Unspecified);
     // The text that names how a round ended: who finished and how, or that the stock ran out.
     static std::string RoundEndingText(const std::string& finisherName, bool finished, RoundFinishType type);
     // Each seat's game total and score in the current round (index = seat).

@@ -623,7 +623,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         hints.okeyFace = &face.AddComponent<engine::SpriteRenderer>(nullptr, 0);
         hints.okeyFace->SetDrawSize(tile * layout::kOkeyFaceScale);
         SceneObject& caption = scene.Create("Caption", &face, Vec3{layout::kOkeyCaptionOffset});
-        caption.AddComponent<engine::WorldText>("", layout::kOkeyCaptionSize, kInk, engine::TextAlign::Center, 5);
+        caption.AddComponent<engine::WorldText>("", layout::kOkeyCaptionSize, kInk, engine::TextAlign::Center,
+                                                5);
         caption.AddComponent<LocalizedTextWorld>("Okey_Face_Caption", LocalizationManager::TextType::NORMAL);
         hints.okeyFaceCaption = &caption;
         face.SetActive(false);
@@ -674,10 +675,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     // The newcomer's note on the okey; a click anywhere on it closes it.
     {
-        engine::Button& note = ui.Button("OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230),
-                                         "", 18, kInk, [] { TableHints::Dismiss(); }, kCentre);
+        engine::Button& note = ui.Button(
+            "OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230), "", 18, kInk,
+            [] { TableHints::Dismiss(); }, kCentre);
         engine::Text& text = *note.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
-        text.gameObject()->AddComponent<LocalizedTextGUI>("Hint_Okey_Blank", LocalizationManager::TextType::NORMAL);
+        text.gameObject()->AddComponent<LocalizedTextGUI>("Hint_Okey_Blank",
+                                                          LocalizationManager::TextType::NORMAL);
         text.SetBold(false);
         text.SetWordWrap(true);
         hints.okeyHint = note.gameObject();

@@ -36,8 +36,8 @@ void TableHints::Update() {
         face = (indicator->StoredNumber() % 13 + 1) * 4 + static_cast<int>(indicator->StoredColor());
     if (face != shownFace && okeyFace) {
         if (face >= 0)
-            okeyFace->SetSprite(SpriteRegistry::Get(ConfigManager::TileConfig->Theme.GetSprite(
-                face / 4, static_cast<Tile::EColor>(face % 4))));
+            okeyFace->SetSprite(SpriteRegistry::Get(
+                ConfigManager::TileConfig->Theme.GetSprite(face / 4, static_cast<Tile::EColor>(face % 4))));
         shownFace = face;
     }
     Show(okeyFace ? okeyFace->gameObject() : nullptr, face >= 0);

@@ -14,8 +14,8 @@ namespace okey {
 
 class TableHints : public engine::Component {
   public:
-    engine::SceneObject* okeyHint = nullptr;       // the note (a UI panel with a button)
-    engine::SpriteRenderer* okeyFace = nullptr;    // the okey's face beside the indicator
+    engine::SceneObject* okeyHint = nullptr;     // the note (a UI panel with a button)
+    engine::SpriteRenderer* okeyFace = nullptr;  // the okey's face beside the indicator
     engine::SceneObject* okeyFaceCaption = nullptr;
 
     void Update() override;

@@ -98,7 +98,8 @@ bool GlRendererIsSoftware() {
             if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
                 if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
                     SDL_RendererInfo info{};
-                    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0)
+                    if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+                        std::strncmp(info.name, "opengl", 6) == 0)
                         code = GlIsSoftware() ? 1 : 0;
                     else
                         code = 0;  // another accelerated renderer: keep it
@@ -240,7 +241,8 @@ bool SdlBackend::Init(const Config& config) {
         Shutdown();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w), std::min(WindowState::kMinHeight, h));
+    SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w),
+                             std::min(WindowState::kMinHeight, h));
     RememberWindowedPlace();
     if (!CreateRenderer(config.headless)) {
         Shutdown();

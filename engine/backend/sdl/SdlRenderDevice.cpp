@@ -1,9 +1,8 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
-#include <algorithm>
-
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -110,8 +109,8 @@ void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 
     const Entry& entry = cache_[image.id()];
     // A turned quad has transparent corners, so only an upright one may skip blending.
     const bool upright = std::fabs(math::NormalizeDegrees(rotationDeg + 0.5f) - 0.5f) < 1e-3f;
-    SDL_SetTextureBlendMode(tex, entry.opaque && tint.a >= 1.0f && upright ? SDL_BLENDMODE_NONE
-                                                                            : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(
+        tex, entry.opaque && tint.a >= 1.0f && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float w = std::fabs(size.x), h = std::fabs(size.y);
     const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
     SDL_Rect s{};

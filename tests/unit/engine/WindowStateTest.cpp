@@ -51,7 +51,8 @@ TEST(WindowState, StoredStateRoundTripsAndDamagedOrUnfittingStateIsRefused) {
     off.x = 1800;
     EXPECT_FALSE(off.FitsDisplay(0, 0, 1920, 1080)) << "mostly off the display";
 
-    for (const char* damaged : {"", "garbage", "1 2 3", "0 0 1280 720 7", "0 0 320 200 0", "0 0 99999 720 0"}) {
+    for (const char* damaged :
+         {"", "garbage", "1 2 3", "0 0 1280 720 7", "0 0 320 200 0", "0 0 99999 720 0"}) {
         SCOPED_TRACE(damaged);
         std::ofstream(path, std::ios::trunc) << damaged;
         EXPECT_FALSE(WindowState::Load(path).has_value());

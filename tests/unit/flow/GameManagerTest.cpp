@@ -245,7 +245,8 @@ TEST_F(FlowTest, PenaltyCountsAtOnceAndIsAnnounced) {
     // The message names the reason and the points.
     using Reason = GameManager::PenaltyReason;
     const std::pair<Reason, std::string> reasons[] = {
-        {Reason::DiscardedPlayableTile, " got a penalty! +101 points: the discarded tile fitted on the table."},
+        {Reason::DiscardedPlayableTile,
+         " got a penalty! +101 points: the discarded tile fitted on the table."},
         {Reason::SecondUndo, " got a penalty! +101 points: a second undo in one turn."},
     };
     for (const auto& [reason, text] : reasons) {

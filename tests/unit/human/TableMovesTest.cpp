@@ -194,7 +194,8 @@ TEST_F(TableMoves, FirstUndoFreeSecondPenalised) {
         if (undo == 1)
             EXPECT_EQ(message, "Taken back. Another undo this turn costs 101 points.");
         else
-            EXPECT_NE(message.find("got a penalty! +101 points: a second undo in one turn."), std::string::npos)
+            EXPECT_NE(message.find("got a penalty! +101 points: a second undo in one turn."),
+                      std::string::npos)
                 << message;
     }
     // Nothing left to undo: nothing happens, and the message says why.
