@@ -18,9 +18,11 @@ start_game() {
     Xvfb ":$d" -screen 0 "${w}x${h}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     sleep 0.5
+    GAME_LOG="$data/game-$d.log"
     DISPLAY=":$d" SDL_AUDIODRIVER=dummy "$game" --scene game --seed 3 --size "${w}x${h}" \
-        --data-dir "$data/$w" --log-level warn >/dev/null 2>&1 &
+        --data-dir "$data/$w" >"$GAME_LOG" 2>&1 &
     GAME_PID=$!
+    GAME_START=$(date +%s.%N)
     sleep 3  # start-up, deal and tile flights
 }
 stop_game() {
@@ -80,13 +82,14 @@ drag() {
     local s1; s1=$(date +%s.%N)
     local t1; t1=$(cpu_ticks "$GAME_PID")
     DISPLAY=:92 xdotool mouseup 1
-    # The loop is paced at 60 frames a second: while it keeps up, CPU time / (seconds * 60) is
-    # the cost of one frame.
-    awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s0="$s0" -v s1="$s1" -v w="$w" -v h="$h" 'BEGIN {
-        cpu = (b - a) / hz; wall = s1 - s0;
-        printf "drag at %dx%d: %.0f %% of one core over %.1f s, %.1f ms of CPU per frame at 60 frames/s\n",
-               w, h, 100 * cpu / wall, wall, 1000 * cpu / (wall * 60) }'
     stop_game
+    # Frames run during the drag: all frames, less those of the paced 60 frames a second before it.
+    local frames; frames=$(sed -n 's/.*stopped after \([0-9]*\) frames.*/\1/p' "$GAME_LOG")
+    awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s0="$s0" -v s1="$s1" -v st="$GAME_START" -v n="$frames" \
+        -v w="$w" -v h="$h" 'BEGIN {
+        cpu = (b - a) / hz; wall = s1 - s0; f = n - 60 * (s0 - st);
+        printf "drag at %dx%d: %.0f %% of one core over %.1f s, about %d frames (%.0f a second), %.1f ms of CPU per frame\n",
+               w, h, 100 * cpu / wall, wall, f, f / wall, 1000 * cpu / f }'
 }
 
 shots() {
