@@ -17,6 +17,7 @@
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
 #include "game/localization/LocalizationManager.h"
+#include "engine/platform/WindowState.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     int64_t frames = 0;
     uint64_t seed = 0;
     float timeScale = 1.0f;
-    std::string screenshot, dataDir, lang, scene = "splash", logLevel = "info";
+    std::string screenshot, dataDir, lang, scene = "splash", logLevel = "info", size;
     cli.add_flag("--headless", headless, "Run with no window (virtual clock, dummy video and audio)");
     cli.add_option("--frames", frames, "Stop after N frames")->check(NotNegative);
     cli.add_option("--screenshot", screenshot, "Write the last frame to FILE.png");
@@ -47,6 +48,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "First scene")->check(CLI::IsMember({"splash", "menu", "game"}));
     cli.add_flag("--autoplay", autoplay, "The computer plays the user's seat");
     cli.add_option("--time-scale", timeScale, "Game speed factor")->check(NotNegative);
+    cli.add_option("--size", size, "Window (and headless frame) size WxH, at least 640x480")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            return engine::ParseWindowSize(v, w, h) ? "" : "must be WxH, at least 640x480";
+        });
     cli.add_option("--log-level", logLevel, "trace|debug|info|warn|error|off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
     try {
@@ -89,6 +95,8 @@ int main(int argc, char** argv) {
     engine::SdlBackend::Config config;
     config.headless = headless;
     config.audio = !headless;  // a headless run has nobody to hear it
+    config.sizeGiven = !size.empty() && engine::ParseWindowSize(size, config.width, config.height);
+    config.windowStatePath = engine::Platform::PersistentDataPath() + "/window.json";
     if (!backend.Init(config)) return 1;
 
     // Sounds are synthesised only when there is a device to play them; otherwise sources play

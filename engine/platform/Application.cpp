@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedPointer.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UISystem.h"
 
@@ -51,28 +52,49 @@ bool Application::RunFrame() {
     ++frames_;
 
     const bool last = Platform::QuitRequested() || (options_.maxFrames > 0 && frames_ >= options_.maxFrames);
-    const bool draw = !options_.drawOnlyScreenshot || (last && !options_.screenshotPath.empty());
-    if (RenderDevice* device = backend_.Device(); device && draw) {
-        WorldRenderer::Draw(*device);
-        UISystem::Get().Draw(*device);
-        for (auto& pass : Passes()) pass(*device);
+    const bool screenshot = last && !options_.screenshotPath.empty();
+    const bool draw = !options_.drawOnlyScreenshot || screenshot;
+    RenderDevice* device = backend_.Device();
+    bool show = true;
+    if (device && draw && options_.skipUnchangedFrames && !screenshot) {
+        // Input and a lost window always draw; otherwise only a frame that differs from the one shown.
+        const bool redraw = backend_.TakeRedrawRequest() || Input::AnyEventThisFrame();
+        FrameSignature signature(device->width(), device->height());
+        DrawPasses(signature);
+        show = redraw || !haveShown_ || signature.value() != shownSignature_;
+        shownSignature_ = signature.value();
+        haveShown_ = true;
+    } else {
+        haveShown_ = false;  // drawn without a signature (or not at all): compare afresh next time
     }
-    if (last && !options_.screenshotPath.empty()) {
-        // Read back before presenting: the back buffer is undefined afterwards.
-        if (backend_.SaveScreenshot(options_.screenshotPath)) {
-            Log::Info("screenshot written to {}", options_.screenshotPath);
-        } else {
-            Log::Error("could not write the screenshot {}", options_.screenshotPath);
-            screenshotFailed_ = true;
+    if (show) {
+        if (device && draw) DrawPasses(*device);
+        if (screenshot) {
+            // Read back before presenting: the back buffer is undefined afterwards.
+            if (backend_.SaveScreenshot(options_.screenshotPath)) {
+                Log::Info("screenshot written to {}", options_.screenshotPath);
+            } else {
+                Log::Error("could not write the screenshot {}", options_.screenshotPath);
+                screenshotFailed_ = true;
+            }
         }
+        backend_.Present();
+        ++presented_;
+    } else {
+        ++skipped_;
     }
-    backend_.Present();
 
     if (!options_.virtualClock) {
         const double spent = backend_.Now() - start;
         if (spent < target) backend_.Sleep(target - spent);
     }
     return !last;
+}
+
+void Application::DrawPasses(RenderDevice& device) {
+    WorldRenderer::Draw(device);
+    UISystem::Get().Draw(device);
+    for (auto& pass : Passes()) pass(device);
 }
 
 void Application::Finish() {

@@ -2,8 +2,9 @@
 // The app loop. Each frame: Input::BeginFrame, backend events, scripted input due next frame,
 // Engine::Tick (the UI system takes the pointer first, in its BeginFrame), the world pass, the UI
 // pass (UISystem::Draw), any extra overlay passes, a screenshot on the last
-// frame, present, then frame pacing (real clock only). It ends after maxFrames frames or when
-// Platform::QuitRequested(); either way every component gets a pause and then a quit
+// frame, present, then frame pacing (real clock only). A frame that would show what is already on
+// the screen is neither drawn nor presented (see Options::skipUnchangedFrames). It ends after maxFrames
+// frames or when Platform::QuitRequested(); either way every component gets a pause and then a quit
 // notification first, so nothing in progress is lost.
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,10 @@ class Application {
         // Headless runs draw only the frame that becomes the screenshot: nobody sees the others,
         // and the software renderer would dominate a long autoplay run.
         bool drawOnlyScreenshot = false;
+        // A frame that would put the same pixels on the screen as the one shown (FrameSignature),
+        // with no input and no redraw request from the window, is neither drawn nor presented; the
+        // loop still ticks and paces.
+        bool skipUnchangedFrames = true;
     };
 
     Application(Backend& backend, Options options);
@@ -39,12 +44,19 @@ class Application {
     // One frame; false when the loop should end after it.
     bool RunFrame();
     int64_t framesRun() const { return frames_; }
+    // Frames drawn and presented, and frames skipped because nothing on screen changed.
+    int64_t framesPresented() const { return presented_; }
+    int64_t framesSkipped() const { return skipped_; }
 
   private:
     void Finish();
     Backend& backend_;
     Options options_;
+    void DrawPasses(RenderDevice& device);
     int64_t frames_ = 0;
+    int64_t presented_ = 0, skipped_ = 0;
+    bool haveShown_ = false;       // a frame is on the screen
+    uint64_t shownSignature_ = 0;  // the signature of the frame on the screen
     double lastFrameStart_ = -1;
     bool screenshotFailed_ = false;
     bool finished_ = false;

@@ -18,6 +18,9 @@ class Backend {
     // Writes the frame drawn so far as a PNG; call before Present. False when it could not.
     virtual bool SaveScreenshot(const std::string& path) = 0;
     virtual void Present() = 0;
+    // True once after the window's content was lost or resized (it must be drawn again even when
+    // nothing in the game changed).
+    virtual bool TakeRedrawRequest() { return false; }
     // Monotonic seconds and a sleep, for pacing real-time frames.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;

@@ -15,6 +15,7 @@ bool Input::GetCharDown(char32_t c) {
 void Input::BeginFrame() {
     down_ = up_ = false;
     overUI_ = false;
+    moved_ = false;
     keys_.clear();
     typed_.clear();
 }

@@ -29,7 +29,12 @@ public:
 
     // Backend side: events of the frame, then EndSampling before the next frame's events.
     static void BeginFrame();  // clears per-frame flags
-    static void OnPointerMove(Vec2 p) { pos_ = p; }
+    // Any pointer movement, press, release, key or typed text this frame.
+    static bool AnyEventThisFrame() { return moved_ || down_ || up_ || !keys_.empty() || !typed_.empty(); }
+    static void OnPointerMove(Vec2 p) {
+        moved_ = moved_ || p.x != pos_.x || p.y != pos_.y;
+        pos_ = p;
+    }
     static void OnPointerPress(Vec2 p);
     static void OnPointerRelease(Vec2 p);
     static void OnKey(Key k, char32_t ch = 0);
@@ -50,7 +55,7 @@ public:
 
 private:
     static inline Vec2 pos_{};
-    static inline bool down_ = false, held_ = false, up_ = false, overUI_ = false;
+    static inline bool down_ = false, held_ = false, up_ = false, overUI_ = false, moved_ = false;
     static inline std::vector<std::pair<Key, char32_t>> keys_;
     static inline std::string typed_;
     static inline std::vector<ScriptEvent> script_;

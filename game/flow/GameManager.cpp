@@ -44,6 +44,13 @@ std::string Localized(const std::string& key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
 }
 
+// The text with its placeholder (as "{points}") replaced by the value.
+std::string WithValue(std::string text, const std::string& placeholder, const std::string& value) {
+    if (const size_t at = text.find(placeholder); at != std::string::npos)
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
 std::string GameTypeName(GameType type) {
     switch (type) {
         case GameType::Normal:
@@ -117,8 +124,8 @@ void GameManager::EndTurnInternal(PlayerControllerBase* playerController, bool f
     EndTurnProcess(playerController, finished, finishType);
 }
 
-void GameManager::AddPenalty(PlayerControllerBase* controller) {
-    if (instance) instance->AddPenalty_Impl(controller);
+void GameManager::AddPenalty(PlayerControllerBase* controller, PenaltyReason reason) {
+    if (instance) instance->AddPenalty_Impl(controller, reason);
 }
 
 void GameManager::DisplayMessage(const std::string& message) {
@@ -440,7 +447,7 @@ void GameManager::SwitchUserControlsOff() {
     if (userPlayerController) userPlayerController->EnableControl(false);
 }
 
-void GameManager::AddPenalty_Impl(PlayerControllerBase* controller) {
+void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReason reason) {
     const int i = SeatIndexOf(controller);
     if (i < 0) return;
     const auto s = static_cast<size_t>(i);
@@ -448,7 +455,37 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller) {
     playerGameScores[s] += kPenalty;
     ++roundPenalties[s];
     if (scoreboard) scoreboard->SetPoints(i, playerRoundScores[s], playerGameScores[s]);
-    DisplayMessage(CardName(controller) + " " + Localized("Penalty"));
+    // "X got a penalty!" and then why, with the points it costs.
+    std::string message = CardName(controller) + " " + Localized("Penalty");
+    const char* why = reason == PenaltyReason::DiscardedPlayableTile ? "Penalty_Reason_Playable_Discard"
+                      : reason == PenaltyReason::SecondUndo          ? "Penalty_Reason_Second_Undo"
+                                                                     : "Penalty_Reason_Points";
+    message += " " + WithValue(Localized(why), "{points}", std::to_string(kPenalty));
+    DisplayMessage(message);
+}
+
+std::string GameManager::RoundEndingText(const std::string& finisherName, bool finished,
+                                         RoundFinishType type) {
+    if (!finished) return Localized("Round_End_Stock_Empty");
+    const char* key = "Round_End_Finished";
+    switch (type) {
+        case RoundFinishType::Regular:
+        case RoundFinishType::Finished:
+            break;
+        case RoundFinishType::FinishedWithOpenedDoubles:
+            key = "Round_End_FinishedWithOpenedDoubles";
+            break;
+        case RoundFinishType::Okey:
+            key = "Round_End_Okey";
+            break;
+        case RoundFinishType::FromHand:
+            key = "Round_End_FromHand";
+            break;
+        case RoundFinishType::FromHandAndOkey:
+            key = "Round_End_FromHandAndOkey";
+            break;
+    }
+    return WithValue(Localized(key), "{name}", finisherName);
 }
 
 int GameManager::Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const {
@@ -522,6 +559,8 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     }
 
     const int finisher = finished ? SeatIndexOf(playerController) : -1;
+    if (scoreboard)
+        scoreboard->SetRoundEnding(RoundEndingText(CardName(playerController), finished, finishType));
     if (playerControllers.size() == 4) {
         for (int i = 0; i < 4; ++i) {
             const int p = Settle(i, i == finisher, finishType);

@@ -115,7 +115,12 @@ class GameManager : public engine::Component {
     // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
     static std::string RoundFinishTypeName(RoundFinishType type);
     // 101 penalty points for the controller's seat, shown at once.
-    static void AddPenalty(PlayerControllerBase* controller);
+    // Why a penalty is given; the message names the reason and the points.
+    enum class PenaltyReason { Unspecified, DiscardedPlayableTile, SecondUndo };
+    static void AddPenalty(PlayerControllerBase* controller,
+                           PenaltyReason reason = PenaltyReason::Unspecified);
+    // The text that names how a round ended: who finished and how, or that the stock ran out.
+    static std::string RoundEndingText(const std::string& finisherName, bool finished, RoundFinishType type);
     // Each seat's game total and score in the current round (index = seat).
     static const std::array<int, 4>& PlayerGameScores() { return playerGameScores; }
     static const std::array<int, 4>& PlayerRoundScores() { return playerRoundScores; }
@@ -137,7 +142,7 @@ class GameManager : public engine::Component {
     void StartNewRound();
     void UpdateIndicators();
     void EndTurnProcess(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType);
-    void AddPenalty_Impl(PlayerControllerBase* controller);
+    void AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReason reason);
 
     // --- Scene data (set when the scene is built) ---
     Tile* indicator = nullptr;

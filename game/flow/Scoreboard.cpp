@@ -83,6 +83,11 @@ void Scoreboard::ResetScoreboard() {
     for (engine::Text* t : totalScores) t->SetText("-");
     SetText(title, Localized("Score_Table"));
     if (subtitle) subtitle->gameObject()->SetActive(true);
+    SetRoundEnding("");
+}
+
+void Scoreboard::SetRoundEnding(const std::string& text) {
+    SetText(roundEnding, text);
 }
 
 void Scoreboard::AddRow() {
@@ -176,6 +181,7 @@ void Scoreboard::PopUp(Type type) {
             if (leader && leader->PlayerSeat() && leader->PlayerSeat()->PlayerCard())
                 leaderName = leader->PlayerSeat()->PlayerCard()->NameString();
             SetText(title, engine::RichText::Escape(leaderName) + Localized("Won_Game"));
+            SetShown(roundEnding ? roundEnding->gameObject() : nullptr, true);
             const bool userLeads =
                 leader && leader->PlayerSeat() && leader->PlayerSeat() == GameManager::UserSeat();
             // The background is hidden at every other end; only a user's win shows it.
@@ -183,6 +189,7 @@ void Scoreboard::PopUp(Type type) {
             break;
         }
         case Type::EndOfRound:
+            SetShown(roundEnding ? roundEnding->gameObject() : nullptr, true);
             SetShown(closeButton, false);
             SetShown(quitButton, true);
             SetShown(continueButton, true);
@@ -191,6 +198,8 @@ void Scoreboard::PopUp(Type type) {
             SetShown(notEnoughGold, false);
             break;
         case Type::Regular:
+            // Looking at the table during a round: the last round's ending is old news.
+            SetShown(roundEnding ? roundEnding->gameObject() : nullptr, false);
             SetShown(closeButton, true);
             SetShown(quitButton, false);
             SetShown(continueButton, false);

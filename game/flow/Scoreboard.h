@@ -29,6 +29,9 @@ class Scoreboard : public engine::Component {
     // --- Scene data ---
     engine::Text* title = nullptr;
     engine::Text* subtitle = nullptr;
+    // How the last round ended ("Emma finished with the okey."), shown at a round's and a game's end.
+    engine::Text* roundEnding = nullptr;
+    void SetRoundEnding(const std::string& text);
     // Rows of exactly four texts each (seat 0..3 in child order).
     engine::SceneObject* nameRow = nullptr;
     engine::SceneObject* totalScoreRow = nullptr;

@@ -6,15 +6,20 @@
 //
 //   y  5 +-----------------------------------------------------------------------+
 //        | pile 2   |  serial col 0 (13)   serial col 1 (13)   3 double cols    | pile 1 |
-//        | card 2   |  11 rows, row 0 at the top, step 0.5                      |        |
-//        | card 3   |                                                           | card 1 |
-//        | card 0   |          indicator  stock                                 | put    |
+//        | card 2   |  11 rows, row 0 at the top, step 0.5                    ^ | card 1 |
+//        |        v |                                                           | put    |
+//        | card 3   |          indicator  stock                                 | card 0 |
 //        | pile 3   |  [ rack: top row / bottom row, 20 slots each ]            | pile 0 |
 //   y -5 +-----------------------------------------------------------------------+
 //
-// Seats are in turn order 0 (user, bottom) -> 1 (right) -> 2 (top left) -> 3 (left); each seat
-// discards onto its own pile and draws from the pile of the seat before it, so the user draws from
-// pile 3 (bottom left) and discards onto pile 0 (bottom right).
+// Seats are in turn order 0 (user, bottom) -> 1 (right) -> 2 (opposite, top left) -> 3 (left),
+// counter-clockwise round the table (the arrows beside the table show it); each seat discards onto
+// its own pile, which lies in the corner between it and the next seat, and draws from the pile of
+// the seat before it: the user draws from pile 3 (bottom left) and discards onto pile 0 (bottom
+// right). Every card stands beside its own pile.
+//
+// The whole block is fitted to the window (the camera keeps 17.78 x 10 units in view), so it reads
+// the same at every size; what the user's rack holds never depends on the window.
 #include <array>
 
 #include "engine/core/Math.h"
@@ -29,6 +34,11 @@ constexpr float kCameraFitWidth = 17.78f;
 constexpr engine::Vec2 kStockPosition{0.35f, -1.95f};
 // The indicator lies one tile width + 0.1 left of the stock (the game manager places it there).
 constexpr float kIndicatorGap = 0.1f;
+// The okey's face, small, left of the indicator, with its caption below.
+constexpr engine::Vec2 kOkeyFacePosition{-0.82f, -1.95f};
+constexpr float kOkeyFaceScale = 0.6f;
+constexpr engine::Vec2 kOkeyCaptionOffset{0.0f, -0.42f};
+constexpr float kOkeyCaptionSize = 0.2f;
 // Extra margin of the stock's hit box around a tile.
 constexpr float kStockHitMargin = 0.2f;
 constexpr float kStockCounterSize = 0.32f;
@@ -79,16 +89,20 @@ constexpr std::array<engine::Vec2, 4> kDropPilePositions{{
 }};
 constexpr engine::Vec2 kDropPileSize{0.8f, 1.05f};
 constexpr std::array<engine::Vec2, 4> kPlayerCardPositions{{
-    {-7.4f, -1.6f},  // seat 0
-    {7.4f, 0.6f},    // seat 1
-    {-7.4f, 2.3f},   // seat 2
-    {-7.4f, 0.4f},   // seat 3
+    {7.4f, -2.2f},   // seat 0: above its pile, bottom right
+    {7.4f, 2.2f},    // seat 1: below its pile, top right
+    {-7.4f, 2.2f},   // seat 2: below its pile, top left
+    {-7.4f, -2.2f},  // seat 3: above its pile, bottom left
 }};
+// Arrows in the gaps beside the table: up the right side, down the left (counter-clockwise).
+constexpr engine::Vec2 kDirectionArrowRight{6.0f, 0.3f};
+constexpr engine::Vec2 kDirectionArrowLeft{-6.0f, 0.3f};
+constexpr float kDirectionArrowSize = 0.6f;
 // Player cards are laid out by their own code; this is the room kept for one.
 constexpr engine::Vec2 kPlayerCardSize{2.6f, 1.2f};
 
-// --- Put pile: right of the rack, above the user's discard pile ---
-constexpr engine::Vec2 kPutPilePosition{7.3f, -1.7f};
+// --- Put pile: on the right, between the right player's card and the user's ---
+constexpr engine::Vec2 kPutPilePosition{7.3f, 0.0f};
 constexpr engine::Vec2 kPutPileSize{1.3f, 1.3f};
 
 }  // namespace okey::layout

@@ -354,7 +354,7 @@ void AIController::DropTile() {
                 engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
         if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
         if (board->TileCount() > 0) {
-            if (wasPuttable) GameManager::AddPenalty(this);
+            if (wasPuttable) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
             EndTurn(false, RoundFinishType::Regular);
             return;
         }

@@ -1,6 +1,7 @@
 #include "game/players/PlayerController.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -47,6 +48,14 @@ bool Over(engine::Vec2 point, engine::LayerMask mask) {
 
 std::string Localized(const char* key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
+}
+
+// The text with "{points}" replaced by the number.
+std::string WithPoints(std::string text, int points) {
+    constexpr std::string_view kPlaceholder = "{points}";
+    if (const size_t at = text.find(kPlaceholder); at != std::string::npos)
+        text.replace(at, kPlaceholder.size(), std::to_string(points));
+    return text;
 }
 
 }  // namespace
@@ -200,9 +209,12 @@ void PlayerController::OnPointerDown() {
     Tile* tile = nullptr;
 
     if (!hit) {
-        if (turnState != ETurnState::Began) return;
         DropPile* pile = HitComponent<DropPile>(p, dropMask);
         if (!pile || pile->Consumer() != seat) return;
+        if (turnState != ETurnState::Began) {
+            ExplainRefusedDraw();
+            return;
+        }
         tile = pile->Draw();
         if (!tile) return;
         drawingFromDrop = true;
@@ -219,7 +231,10 @@ void PlayerController::OnPointerDown() {
             if (owner != this && (owner != nullptr || turnState != ETurnState::Began)) return;
             picked = tile;
         } else if (object->CompareTag("Pile")) {
-            if (turnState != ETurnState::Began) return;
+            if (turnState != ETurnState::Began) {
+                ExplainRefusedDraw();
+                return;
+            }
             TilePile* stock = object->GetComponent<TilePile>();
             if (!stock) stock = GameManager::Pile();
             tile = stock ? stock->DrawTile() : nullptr;
@@ -333,7 +348,8 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
                 pile->AddTile(t);
                 endDrawing();
                 if (board && board->TileCount() > 0) {
-                    if (wasPuttable) GameManager::AddPenalty(this);
+                    if (wasPuttable)
+                        GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
                     EndTurn(false, FinishType::Regular);
                 } else {
                     FinishType type = FinishType::Finished;
@@ -502,7 +518,14 @@ void PlayerController::Undo() {
     // While a tile is held the table and rack must not change under it (the tile held may be the
     // okey that the undone tile had won).
     if (UserState == EUserState::Dragging) return;
-    if (turnState == ETurnState::Waiting || _putTilesThisTurn.empty()) return;
+    if (turnState == ETurnState::Waiting) {
+        ShowMessage("Not_Your_Turn");
+        return;
+    }
+    if (_putTilesThisTurn.empty()) {
+        ShowMessage("Undo_Nothing");
+        return;
+    }
     Board* board = UserBoard();
     Table* table = GameManager::GetTable();
     if (!board || !table) return;
@@ -516,10 +539,13 @@ void PlayerController::Undo() {
     }
     board->RegisterTile(r.PutTile, true);
     r.PutTile->UpdatePuttable();
-    if (_didUndoThisTurn)
-        GameManager::AddPenalty(this);
-    else
+    if (_didUndoThisTurn) {
+        GameManager::AddPenalty(this, GameManager::PenaltyReason::SecondUndo);
+    } else {
         _didUndoThisTurn = true;
+        // The next undo of this turn costs points: say so before it happens.
+        GameManager::DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), GameManager::kPenalty));
+    }
 }
 
 void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
@@ -558,6 +584,12 @@ Board* PlayerController::UserBoard() const {
 
 void PlayerController::ReturnToSlot(Tile* tile) {
     if (Board* board = UserBoard()) board->RegisterTile(tile, tile->InitialPosition(), true);
+}
+
+void PlayerController::ExplainRefusedDraw() {
+    // Waiting: not the user's turn; otherwise the turn's tile is already on the rack (drawn, or the
+    // starter's 22nd tile), so a discard is due.
+    ShowMessage(turnState == ETurnState::Waiting ? "Not_Your_Turn" : "Draw_Refused_Discard_Due");
 }
 
 void PlayerController::ShowMessage(const char* key) {

@@ -123,6 +123,8 @@ class PlayerController : public PlayerControllerBase {
     // Back into the rack at the slot nearest to where its drag began.
     void ReturnToSlot(Tile* tile);
     void ShowMessage(const char* key);
+    // Says why a press on the stock or the previous pile draws nothing.
+    void ExplainRefusedDraw();
     // "Not_Your_Turn" while waiting, "Draw_Tile" before drawing; false (nothing shown) otherwise.
     bool RefuseBeforeDraw();
     void ShowDropBackButton(bool show);

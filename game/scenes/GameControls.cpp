@@ -38,13 +38,14 @@ using engine::Vec2;
 
 namespace {
 
-// --- Layout, in canvas units of the 1280 x 720 reference (y up). The world is 72 units per world
-// unit at that size, centred; the rack's top edge is at 140, the table's bottom edge at 281, and the
-// stock with its counter stands in the middle, so the buttons make two groups beside it. ---
+// --- Layout, in canvas units from the canvas centre (y up), which lies over the world's centre at
+// 72 canvas units per world unit in every window (engine::ScreenLayout). The rack's top edge is at
+// -220, the table's bottom edge at -79, and the stock with its counter stands in the middle, so the
+// buttons make two groups beside it. The corner buttons anchor at the window's corners. ---
 constexpr Vec2 kButtonSize{150, 44};
-constexpr float kLowerRowY = 170;
-constexpr float kUpperRowY = 222;
-constexpr float kLeftColumnX = -300, kRightColumnX = -140;  // from the centre
+constexpr float kLowerRowY = -190;
+constexpr float kUpperRowY = -138;
+constexpr float kLeftColumnX = -322, kRightColumnX = -162;  // from the centre
 constexpr float kUndoX = 140, kPutBackX = 300;
 constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr float kCornerInset = 34;
@@ -211,7 +212,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     RectTransform& root = RectTransform::Create(scene, "Game Controls", canvas);
     root.Stretch();
     SceneObject* r = root.gameObject();
-    const Vec2 bottom{0.5f, 0.0f};
+    const Vec2 centre{0.5f, 0.5f};  // over the world's centre
 
     // A button the scene already has, or a new one.
     const auto button = [&](const char* name, Vec2 anchor, Vec2 position, Vec2 size, Color color,
@@ -219,19 +220,19 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         if (SceneObject* existing = scene.Find(name)) return existing->GetComponent<engine::Button>();
         return &MakeButton(scene, r, name, anchor, position, size, color, label, std::move(action));
     };
-    parts.sortSerial = button("SortSerialButton", bottom, {kLeftColumnX, kUpperRowY}, kButtonSize, kWood,
+    parts.sortSerial = button("SortSerialButton", centre, {kLeftColumnX, kUpperRowY}, kButtonSize, kWood,
                               Text("Sort_Serial"), OnUser([](PlayerController& u) { u.SortSerial(); }));
-    parts.sortDouble = button("SortDoubleButton", bottom, {kRightColumnX, kUpperRowY}, kButtonSize, kWood,
+    parts.sortDouble = button("SortDoubleButton", centre, {kRightColumnX, kUpperRowY}, kButtonSize, kWood,
                               Text("Sort_Double"), OnUser([](PlayerController& u) { u.SortDouble(); }));
-    parts.openSerial = button("OpenSerialButton", bottom, {kLeftColumnX, kLowerRowY}, kButtonSize, kWood,
+    parts.openSerial = button("OpenSerialButton", centre, {kLeftColumnX, kLowerRowY}, kButtonSize, kWood,
                               Text("Open_Serial"), OnUser([](PlayerController& u) { u.OpenSerial(); }));
-    parts.openDouble = button("OpenDoubleButton", bottom, {kRightColumnX, kLowerRowY}, kButtonSize, kWood,
+    parts.openDouble = button("OpenDoubleButton", centre, {kRightColumnX, kLowerRowY}, kButtonSize, kWood,
                               Text("Open_Double"), OnUser([](PlayerController& u) { u.OpenDouble(); }));
-    parts.undo = button("UndoButton", bottom, {kUndoX, kUpperRowY}, kButtonSize, kWood, Text("Undo"),
+    parts.undo = button("UndoButton", centre, {kUndoX, kUpperRowY}, kButtonSize, kWood, Text("Undo"),
                         OnUser([](PlayerController& u) { u.Undo(); }));
     const bool hadPutBack = scene.Find(PlayerController::kDropBackButtonName) != nullptr;
     parts.putBack =
-        button(PlayerController::kDropBackButtonName, bottom, {kPutBackX, kUpperRowY}, kButtonSize, kWoodLit,
+        button(PlayerController::kDropBackButtonName, centre, {kPutBackX, kUpperRowY}, kButtonSize, kWoodLit,
                Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
     if (parts.putBack && !hadPutBack) parts.putBack->gameObject()->SetActive(false);
 

@@ -3,8 +3,9 @@
 // player cards, the screen UI (opening thresholds, table gold and pot, the user's buttons, the
 // message box, the pot celebration, the score table) and the game manager wired to all of it.
 //
-// Screen layout: a 1280x720 canvas over a world camera showing 17.78 x 10 units, so one world unit
-// is 72 canvas units and the world point (x, y) lies at canvas (640 + 72 x, 360 + 72 y).
+// Screen layout: a 1280x720 canvas (Fit) over a world camera that keeps 17.78 x 10 units in view, so
+// one world unit is 72 canvas units in every window and the world point (x, y) lies 72 (x, y) from
+// the canvas centre.
 #include "game/scenes/GameScene.h"
 
 #include <algorithm>
@@ -43,11 +44,13 @@
 #include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/PotBroken.h"
 #include "game/flow/Scoreboard.h"
+#include "game/flow/TurnIndicator.h"
 #include "game/localization/LocalizedText.h"
 #include "game/model/Layout.h"
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/TileDeckTheme.h"
+#include "game/model/TilePile.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AutoplayContinue.h"
 #include "game/scenes/AvatarArt.h"
@@ -57,6 +60,7 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/ProcessServices.h"
 #include "game/scenes/TableSoundSwitch.h"
+#include "game/scenes/TableHints.h"
 
 namespace okey {
 namespace {
@@ -67,21 +71,29 @@ using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// --- Layout (canvas units, origin bottom-left) ---
+// --- Layout ---
 constexpr Vec2 kCanvas{1280, 720};
-// The band between the rack (top edge 140) and the table (bottom edge 281) holds the stock and the
-// indicator in the middle and the user's buttons (GameControls) in two rows left of them and in the
-// upper row right of them; the displays take the lower row on the right.
-constexpr float kHudY = 170;
-constexpr Vec2 kSerialBadge{738, kHudY};
-constexpr Vec2 kDoubleBadge{800, kHudY};
-constexpr Vec2 kTableGold{885, kHudY};
-constexpr Vec2 kPot{991, kHudY};
-constexpr Vec2 kGoldBoxSize{100, 36};
+// Controls that belong to the table are placed from the canvas centre, which lies over the world's
+// centre at 72 canvas units per world unit in every window (engine::ScreenLayout); those that
+// belong to the window anchor at its corners. The band between the rack (top edge -220) and the
+// table (bottom edge -79) holds the stock and the indicator in the middle and the user's buttons
+// (GameControls) in two rows left of them and in the upper row right of them; the displays, each
+// with its caption over its value, take the lower row on the right.
+const Vec2 kCentre{0.5f, 0.5f};
+constexpr float kHudY = -190;
+constexpr float kBadgeHeight = 44;
+constexpr Vec2 kSerialBadge{100, kHudY}, kSerialBadgeSize{70, kBadgeHeight};
+constexpr Vec2 kDoubleBadge{171, kHudY}, kDoubleBadgeSize{60, kBadgeHeight};
+constexpr Vec2 kTableGold{257, kHudY};
+constexpr Vec2 kPot{363, kHudY};
+constexpr Vec2 kGoldBoxSize{100, kBadgeHeight};
+constexpr float kCaptionSize = 12, kCaptionY = 12, kValueY = -6;
 constexpr Vec2 kCornerButtonSize{56, 56};
-constexpr Vec2 kScoreButton{1246, 686};
-constexpr Vec2 kMessage{640, 520};
+constexpr Vec2 kScoreButton{-34, -34};  // from the top-right corner
+constexpr Vec2 kMessage{0, 160};
 constexpr Vec2 kMessageSize{640, 56};
+constexpr Vec2 kOkeyHint{0, 40};
+constexpr Vec2 kOkeyHintSize{640, 92};
 constexpr Vec2 kPanelSize{820, 600};
 // Score table columns: the round number, then seats 0..3.
 constexpr float kColumnX[5] = {-300, -150, 0, 150, 300};
@@ -174,6 +186,34 @@ engine::SpritePtr PaintListIcon() {
         p.Line({18, y}, {39, y}, 4, kInk);
     }
     return engine::MakeSprite(img, 48.0f);
+}
+
+// A soft rounded light of the given world size: bright in the middle, fading to its edge.
+engine::SpritePtr PaintGlow(Vec2 size, Color color) {
+    constexpr float ppu = 60.0f;
+    const int w = static_cast<int>(size.x * ppu), h = static_cast<int>(size.y * ppu);
+    auto img = NewImage(w, h);
+    {
+        engine::Painter p(*img);
+        p.Clear(Color::Clear());
+        constexpr int kSteps = 6;
+        for (int i = 0; i < kSteps; ++i) {
+            const float inset = 2.0f * static_cast<float>(i);
+            Color c = color;
+            c.a = 0.16f;
+            p.FillRoundedRect({inset, inset, w - 2 * inset, h - 2 * inset}, 16 - inset, c);
+        }
+    }
+    return engine::MakeSprite(img, ppu);
+}
+
+// A light object under a piece, off until the turn indicator switches it on.
+SceneObject* AddLight(engine::Scene& scene, SceneObject& parent, const char* name, engine::SpritePtr sprite,
+                      Vec2 size, int order) {
+    SceneObject& o = scene.Create(name, &parent);
+    o.AddComponent<engine::SpriteRenderer>(std::move(sprite), order).SetDrawSize(size);
+    o.SetActive(false);
+    return &o;
 }
 
 // --- UI building blocks ---
@@ -332,9 +372,11 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
     SceneObject& panel = *ui.Panel("Panel", &root, {0, 0}, kPanelSize, kPanel, {0.5f, 0.5f}).gameObject();
     const Vec2 top{0.5f, 1.0f};
     Scoreboard& board = root.AddComponent<Scoreboard>();
-    board.title = &ui.Label("Title", &panel, {0, -45}, {640, 50}, "", 32, kGold, top);
+    board.title = &ui.Label("Title", &panel, {0, -40}, {640, 46}, "", 32, kGold, top);
     board.title->SetBold(true);
-    board.subtitle = &ui.Label("Subtitle", &panel, {0, -88}, {640, 30}, "", 20, kInk, top);
+    board.subtitle = &ui.Label("Subtitle", &panel, {0, -76}, {640, 26}, "", 20, kInk, top);
+    board.roundEnding =
+        &ui.Label("RoundEnding", &panel, {0, -100}, {700, 22}, "", 17, Color::Rgb(170, 230, 180), top);
 
     ui.KeyLabel("RoundHeader", &panel, {kColumnX[0], -130}, {140, 36}, "Round", 18, kGold, top);
     SceneObject& names = *ui.Rect("NameRow", &panel, {0, -130}, {760, 36}, top).gameObject();
@@ -418,7 +460,7 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
 
 PopUpMessage& BuildMessageBox(Ui& ui, SceneObject& canvas) {
     engine::UIImage& box =
-        ui.Panel("PopUpMessage", &canvas, kMessage, kMessageSize, Color::Rgb(12, 20, 16, 215));
+        ui.Panel("PopUpMessage", &canvas, kMessage, kMessageSize, Color::Rgb(12, 20, 16, 215), kCentre);
     box.SetRaycastTarget(false);
     SceneObject& o = *box.gameObject();
     o.AddComponent<engine::TransparencyGroup>(0.0f, false, false);
@@ -464,8 +506,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     auto& cam = camObj.AddComponent<engine::Camera>(layout::kCameraHalfHeight, layout::kCameraFitWidth);
     cam.SetBackgroundColor(Color::Rgb(16, 60, 36));
     cam.SetMain();
-    if (sceneOptions.paintArt)
-        scene.Create("Felt", nullptr, {0, 0, 5}).AddComponent<engine::SpriteRenderer>(Felt(), -100);
+    if (sceneOptions.paintArt) {
+        // Drawn large enough to cover the view of any window from 4:3 to 21:9 (and a little beyond).
+        auto& felt =
+            scene.Create("Felt", nullptr, {0, 0, 5}).AddComponent<engine::SpriteRenderer>(Felt(), -100);
+        felt.SetDrawSize({26.0f, 14.0f});
+    }
 
     TableModelOptions options;
     options.assets = sceneOptions.assets ? *sceneOptions.assets : ConfigManager::LoadAssets();
@@ -480,39 +526,102 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         if (SceneObject* card = seat->gameObject()->FindChild("PlayerCard", true, true))
             BuildPlayerCard(scene, *card, cardBack);
 
+    // Whose turn it is: a glow behind the card of the seat that plays; while the user may draw, a
+    // soft light under the stock and under the previous seat's pile.
+    {
+        const Vec2 cardGlowSize = kCardSize + Vec2{0.3f, 0.3f};
+        const Vec2 stockLightSize = ConfigManager::TileConfig
+                                        ? ConfigManager::TileConfig->Scale + Vec2{0.35f, 0.35f}
+                                        : Vec2{0.85f, 1.15f};
+        const Vec2 pileLightSize = layout::kDropPileSize + Vec2{0.35f, 0.35f};
+        const bool art = sceneOptions.paintArt;
+        const engine::SpritePtr cardGlow = art ? PaintGlow(cardGlowSize, Color::Rgb(255, 214, 90)) : nullptr;
+        const engine::SpritePtr drawLight =
+            art ? PaintGlow(pileLightSize, Color::Rgb(200, 255, 210)) : nullptr;
+        TurnIndicator& turn = scene.Create("TurnIndicator").AddComponent<TurnIndicator>();
+        for (size_t i = 0; i < model.seats.size(); ++i) {
+            SceneObject* seat = model.seats[i]->gameObject();
+            if (SceneObject* card = seat->FindChild("PlayerCard", true, true))
+                turn.cardGlows[i] = AddLight(scene, *card, "TurnGlow", cardGlow, cardGlowSize, -7);
+            if (SceneObject* pile = seat->FindChild("DropPile", true, true))
+                turn.pileLights[i] = AddLight(scene, *pile, "DrawLight", drawLight, pileLightSize, -6);
+        }
+        turn.stockLight =
+            AddLight(scene, *model.pile->gameObject(), "DrawLight", drawLight, stockLightSize, -6);
+    }
+
+    // The okey's face beside the indicator.
+    TableHints& hints = scene.Create("TableHints").AddComponent<TableHints>();
+    {
+        const Vec2 tile = ConfigManager::TileConfig ? ConfigManager::TileConfig->Scale : Vec2{0.5f, 0.8f};
+        SceneObject& face = scene.Create("OkeyFace", nullptr, Vec3{layout::kOkeyFacePosition});
+        hints.okeyFace = &face.AddComponent<engine::SpriteRenderer>(nullptr, 0);
+        hints.okeyFace->SetDrawSize(tile * layout::kOkeyFaceScale);
+        SceneObject& caption = scene.Create("Caption", &face, Vec3{layout::kOkeyCaptionOffset});
+        caption.AddComponent<engine::WorldText>("", layout::kOkeyCaptionSize, kInk, engine::TextAlign::Center,
+                                                5);
+        caption.AddComponent<LocalizedTextWorld>("Okey_Face_Caption", LocalizationManager::TextType::NORMAL);
+        hints.okeyFaceCaption = &caption;
+        face.SetActive(false);
+    }
+
     // --- Screen UI ---
     Ui ui(scene);
     SceneObject& canvas = scene.Create("UI");
     canvas.AddComponent<engine::Canvas>(10, engine::Canvas::ScaleMode::Fit, kCanvas);
     const engine::SpritePtr coin = PaintCoin();
 
+    // The opening thresholds, the table gold and the pot, each with a caption saying what it is.
+    const auto badge = [&](const char* name, Vec2 at, Vec2 size, const char* captionKey,
+                           float captionX) -> SceneObject& {
+        SceneObject& o = *ui.Panel(name, &canvas, at, size, kBadge, kCentre).gameObject();
+        ui.KeyLabel("Caption", &o, {captionX, kCaptionY}, {size.x - 8 - 2 * captionX, 16}, captionKey,
+                    kCaptionSize, Color::Rgb(200, 215, 200), {0.5f, 0.5f});
+        return o;
+    };
     SceneObject& serialBadge =
-        *ui.Panel("SerialThreshold", &canvas, kSerialBadge, {64, 38}, kBadge).gameObject();
+        badge("SerialThreshold", kSerialBadge, kSerialBadgeSize, "Caption_Open_Serial", 0);
     engine::Text& serialText =
-        ui.Label("Value", &serialBadge, {0, 0}, {60, 34}, "101", 24, kGold, {0.5f, 0.5f});
+        ui.Label("Value", &serialBadge, {0, kValueY}, {60, 24}, "101", 20, kGold, {0.5f, 0.5f});
     serialText.SetBold(true);
     SceneObject& doubleBadge =
-        *ui.Panel("DoubleThreshold", &canvas, kDoubleBadge, {52, 38}, kBadge).gameObject();
+        badge("DoubleThreshold", kDoubleBadge, kDoubleBadgeSize, "Caption_Open_Double", 0);
     engine::Text& doubleText =
-        ui.Label("Value", &doubleBadge, {0, 0}, {48, 34}, "55", 24, kGold, {0.5f, 0.5f});
+        ui.Label("Value", &doubleBadge, {0, kValueY}, {52, 24}, "55", 20, kGold, {0.5f, 0.5f});
     doubleText.SetBold(true);
 
-    SceneObject& goldBox = *ui.Panel("TableGold", &canvas, kTableGold, kGoldBoxSize, kBadge).gameObject();
+    SceneObject& goldBox = badge("TableGold", kTableGold, kGoldBoxSize, "Caption_Table_Gold", 14);
     ui.Picture("Coin", &goldBox, {-33, 0}, {28, 28}, coin, {0.5f, 0.5f});
-    engine::Text& goldText = ui.Label("Value", &goldBox, {16, 0}, {64, 32}, "0", 20, kGold, {0.5f, 0.5f},
-                                      engine::Text::Anchor::MiddleLeft);
-    SceneObject& potBox = *ui.Panel("Pot", &canvas, kPot, kGoldBoxSize, kBadge).gameObject();
+    engine::Text& goldText = ui.Label("Value", &goldBox, {16, kValueY}, {64, 24}, "0", 18, kGold,
+                                      {0.5f, 0.5f}, engine::Text::Anchor::MiddleLeft);
+    SceneObject& potBox = badge("Pot", kPot, kGoldBoxSize, "Caption_Pot", 14);
     ui.Picture("PotIcon", &potBox, {-33, 0}, {30, 30}, PaintPot(), {0.5f, 0.5f});
-    engine::Text& potText = ui.Label("Value", &potBox, {16, 0}, {64, 32}, "0", 20, kGold, {0.5f, 0.5f},
+    engine::Text& potText = ui.Label("Value", &potBox, {16, kValueY}, {64, 24}, "0", 18, kGold, {0.5f, 0.5f},
                                      engine::Text::Anchor::MiddleLeft);
 
     // The score table's corner button, then the user's controls (buttons, shortcuts, exit question,
     // zoom view, mascot); the message box, the celebration and the score table draw over them.
-    ui.IconButton("ScoreButton", &canvas, kScoreButton, kCornerButtonSize, PaintListIcon(), [] {
-        if (GameManager* gm = GameManager::Instance(); gm && gm->scoreboard) gm->scoreboard->PopUp(0);
-    });
-    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{66, 0}, kCornerButtonSize);
+    ui.IconButton("ScoreButton", &canvas, kScoreButton, kCornerButtonSize, PaintListIcon(),
+                  [] {
+                      if (GameManager* gm = GameManager::Instance(); gm && gm->scoreboard)
+                          gm->scoreboard->PopUp(0);
+                  },
+                  {1, 1});
+    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{66, 0}, kCornerButtonSize, {1, 1});
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
+    // The newcomer's note on the okey; a click anywhere on it closes it.
+    {
+        engine::Button& note = ui.Button(
+            "OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230), "", 18, kInk,
+            [] { TableHints::Dismiss(); }, kCentre);
+        engine::Text& text = *note.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
+        text.gameObject()->AddComponent<LocalizedTextGUI>("Hint_Okey_Blank",
+                                                          LocalizationManager::TextType::NORMAL);
+        text.SetBold(false);
+        text.SetWordWrap(true);
+        hints.okeyHint = note.gameObject();
+        note.gameObject()->SetActive(false);
+    }
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);

@@ -1,5 +1,7 @@
 #include "game/scenes/GameTableBuilder.h"
 
+#include <tuple>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Engine.h"
@@ -188,6 +190,16 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
         dp.highlightedSprite = pileLit;
 
         model.seats[static_cast<size_t>(i)] = &seatObject.AddComponent<Seat>();
+    }
+
+    // The direction of play: up the right side, down the left.
+    for (const auto& [name, at, glyph] :
+         {std::tuple{"PlayDirectionRight", layout::kDirectionArrowRight, "\xe2\x86\x91"},   // ↑
+          std::tuple{"PlayDirectionLeft", layout::kDirectionArrowLeft, "\xe2\x86\x93"}}) {  // ↓
+        scene.Create(name, &root, Vec3{at})
+            .AddComponent<engine::WorldText>(glyph, layout::kDirectionArrowSize,
+                                             engine::Color::Rgb(230, 215, 170, 170),
+                                             engine::TextAlign::Center, kOrderCounters);
     }
 
     // --- Put pile ---

@@ -34,9 +34,9 @@ engine::SpritePtr PaintSpeakerIcon(bool on) {
 }
 
 TempSettingsManager& BuildTableSoundSwitch(engine::Scene& scene, engine::SceneObject* canvas,
-                                           engine::Vec2 position, engine::Vec2 size) {
+                                           engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor) {
     engine::RectTransform& r =
-        engine::RectTransform::Create(scene, "SoundSwitch", canvas, {0, 0}, {0, 0}, position, size);
+        engine::RectTransform::Create(scene, "SoundSwitch", canvas, anchor, anchor, position, size);
     auto& face = r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(),
                                                                Color::Rgb(58, 96, 74));
     face.SetSliced(engine::UIImage::kRoundedRectRadius);

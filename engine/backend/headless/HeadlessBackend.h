@@ -17,14 +17,17 @@ class HeadlessBackend final : public Backend {
     void PollEvents() override {}
     RenderDevice* Device() override { return device_.get(); }
     bool SaveScreenshot(const std::string& path) override;
-    void Present() override {}
+    void Present() override { ++presents_; }
     double Now() override;
     void Sleep(double) override {}
 
     const ImageRenderDevice* image() const { return device_.get(); }
+    // Frames presented so far.
+    int presents() const { return presents_; }
 
   private:
     std::unique_ptr<ImageRenderDevice> device_;
+    int presents_ = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+#include <optional>
+#include <string>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/sdl/ScreenshotPng.h"
@@ -16,6 +23,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/WindowState.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/UISystem.h"
 
@@ -63,6 +71,58 @@ Key MapKey(SDL_Keycode k, char32_t& ch) {
     return Key::None;
 }
 
+// True when the current GL context draws on the CPU (Mesa's llvmpipe and softpipe, or a generic
+// software rasteriser): then SDL's own software renderer on the window's framebuffer costs less.
+bool GlIsSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// Whether the GL renderer of this machine rasterises on the CPU, asked in a short-lived child
+// process: the answer costs the game nothing, while asking in the game itself would keep the GL
+// driver (for a software rasteriser, a whole compiler) loaded after the renderer is given up.
+// Called before SDL is started, while the process has no other threads.
+bool GlRendererIsSoftware() {
+#if defined(__linux__)
+    const pid_t child = fork();
+    if (child == 0) {
+        int code = 2;  // no GL renderer at all
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
+                if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
+                    SDL_RendererInfo info{};
+                    if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
+                        std::strncmp(info.name, "opengl", 6) == 0)
+                        code = GlIsSoftware() ? 1 : 0;
+                    else
+                        code = 0;  // another accelerated renderer: keep it
+                }
+            }
+        }
+        _exit(code);  // no clean-up in the child: the parent owns the display connection's state
+    }
+    if (child < 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    return WEXITSTATUS(status) == 1;
+#else
+    return false;
+#endif
+}
+
+bool SoftwareRequested() {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return driver && std::strcmp(driver, "software") == 0;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
@@ -84,6 +144,71 @@ void SdlBackend::InstallMessageBox() {
         });
 }
 
+bool SdlBackend::CreateRenderer(bool headless) {
+    const auto software = [this] {
+        // A software renderer then presents through the window system's own framebuffer, not
+        // through a texture of yet another renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        nativeFramebuffer_ = renderer_ != nullptr;
+    };
+    if (headless || SoftwareRequested()) {
+        software();
+    } else {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+            std::strncmp(info.name, "opengl", 6) == 0 && GlIsSoftware()) {
+            Log::Info("the GL renderer rasterises in software; drawing in software instead");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+        if (!renderer_) {
+            if (!info.name) Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
+            software();
+        }
+    }
+    if (!renderer_) {
+        Log::Error("SDL_CreateRenderer: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::RememberWindowedPlace() {
+    if (!window_ || fullscreen()) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!window_) return;
+    const bool toFull = !fullscreen();
+    if (toFull) RememberWindowedPlace();
+    if (SDL_SetWindowFullscreen(window_, toFull ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warn("cannot switch full screen: {}", SDL_GetError());
+        return;
+    }
+    redraw_ = true;
+    UpdateScreenSize();
+}
+
+void SdlBackend::SaveWindowState() {
+    if (windowStatePath_.empty() || !window_) return;
+    RememberWindowedPlace();
+    WindowState s;
+    s.x = windowedX_;
+    s.y = windowedY_;
+    s.width = windowedW_;
+    s.height = windowedH_;
+    s.fullscreen = fullscreen();
+    s.Save(windowStatePath_);
+}
+
 SdlBackend::~SdlBackend() {
     Shutdown();
 }
@@ -99,32 +224,53 @@ bool SdlBackend::Init(const Config& config) {
     // Touch and mouse are one pointer: we read fingers ourselves, so no mouse events made from touch
     // count, and no touch events are made from the mouse.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Where the only GL renderer is a software rasteriser, SDL's software renderer drawing straight
+    // into the window's framebuffer costs a third of the CPU time and half the memory.
+    if (!config.headless && !SoftwareRequested() && GlRendererIsSoftware()) {
+        Log::Info("the GL renderer rasterises in software; drawing in software instead");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("SDL_Init: {}", SDL_GetError());
         return false;
     }
     sdlStarted_ = true;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config.width, config.height, SDL_WINDOW_RESIZABLE);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
+    bool full = false;
+    windowStatePath_ = config.headless ? std::string() : config.windowStatePath;
+    if (!config.headless && !config.sizeGiven) {
+        SDL_Rect usable{0, 0, config.width, config.height};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        std::optional<WindowState> stored;
+        if (!windowStatePath_.empty()) stored = WindowState::Load(windowStatePath_);
+        WindowState place = WindowState::FitToDisplay(usable.w, usable.h);
+        place.x += usable.x;
+        place.y += usable.y;
+        if (stored && stored->FitsDisplay(usable.x, usable.y, usable.w, usable.h)) place = *stored;
+        x = place.x;
+        y = place.y;
+        w = place.width;
+        h = place.height;
+        full = stored && stored->fullscreen;
+    }
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Log::Error("SDL_CreateWindow: {}", SDL_GetError());
         Shutdown();
         return false;
     }
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, config.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    if (!renderer_ && !config.headless) {
-        Log::Warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer_) {
-        Log::Error("SDL_CreateRenderer: {}", SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w),
+                             std::min(WindowState::kMinHeight, h));
+    RememberWindowedPlace();
+    if (!CreateRenderer(config.headless)) {
         Shutdown();
         return false;
     }
+    if (full) ToggleFullscreen();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    Log::Info("video driver {}, renderer {}", SDL_GetCurrentVideoDriver(), info.name ? info.name : "?");
+    Log::Info("video driver {}, renderer {}{}", SDL_GetCurrentVideoDriver(), info.name ? info.name : "?",
+              nativeFramebuffer_ ? " into the window's framebuffer" : "");
     device_ = std::make_unique<SdlRenderDevice>(renderer_);
     UpdateScreenSize();
     SDL_DisableScreenSaver();
@@ -166,6 +312,8 @@ void SdlBackend::Shutdown() {
     ttfStarted_ = false;
     if (imgStarted_) IMG_Quit();
     imgStarted_ = false;
+    SaveWindowState();
+    windowStatePath_.clear();
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
@@ -231,6 +379,12 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN: {
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_F11 ||
+                ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                if (e.key.repeat == 0) ToggleFullscreen();
+                break;
+            }
             char32_t ch = 0;
             const Key k = MapKey(e.key.keysym.sym, ch);
             if (k != Key::None) Input::OnKey(k, ch);
@@ -245,8 +399,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redraw_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    redraw_ = true;
                     UpdateScreenSize();
+                    RememberWindowedPlace();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    RememberWindowedPlace();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -324,6 +486,12 @@ bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
     SDL_FreeSurface(rgba);
     out = std::move(img);
     return true;
+}
+
+bool SdlBackend::TakeRedrawRequest() {
+    const bool r = redraw_;
+    redraw_ = false;
+    return r;
 }
 
 void SdlBackend::Present() {

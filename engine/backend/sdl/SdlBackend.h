@@ -1,7 +1,8 @@
 #pragma once
-// The desktop backend over SDL2: one resizable window ("Okey 101", 1280x720 by default), an SDL
-// renderer behind RenderDevice, DejaVu Sans through SDL_ttf, sound through SDL_mixer, and the
-// window's events turned into engine input:
+// The desktop backend over SDL2: one resizable window ("Okey 101"; WindowState says where it
+// opens; F11 and Alt+Enter toggle full screen), an SDL renderer behind RenderDevice (a software
+// renderer draws straight into the window's own framebuffer, with no GL rasteriser in between), DejaVu Sans
+// through SDL_ttf, sound through SDL_mixer, and the window's events turned into engine input:
 //   mouse button 1 and the first finger are the one pointer (press / move / release, window pixels)
 //   keys -> Input::OnKey, typed text -> Input::OnText (with an on-screen keyboard, text input is
 //   on only while a UI text field has the focus), mouse wheel -> UISystem::AddWheel
@@ -30,6 +31,10 @@ class SdlBackend final : public Backend {
     struct Config {
         std::string title = "Okey 101";
         int width = 1280, height = 720;
+        // With no size given a window opens as it was last closed (windowStatePath) or fitted to
+        // the display; headless frames are always width x height.
+        bool sizeGiven = false;
+        std::string windowStatePath;
         bool headless = false;
         bool audio = true;
     };
@@ -48,12 +53,18 @@ class SdlBackend final : public Backend {
     RenderDevice* Device() override;
     bool SaveScreenshot(const std::string& path) override;
     void Present() override;
+    bool TakeRedrawRequest() override;
     double Now() override;
     void Sleep(double seconds) override;
 
     // The frame drawn so far, as an image (tests, screenshots).
     bool ReadFrame(Image& out) const;
     bool paused() const { return paused_; }
+    // Full screen on the window's display, or back to the window it was (F11, Alt+Enter).
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // True when frames go straight to the window's own framebuffer (software drawing).
+    bool nativeFramebuffer() const { return nativeFramebuffer_; }
     bool audioOpen() const;
     // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot.
     static bool LoadImageFile(const std::string& path, Image& out);
@@ -66,6 +77,9 @@ class SdlBackend final : public Backend {
   private:
     void SetPaused(bool paused);
     void UpdateScreenSize();
+    bool CreateRenderer(bool headless);
+    void RememberWindowedPlace();
+    void SaveWindowState();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
@@ -73,7 +87,11 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SdlAudioDevice> audio_;
     bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
     bool paused_ = false;
-    bool textInput_ = false;                   // SDL text input events are on
+    bool nativeFramebuffer_ = false;
+    bool redraw_ = true;  // the window's content is lost or stale
+    std::string windowStatePath_;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // last place out of full screen
+    bool textInput_ = false;                                             // SDL text input events are on
     long long finger_ = -1;                    // the finger that is the pointer, or -1
     float mouseScaleX_ = 1, mouseScaleY_ = 1;  // window points to output pixels
 };

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,11 +52,42 @@ std::vector<Rgba8> BleedEdges(const Image& img) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     UpdateSize();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& [key, s] : scaled_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+}
+
+SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, int w, int h) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    const uint64_t key =
+        image.id() * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
+    Scaled& s = scaled_[key];
+    const bool steady = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
+    s.lastUsed = frame_ + 1;  // 0 stays "never"
+    if (s.texture && s.version == image.version()) return s.texture;
+    if (!steady) return nullptr;
+    const std::vector<Rgba8> px = BleedEdges(image);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(px.data()), image.width(), image.height(), 32,
+                                           image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* texture = nullptr;
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0)
+        texture = SDL_CreateTextureFromSurface(renderer_, to);
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (!texture) return nullptr;  // drawn scaled by the renderer instead
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = texture;
+    s.version = image.version();
+    return texture;
 }
 
 void SdlRenderDevice::UpdateSize() {
@@ -86,6 +118,9 @@ SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
     }
     const std::vector<Rgba8> px = BleedEdges(image);
     SDL_UpdateTexture(e.texture, nullptr, px.data(), image.width() * 4);
+    // A wholly opaque image (the felt, the cloth) is copied without blending: the same pixels, at
+    // a fraction of the cost of a large blended copy in software.
+    e.opaque = std::all_of(px.begin(), px.end(), [](const Rgba8& p) { return p.a == 255; });
     e.version = image.version();
     return e.texture;
 }
@@ -100,8 +135,31 @@ void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 
     if (image.empty() || size.x == 0 || size.y == 0 || tint.a <= 0) return;
     SDL_Texture* tex = Texture(image);
     if (!tex) return;
+    const bool upright = std::fabs(math::NormalizeDegrees(rotationDeg + 0.5f) - 0.5f) < 1e-3f;
+    const bool whole = !(src.width > 0 && src.height > 0);
+    if (software_ && upright && whole) {
+        const int w = static_cast<int>(std::lround(std::fabs(size.x)));
+        const int h = static_cast<int>(std::lround(std::fabs(size.y)));
+        if (w != image.width() || h != image.height()) {
+            if (SDL_Texture* scaled = ScaledTexture(image, w, h)) {
+                const Entry& entry = cache_[image.id()];
+                SDL_SetTextureColorMod(scaled, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+                SDL_SetTextureAlphaMod(scaled, ToByte(tint.a));
+                SDL_SetTextureBlendMode(
+                    scaled, entry.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                const SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
+                                   static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
+                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                return;
+            }
+        }
+    }
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
+    const Entry& entry = cache_[image.id()];
+    // A turned quad has transparent corners, so only an upright one may skip blending.
+    SDL_SetTextureBlendMode(
+        tex, entry.opaque && tint.a >= 1.0f && upright ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const float w = std::fabs(size.x), h = std::fabs(size.y);
     const SDL_FRect dst{center.x - w * 0.5f, center.y - h * 0.5f, w, h};
     SDL_Rect s{};
@@ -145,6 +203,14 @@ bool SdlRenderDevice::ReadPixels(Image& out) const {
 
 void SdlRenderDevice::EndFrame() {
     ++frame_;
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ > it->second.lastUsed + kKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -1,7 +1,9 @@
 #pragma once
 // RenderDevice over an SDL renderer: images become textures on first use (cached by image id and
 // re-uploaded when the image's version changes), drawn with linear filtering and alpha blending.
-// Textures of images not drawn for a few seconds are released.
+// Textures of images not drawn for a few seconds are released. On a software renderer an upright
+// image drawn at the same size two frames running is scaled once into a texture of that size, so
+// later frames copy it pixel for pixel (a scaled, blended copy is the slowest thing it does).
 #include <cstdint>
 #include <unordered_map>
 
@@ -41,8 +43,18 @@ class SdlRenderDevice final : public RenderDevice {
         uint64_t version = 0;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel has full alpha
     };
     SDL_Texture* Texture(const Image& image);
+    // The image scaled to w x h (software renderer), or null while that size is not yet steady.
+    SDL_Texture* ScaledTexture(const Image& image, int w, int h);
+    struct Scaled {
+        SDL_Texture* texture = nullptr;  // null until the size was asked for twice in a row
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, Scaled> scaled_;  // by image id, width and height
+    bool software_ = false;
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Entry> cache_;
     uint64_t frame_ = 0;

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/scenes/SceneRegistry.h"
 
 using namespace engine;
@@ -179,6 +182,67 @@ TEST_F(AppTest, HeadlessBackendRunsTheScenesWithNoLibraryAndSavesTheFrame) {
     HeadlessBackend blind(320, 180, false);
     Application app2(blind, Headless(1, shot));
     EXPECT_EQ(app2.Run(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A camera and one sprite on a window-sized frame, for the idle-loop checks.
+struct IdleScene {
+    SceneObject* piece = nullptr;
+    ImagePtr image;
+};
+
+TEST_F(AppTest, AnIdleLoopPresentsNothingUntilTheFrameChangesOrInputArrives) {
+    HeadlessBackend backend(320, 180, true);
+    static IdleScene idle;
+    idle = {};
+    Engine::Get().RegisterScene(7, "Idle", [](Scene& s) {
+        s.Create("Camera", nullptr, {0, 0, -10}).AddComponent<Camera>(5.0f);
+        idle.image = std::make_shared<Image>(4, 4);
+        idle.piece = &s.Create("Piece");
+        idle.piece->AddComponent<SpriteRenderer>(MakeSprite(idle.image, 4.0f), 0);
+    });
+    Application app(backend, Headless(0));
+    Engine::Get().LoadScene(7);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
+    const int shown = backend.presents();
+    ASSERT_GE(shown, 1) << "the first frame of the scene is shown";
+    const int64_t ticks = Time::frameCount();
+
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(backend.presents(), shown) << "nothing changed: nothing presented";
+    EXPECT_EQ(Time::frameCount(), ticks + 30) << "the loop still ticks";
+    EXPECT_GE(app.framesSkipped(), 30);
+
+    // Each kind of change shows exactly one new frame, then the loop idles again.
+    int expected = shown;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved",
+         [] {
+             idle.piece->transform().SetPosition({1, 0, 0});
+         }},
+        {"repainted in place", [] { idle.image->Touch(); }},
+        {"hidden", [] { idle.piece->SetActive(false); }},
+        {"pointer moved",
+         [] {
+             Input::Script(Time::frameCount() + 1, Input::ScriptAction::Move, {10, 10});
+         }},
+        {"pointer pressed where it was",
+         [] {
+             Input::Script(Time::frameCount() + 1, Input::ScriptAction::Press, {10, 10});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        ASSERT_TRUE(app.RunFrame());
+        EXPECT_EQ(backend.presents(), ++expected);
+        ASSERT_TRUE(app.RunFrame());
+        ASSERT_TRUE(app.RunFrame());
+        EXPECT_EQ(backend.presents(), expected) << "idle again";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The SDL backend on the dummy video driver: window events become engine input and pause/quit
 // notifications, the SDL renderer shows what the software reference shows, text comes from
 // DejaVu Sans, screenshots round-trip and the mixer plays.
+#include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -284,6 +285,33 @@ TEST_F(SdlBackendTest, DummyAudioDevicePlaysAndStops) {
     EXPECT_TRUE(dev->IsPlaying(w));
     backend.Shutdown();
     EXPECT_EQ(AudioDevice::Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// F11 and Alt+Enter switch full screen on and off; they do not reach the game as keys, while a
+// plain Enter does.
+TEST_F(SdlBackendTest, FullScreenTogglesOnF11AndAltEnter) {
+    ASSERT_FALSE(backend.fullscreen());
+    Input::BeginFrame();
+    backend.HandleEvent(KeyDown(SDLK_F11));
+    EXPECT_TRUE(backend.fullscreen());
+    backend.HandleEvent(KeyDown(SDLK_RETURN, KMOD_LALT));
+    EXPECT_FALSE(backend.fullscreen());
+    EXPECT_FALSE(Input::GetKeyDown(Key::Enter));
+    backend.HandleEvent(KeyDown(SDLK_RETURN));
+    EXPECT_FALSE(backend.fullscreen());
+    EXPECT_TRUE(Input::GetKeyDown(Key::Enter));
 }
 
 }  // namespace

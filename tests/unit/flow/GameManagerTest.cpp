@@ -243,8 +243,20 @@ TEST_F(FlowTest, PenaltyCountsAtOnceAndIsAnnounced) {
     EXPECT_EQ(GameManager::PlayerGameScores()[2], 101);
     EXPECT_EQ(Board().RowTexts(0), (std::vector<std::string>{"1.", "-", "-", "101", "-"}));
     EXPECT_EQ(Board().TotalTexts()[2], "101");
-    EXPECT_EQ(gm->popUpMessage->Message(), CardName(2) + " got a penalty!");
+    EXPECT_EQ(gm->popUpMessage->Message(), CardName(2) + " got a penalty! +101 points.");
     EXPECT_EQ(InvariantChecker::CheckScores(*gm), "");
+    // The message names the reason and the points.
+    using Reason = GameManager::PenaltyReason;
+    const std::pair<Reason, std::string> reasons[] = {
+        {Reason::DiscardedPlayableTile,
+         " got a penalty! +101 points: the discarded tile fitted on the table."},
+        {Reason::SecondUndo, " got a penalty! +101 points: a second undo in one turn."},
+    };
+    for (const auto& [reason, text] : reasons) {
+        GameManager::AddPenalty(&C(1), reason);
+        EXPECT_EQ(gm->popUpMessage->Message(), CardName(1) + text);
+    }
+    EXPECT_EQ(GameManager::PlayerRoundScores()[1], 202);
 }
 
 TEST_F(FlowTest, WithoutProfileStoreTheTablePlaysWithTheDefaults) {

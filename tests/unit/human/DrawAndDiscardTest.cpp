@@ -241,5 +241,21 @@ TEST_F(DrawTest, ClickWithinOneFrameLeavesNothingHeld) {
     EXPECT_FALSE(junk[4]->BeingDragged());
 }
 
+// A press on the stock or the previous pile that cannot draw says why and changes nothing: the
+// starter's first turn (22 tiles) and a turn whose tile is already drawn both want a discard.
+TEST_F(DrawTest, ARefusedDrawSaysWhy) {
+    DealJunk();
+    Tile* taken = DiscardBefore(K(6));
+    BeginFirstTurn();
+    const int held = Rack().TileCount();
+    for (Vec2 at : {StockAt(), PreviousPileAt()}) {
+        Drag(at, Slot(0, 15));
+        Settle();
+        EXPECT_EQ(Rack().TileCount(), held);
+        EXPECT_EQ(PreviousPile().Peek(), taken);
+        EXPECT_EQ(Message(), Text("Draw_Refused_Discard_Due"));
+    }
+}
+
 }  // namespace
 }  // namespace okey::humantest

@@ -189,10 +189,19 @@ TEST_F(TableMoves, FirstUndoFreeSecondPenalised) {
         EXPECT_EQ(model.table->GetRow(0, 0).Set->Tiles().size(), 3u);
         EXPECT_TRUE(red9->IsPuttableOnTable());
         EXPECT_EQ(UserRoundScore(), (undo - 1) * GameManager::kPenalty);
+        // The free undo warns of the price of the next; a paid one names its reason and points.
+        const std::string message = Message();
+        if (undo == 1)
+            EXPECT_EQ(message, "Taken back. Another undo this turn costs 101 points.");
+        else
+            EXPECT_NE(message.find("got a penalty! +101 points: a second undo in one turn."),
+                      std::string::npos)
+                << message;
     }
-    // Nothing left to undo: nothing happens.
+    // Nothing left to undo: nothing happens, and the message says why.
     Click(controls.undo);
     EXPECT_EQ(UserRoundScore(), 2 * GameManager::kPenalty);
+    EXPECT_EQ(Message(), Text("Undo_Nothing"));
 }
 
 // Undoing a tile that won an okey from the table takes the okey off the rack and puts it back in

@@ -1,0 +1,47 @@
+#include "game/scenes/TableHints.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/config/ConfigManager.h"
+#include "game/flow/GameManager.h"
+#include "game/model/SpriteRegistry.h"
+#include "game/model/Tile.h"
+#include "game/profile/UltimateScript.h"
+
+namespace okey {
+namespace {
+
+void Show(engine::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+
+}  // namespace
+
+void TableHints::Dismiss() {
+    dismissed = true;
+}
+
+void TableHints::Update() {
+    const GameManager* gm = GameManager::Instance();
+    const bool inRound = gm && gm->IsRoundInProgress();
+    const UltimateScript* store = UltimateScript::Inst();
+    // Without a profile store the user counts as new, as the game manager counts them.
+    const bool newProfile = !store || store->PlayerData().GamePlayed == 0;
+    Show(okeyHint, !dismissed && inRound && newProfile && GameManager::RoundCount() == 1);
+
+    // The okey is the indicator's colour, one number higher (13 wraps to 1).
+    const Tile* indicator = inRound ? GameManager::Indicator() : nullptr;
+    int face = -1;
+    if (indicator && indicator->Type() == Tile::EType::Number)
+        face = (indicator->StoredNumber() % 13 + 1) * 4 + static_cast<int>(indicator->StoredColor());
+    if (face != shownFace && okeyFace) {
+        if (face >= 0)
+            okeyFace->SetSprite(SpriteRegistry::Get(
+                ConfigManager::TileConfig->Theme.GetSprite(face / 4, static_cast<Tile::EColor>(face % 4))));
+        shownFace = face;
+    }
+    Show(okeyFace ? okeyFace->gameObject() : nullptr, face >= 0);
+    Show(okeyFaceCaption, face >= 0);
+}
+
+}  // namespace okey

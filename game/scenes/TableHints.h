@@ -1,0 +1,32 @@
+#pragma once
+// Help for a newcomer at the table: the okey's face beside the indicator while a round is played,
+// and, in the first round of a profile that has played no game yet, a short note that the blank
+// tile on the rack is the okey. The note goes away when it is clicked (for the rest of the
+// process) or when the round ends; after the first game it is not shown again.
+#include "engine/core/Component.h"
+
+namespace engine {
+class SceneObject;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace okey {
+
+class TableHints : public engine::Component {
+  public:
+    engine::SceneObject* okeyHint = nullptr;     // the note (a UI panel with a button)
+    engine::SpriteRenderer* okeyFace = nullptr;  // the okey's face beside the indicator
+    engine::SceneObject* okeyFaceCaption = nullptr;
+
+    void Update() override;
+    // The note's button.
+    static void Dismiss();
+    static bool Dismissed() { return dismissed; }
+    static void ResetDismissed() { dismissed = false; }
+
+  private:
+    static inline bool dismissed = false;
+    int shownFace = -1;  // number * 4 + colour of the face shown, -1 when none
+};
+
+}  // namespace okey
