@@ -274,7 +274,7 @@ TEST_F(FlowTest, PlayerTypedNameShowsLiterallyEverywhereANameIsShown) {
         std::function<void()> act;
         std::string expected;
     } announcements[] = {
-        {"penalty", [&] { GameManager::AddPenalty(&C(0)); }, name + " got a penalty!"},
+        {"penalty", [&] { GameManager::AddPenalty(&C(0)); }, name + " got a penalty! +101 points."},
         {"series", [&] { GameManager::OpenedSerial(&C(0), 105); }, name + " opened with series: 105 points!"},
         {"pairs", [&] { GameManager::OpenedDouble(&C(0), 5); }, name + " opened with pairs: 5 pairs!"},
     };
