@@ -1,5 +1,6 @@
 #include "engine/render/PngWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -28,7 +29,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
 
-void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+void Chunk(std::vector<uint8_t>& out, const char* type, std::span<const uint8_t> body) {
     Put32(out, static_cast<uint32_t>(body.size()));
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
@@ -72,13 +73,18 @@ bool PngWriter::Write(const Image& image, const std::string& path) {
     }
     Put32(z, (b << 16) | a);
 
+    return WriteEncoded(w, h, z, path);
+}
+
+bool PngWriter::WriteEncoded(uint32_t w, uint32_t h, std::span<const uint8_t> zlibStream,
+                             const std::string& path) {
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     Put32(ihdr, w);
     Put32(ihdr, h);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
     Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
+    Chunk(png, "IDAT", zlibStream);
     Chunk(png, "IEND", {});
 
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -18,27 +18,14 @@
 #include "game/profile/PlayerSaveData.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileStore.h"
+#include "tests/unit/profile/LegacyCipher.h"
 
 namespace {
 
 constexpr const char* kKeyHex = "00112233445566778899aabbccddeeff";
 
 std::string EncryptToBase64(const std::string& plain) {
-    const std::vector<std::uint8_t> key = okey::DecryptionHelper::ParseHexKey(kKeyHex);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key.data(), nullptr);
-    std::vector<unsigned char> out(plain.size() + 16);
-    int n = 0, tail = 0;
-    EVP_EncryptUpdate(ctx, out.data(), &n, reinterpret_cast<const unsigned char*>(plain.data()),
-                      static_cast<int>(plain.size()));
-    EVP_EncryptFinal_ex(ctx, out.data() + n, &tail);
-    EVP_CIPHER_CTX_free(ctx);
-    out.resize(static_cast<std::size_t>(n + tail));
-    std::string b64(4 * ((out.size() + 2) / 3) + 1, '\0');
-    const int len = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()), out.data(),
-                                    static_cast<int>(out.size()));
-    b64.resize(static_cast<std::size_t>(len));
-    return b64;
+    return profiletest::EncryptLegacyDocument(plain, kKeyHex);
 }
 
 }  // namespace

@@ -3,29 +3,12 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngWriter.h"
 
 namespace engine {
-namespace {
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    out.insert(out.end(), {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
-                           static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    Put32(png, static_cast<uint32_t>(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, png.data() + start, static_cast<uInt>(png.size() - start));
-    Put32(png, static_cast<uint32_t>(crc));
-}
-
-}  // namespace
 
 bool WriteScreenshotPng(const Image& image, const std::string& path) {
     if (image.empty()) {
@@ -52,26 +35,7 @@ bool WriteScreenshotPng(const Image& image, const std::string& path) {
     }
     z.resize(zSize);
 
-    std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    Put32(ihdr, static_cast<uint32_t>(w));
-    Put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
-    Chunk(png, "IHDR", ihdr);
-    Chunk(png, "IDAT", z);
-    Chunk(png, "IEND", {});
-
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Log::Error("cannot open {} for writing", path);
-        return false;
-    }
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (std::fclose(f) != 0 || !ok) {
-        Log::Error("cannot write {}", path);
-        return false;
-    }
-    return true;
+    return PngWriter::WriteEncoded(static_cast<uint32_t>(w), static_cast<uint32_t>(h), z, path);
 }
 
 }  // namespace engine
