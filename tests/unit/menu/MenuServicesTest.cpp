@@ -2,26 +2,32 @@
 // the buttons a player presses open what they should, the services' hooks reach this menu, and
 // nothing overlaps in any window.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenLayout.h"
+#include "game/economy/GoldFormatter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ProfileNoticeBanner.h"
 #include "game/menu/GiftController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MarketController.h"
 #include "game/menu/SettingsController.h"
-#include "game/economy/GoldFormatter.h"
+#include "game/profile/DataConverter.h"
 #include "game/services/AdButton.h"
 #include "game/services/AdRewardController.h"
 #include "game/services/CloudController.h"
+#include "game/services/GameServiceHelper.h"
 #include "game/services/PrivacyController.h"
+#include "game/services/ProgressScreen.h"
 #include "game/services/RateUs.h"
 #include "unit/menu/MenuFixture.h"
 
@@ -205,6 +211,56 @@ TEST_F(MenuServicesTest, TheAdvertConsentWaitsForTheMenuWhenTheTableComesFirst) 
     engine::Engine::Get().LoadScene(1);
     Tick(2);
     EXPECT_NE(Find("ConsentDialog"), nullptr) << "the next menu asks";
+}
+
+TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) {
+    std::string syncTmpl = (std::filesystem::temp_directory_path() / "okey-menu-sync-XXXXXX").string();
+    ASSERT_NE(mkdtemp(syncTmpl.data()), nullptr);
+    const std::string sync = syncTmpl;
+    // The backup of another machine: level 6 with 4200 gold.
+    PlayerSaveData other;
+    other.Level = 6;
+    other.CurrentGold = 4200;
+    other.PrivacyPolicyDecided = true;
+    other.HasReceivedOneTimeReward_2_0_6 = true;
+    {
+        const std::vector<std::uint8_t> bytes = DataConverter::ObjectToByteArray(other);
+        std::ofstream(sync + "/user_cloud", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto pump = [] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!GameServiceHelper::Instance()->Idle() && std::chrono::steady_clock::now() < end) {
+            Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(GameServiceHelper::Instance()->Idle());
+        Tick(2);
+    };
+    Open(500);
+    ASSERT_NE(GameServiceHelper::Instance(), nullptr) << "the menu makes the cloud helper";
+    CloudController* cloud = S().cloud;
+    cloud->FolderField->SetText(sync);
+    cloud->OnSignIn();
+    pump();
+    ASSERT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn());
+
+    const MainMenuController* before = parts.menu;
+    cloud->OnCloudLoad();
+    pump();
+    ASSERT_NE(parts.menu, before) << "the load rebuilt the menu scene";
+    EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
+    EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
+
+    const MainMenuController* loaded = parts.menu;
+    S().cloud->OnSignOut();
+    Tick(3);
+    EXPECT_NE(parts.menu, loaded) << "signing out rebuilt the menu too";
+    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_TRUE(S().cloud->SignInButton->activeSelf()) << "the rebuilt panel offers the sign-in again";
+    std::error_code ec;
+    std::filesystem::remove_all(sync, ec);
 }
 
 TEST_F(MenuServicesTest, NothingInTheHeaderBottomBarOrSettingsScreenOverlapsInAnyWindow) {
