@@ -51,6 +51,8 @@ void MainMenuController::OnDestroy() {
 void MainMenuController::Start() {
     if (_instance != this) return;
     FillPlayerInfo();
+    // The next clip's amount is drawn before a watch-and-earn button first shows it.
+    UpdateWatchEarnText();
     PlayerSaveData* profile = menu::Profile();
     if (!profile) {
         engine::Log::Warn("the menu opened without a profile store; no gifts are paid");
@@ -76,6 +78,9 @@ void MainMenuController::Start() {
         profile->TotalGoldEarned += gift;
         changed = true;
         engine::Log::Info("empty-purse gift of {} gold", gift);
+        if (AnalyticsController* analytics = AnalyticsController::Instance())
+            analytics->SendResourcesEvent(AnalyticsController::FlowType::Source, "Gold",
+                                          static_cast<float>(gift), "Gift", "No_Gold_Left_Gift");
         SetGiftInfo(gift);
     }
 

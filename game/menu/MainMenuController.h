@@ -19,6 +19,8 @@ class UIImage;
 namespace okey {
 
 class BetController;
+class MarketController;
+class RateUsController;
 class SoundController;
 
 class MainMenuController : public engine::Component {
@@ -32,6 +34,8 @@ class MainMenuController : public engine::Component {
 
     BetController* BetCont = nullptr;
     SoundController* SoundCont = nullptr;
+    MarketController* MarketCont = nullptr;
+    RateUsController* RateCont = nullptr;
     engine::SceneObject* GiftGoldScreen = nullptr;
     engine::SceneObject* OnlinePromoPopup = nullptr;
     engine::SceneObject* AndroidButtons = nullptr;

@@ -46,6 +46,9 @@
 #include "game/scenes/AvatarArt.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/TableSoundSwitch.h"
+#include "game/services/AnalyticsController.h"
+#include "game/services/GameServiceHelper.h"
+#include "game/services/ProcessServices.h"
 
 namespace okey {
 namespace {
@@ -806,9 +809,15 @@ engine::Button& AddHeaderAction(engine::Scene& scene, MenuSceneParts& parts, con
 
 MenuSceneParts BuildMenu(engine::Scene& scene) {
     MenuSceneParts parts;
-    // Process-wide services: the profile store and the menu-to-game state.
+    // Process-wide services: the profile store, the menu-to-game state, the cloud backup's helper,
+    // and analytics, crash reports and adverts when no splash made them. Every menu visit has an
+    // analytics instance of its own, which sends "Session_Start" through the live one.
     if (!UltimateScript::Inst()) scene.Create("UltimateScript").AddComponent<UltimateScript>();
     scene.Create("DataContainer").AddComponent<MenuState>();
+    if (!GameServiceHelper::Instance()) scene.Create("GameServiceHelper").AddComponent<GameServiceHelper>();
+    if (AnalyticsController::Instance())
+        scene.Create("AnalyticsController").AddComponent<AnalyticsController>();
+    AddProcessServices(scene, /*startAdverts=*/false);
 
     const MenuArt art = PaintMenuArt();
 
@@ -866,6 +875,7 @@ MenuSceneParts BuildMenu(engine::Scene& scene) {
     keyboard.betScreen = parts.betScreen;
     keyboard.exitQuestion = parts.exitQuestion;
     parts.keyboard = &keyboard;
+    parts.services = AddMenuServices(scene, parts);
     return parts;
 }
 

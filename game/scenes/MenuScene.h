@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+#include "game/scenes/MenuServices.h"
 
 namespace engine {
 class Button;
@@ -52,11 +53,13 @@ struct MenuSceneParts {
     engine::Button* play = nullptr;
     std::vector<engine::Button*> roomButtons;
     std::vector<engine::Button*> headerButtons;  // right to left
+    // The gift, the market, the services and the cloud backup placed into the menu.
+    MenuServiceParts services;
 };
 
 inline constexpr engine::Vec2 kSettingsPanelSlotSize{330, 250};
 
-// Builds the menu and returns its parts.
+// Builds the menu with everything placed into it (AddMenuServices) and returns its parts.
 MenuSceneParts BuildMenu(engine::Scene& scene);
 // A round button with an icon in the header's action row, left of the buttons already there.
 engine::Button& AddHeaderAction(engine::Scene& scene, MenuSceneParts& parts, const std::string& name,

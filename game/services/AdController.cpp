@@ -37,10 +37,13 @@ void AdController::OnDestroy() {
     if (provider_) provider_->SetListener(nullptr);
 }
 
-void AdController::Init() {
+void AdController::Init(bool askConsent) {
     if (!provider_) return;
-    if (_firstTime) {
+    if (askConsent && !consentChecked_) {
+        consentChecked_ = true;
         CheckConsent();
+    }
+    if (_firstTime) {
         InitializeAds();
         _firstTime = false;
         return;

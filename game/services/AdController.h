@@ -29,8 +29,10 @@ class AdController : public engine::Component, public AdListener {
     AdProvider* Provider() const { return provider_.get(); }
 
     // First call: the consent check, then the start of the advert source. Later calls top up what
-    // is loaded.
-    void Init();
+    // is loaded. askConsent false (the table entered without the menu) starts the source on the
+    // stored answer and leaves the question to the next call that may ask, so a dealt table is
+    // never covered by the dialog.
+    void Init(bool askConsent = true);
     // Maybe shows an interstitial; callback (may be empty) runs when the game may go on.
     virtual void ShowInterstitial(int possibility, std::function<void()> callback);
     // Shows a rewarded video if one is loaded; otherwise neither callback runs.
@@ -77,6 +79,7 @@ class AdController : public engine::Component, public AdListener {
     std::unique_ptr<AdProvider> provider_;
     std::unique_ptr<ConsentProvider> consent_;
     bool _firstTime = true;
+    bool consentChecked_ = false;
     bool _isInitialized = false;
     bool _requestWaitingInter = false;
     bool _requestWaitingRewarded = false;

@@ -12,7 +12,8 @@ namespace {
 class AdvertStarter : public engine::Component {
   public:
     void Start() override {
-        if (AdController* ads = AdController::Instance()) ads->Init();
+        // The table may already be dealt: the consent question waits for the menu.
+        if (AdController* ads = AdController::Instance()) ads->Init(/*askConsent=*/false);
         DestroySelf();
     }
 };

@@ -6,7 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,8 +31,27 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/MenuScene.h"
+#include "game/services/NotificationController.h"
+#include "game/services/NotificationScheduler.h"
+#include "game/services/ServiceHooks.h"
 
 namespace okey::menutest {
+
+// Records reminders instead of making timer units.
+class RecordingScheduler : public NotificationScheduler {
+  public:
+    void RegisterChannel(const NotificationChannel&) override {}
+    bool Schedule(const Reminder& r, std::string&) override {
+        scheduled.push_back(r.id);
+        return true;
+    }
+    void CancelAll() override {
+        scheduled.clear();
+        ++cancels;
+    }
+    std::vector<std::string> scheduled;
+    int cancels = 0;
+};
 
 class MenuTest : public ::testing::Test {
   protected:
@@ -48,6 +70,13 @@ class MenuTest : public ::testing::Test {
         dataDir = tmpl;
         engine::Platform::SetPersistentDataPath(dataDir);
         engine::Platform::SetSystemLanguage("en-US");
+        // The menu's services: the hourly gift asks a port where nothing listens (a quick failure,
+        // no network), the advert consent is answered, and reminders are only recorded.
+        WriteFile("settings.json", R"({"internetTimeAddress":"http://127.0.0.1:9/"})");
+        WriteFile("consent.json", R"({"answered":true,"canRequestAds":true})");
+        BuildSettings::Reload();
+        scheduler = std::make_shared<RecordingScheduler>();
+        NotificationController::SetScheduler(scheduler);
         engine::Engine::Get().RegisterScene(1, "Menu", [this](engine::Scene& s) { parts = BuildMenu(s); });
         engine::Engine::Get().RegisterScene(2, "Game", [](engine::Scene& s) {
             GameSceneOptions options;
@@ -61,8 +90,14 @@ class MenuTest : public ::testing::Test {
         LaunchOptions::SetAutoplay(false);
         engine::Platform::SetUrlOpener(nullptr);
         engine::Input::BeginFrame();
+        NotificationController::SetScheduler(nullptr);
+        ServiceHooks::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
+        BuildSettings::Reload();
+    }
+    void WriteFile(const std::string& name, const std::string& text) const {
+        std::ofstream(std::filesystem::path(dataDir) / name) << text;
     }
 
     // Builds the menu scene; the profile is loaded, the menu's first frame has not run.
@@ -76,6 +111,7 @@ class MenuTest : public ::testing::Test {
     void Open(std::int64_t gold, int level = 1) {
         Load();
         Profile().HasReceivedOneTimeReward_2_0_6 = true;
+        Profile().PrivacyPolicyDecided = true;
         Profile().CurrentGold = gold;
         Profile().Level = level;
         Tick();
@@ -101,6 +137,7 @@ class MenuTest : public ::testing::Test {
 
     std::string dataDir;
     MenuSceneParts parts;
+    std::shared_ptr<RecordingScheduler> scheduler;
 };
 
 }  // namespace okey::menutest

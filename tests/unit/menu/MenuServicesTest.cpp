@@ -1,0 +1,300 @@
+// The gift, the market, the services and the cloud backup as they are placed into the real menu:
+// the buttons a player presses open what they should, the services' hooks reach this menu, and
+// nothing overlaps in any window.
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLayout.h"
+#include "game/economy/GoldFormatter.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ProfileNoticeBanner.h"
+#include "game/menu/GiftController.h"
+#include "game/menu/MainMenuController.h"
+#include "game/menu/MarketController.h"
+#include "game/menu/SettingsController.h"
+#include "game/profile/DataConverter.h"
+#include "game/services/AdButton.h"
+#include "game/services/AdRewardController.h"
+#include "game/services/CloudController.h"
+#include "game/services/GameServiceHelper.h"
+#include "game/services/PrivacyController.h"
+#include "game/services/ProgressScreen.h"
+#include "game/services/RateUs.h"
+#include "unit/menu/MenuFixture.h"
+
+namespace okey::menutest {
+namespace {
+
+using engine::SceneObject;
+using engine::ScreenLayout;
+
+class MenuServicesTest : public MenuTest {
+  protected:
+    const MenuServiceParts& S() const { return parts.services; }
+    static SceneObject* Find(const std::string& name) {
+        return engine::Engine::Get().ActiveScene()->Find(name);
+    }
+    static SceneObject* FindUnder(SceneObject* root, const std::string& name) {
+        return root ? root->FindChild(name, true, true) : nullptr;
+    }
+    // A press and release in the middle of the object, as a player's click.
+    static void Tap(SceneObject* o) {
+        ASSERT_TRUE(o && o->activeInHierarchy());
+        const engine::Rect r = engine::RectTransform::Of(*o).ScreenRect();
+        const engine::Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+        engine::Input::BeginFrame();
+        engine::Input::OnPointerPress(p);
+        Tick();
+        engine::Input::BeginFrame();
+        engine::Input::OnPointerRelease(p);
+        Tick();
+        engine::Input::BeginFrame();
+    }
+    std::vector<std::string> AnalyticsLines(const std::string& needle) const {
+        std::ifstream in(dataDir + "/analytics.jsonl");
+        std::vector<std::string> found;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(needle) != std::string::npos) found.push_back(line);
+        return found;
+    }
+};
+
+TEST_F(MenuServicesTest, HeaderAndSettingsButtonsOpenTheMarketAndTheCloudPanelAndEscClosesThem) {
+    Open(500);
+    ASSERT_NE(S().market, nullptr);
+    EXPECT_EQ(parts.menu->MarketCont, S().market);
+    EXPECT_EQ(parts.menu->RateCont, S().rateCont);
+    SceneObject* market = S().market->gameObject();
+    EXPECT_FALSE(market->activeSelf());
+
+    Tap(S().marketButton->gameObject());
+    EXPECT_TRUE(market->activeSelf()) << "the header's market button opens the market";
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(market->activeSelf());
+    EXPECT_FALSE(parts.exitQuestion->activeSelf()) << "Esc closed the market, not asked to quit";
+
+    Tap(FindUnder(parts.canvas, "SettingsButton"));
+    ASSERT_TRUE(parts.settings->activeSelf());
+    ASSERT_NE(S().cloudButton, nullptr);
+    EXPECT_TRUE(S().cloudButton->gameObject()->activeInHierarchy())
+        << "the cloud section sits in the settings screen";
+    Tap(S().cloudButton->gameObject());
+    EXPECT_TRUE(S().cloudPopup->activeSelf());
+    // The panel's own controls answer presses inside the pop-up.
+    EXPECT_TRUE(FindUnder(S().cloudPopup, "SignInButton")->activeInHierarchy());
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(S().cloudPopup->activeSelf());
+    EXPECT_TRUE(parts.settings->activeSelf()) << "one Esc closes only the pop-up on top";
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(parts.settings->activeSelf());
+}
+
+TEST_F(MenuServicesTest, AWatchedClipPaysThroughTheGoldGiftPopUpAndTheHooksLeaveWithTheMenu) {
+    Open(500);
+    ASSERT_NE(S().adReward, nullptr);
+    ASSERT_EQ(S().watchEarn.size(), 1u);
+    const std::int64_t reward = Profile().WatchAdReward;
+    ASSERT_GT(reward, 0) << "the menu draws the first clip's amount";
+
+    S().adReward->WatchEarnReward();
+    EXPECT_EQ(Profile().CurrentGold, 500 + reward);
+    EXPECT_EQ(Stored().CurrentGold, 500 + reward);
+    ASSERT_TRUE(parts.giftGoldScreen->activeSelf());
+    EXPECT_EQ(TextOf(parts.menu->GiftGoldText), std::to_string(reward));
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "500") << "the header changes when the coins arrive";
+    parts.menu->OnGiftAccepted();
+    Seconds(MainMenuController::GiftFlightSeconds + 0.2f);
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), GoldFormatter::FormatGold(500 + reward));
+
+    ASSERT_TRUE(ServiceHooks::OnPlayPressed);
+    ServiceHooks::OnPlayPressed();
+    Tick();
+    EXPECT_NE(GameManager::Instance(), nullptr) << "the hook plays like the menu's Play";
+    EXPECT_FALSE(ServiceHooks::ShowGoldReceived) << "no hook points into the menu that is gone";
+    EXPECT_FALSE(ServiceHooks::UpdateWatchEarnText);
+}
+
+TEST_F(MenuServicesTest, TheRemindersSwitchSchedulesAndCancelsThroughTheMenu) {
+    Load();
+    Profile().HasReceivedOneTimeReward_2_0_6 = true;
+    Profile().PrivacyPolicyDecided = true;
+    Profile().SendNotification = true;
+    Tick();
+    EXPECT_EQ(scheduler->scheduled.size(), 2u) << "entering the menu schedules both reminders";
+    parts.settings->SetActive(true);
+    Tick();
+    parts.settingsScreen->OnNotificationPressed(false);
+    EXPECT_FALSE(Profile().SendNotification);
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    parts.settingsScreen->OnNotificationPressed(false);
+    EXPECT_EQ(scheduler->scheduled.size(), 2u);
+}
+
+TEST_F(MenuServicesTest, ANewProfileSeesThePrivacyScreenWhoseAcceptStartsTheGame) {
+    Load();
+    Tick();
+    ASSERT_NE(S().privacy->shownScreen, nullptr);
+    SceneObject* accept = FindUnder(S().privacy->shownScreen, "Accept");
+    ASSERT_NE(accept, nullptr);
+    // The screen is above the room list: a press on it reaches its button, not a room.
+    Tap(accept);
+    Tick();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(Stored().PrivacyPolicyDecided);
+
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_EQ(parts.services.privacy->shownScreen, nullptr) << "never shown again";
+}
+
+TEST_F(MenuServicesTest, EachMenuStartSendsOneSessionStartAndTheEmptyPurseGiftItsResourceEvent) {
+    Open(9);
+    EXPECT_EQ(AnalyticsLines("Session_Start").size(), 1u);
+    const std::vector<std::string> gift = AnalyticsLines("No_Gold_Left_Gift");
+    ASSERT_EQ(gift.size(), 1u);
+    EXPECT_NE(gift[0].find("\"kind\":\"resource\""), std::string::npos) << gift[0];
+    EXPECT_NE(gift[0].find("Gold"), std::string::npos) << gift[0];
+    EXPECT_NE(gift[0].find("10"), std::string::npos) << gift[0];
+
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_EQ(AnalyticsLines("Session_Start").size(), 2u);
+    EXPECT_EQ(AnalyticsLines("No_Gold_Left_Gift").size(), 1u) << "19 gold is no empty purse";
+}
+
+TEST_F(MenuServicesTest, ACrashReportOfAnEarlierRunIsMentionedOnceAndItsNoticeGoesWhenAnswered) {
+    std::filesystem::create_directories(dataDir + "/crashes");
+    WriteFile("crashes/crash-1-1.txt", "Okey 101 crash report\nsignal: 11 (SIGSEGV)\nsymbols: demangled\n");
+    Open(500);
+    ASSERT_NE(S().crashNotice, nullptr);
+    ASSERT_NE(Find("CrashNoticeOverlay"), nullptr);
+    Tap(FindUnder(S().crashNotice, "Ok"));
+    Tick(2);
+    EXPECT_EQ(Find("CrashNoticeOverlay"), nullptr) << "its backdrop goes with the notice";
+
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_EQ(parts.services.crashNotice, nullptr);
+}
+
+TEST_F(MenuServicesTest, ProfileNoticesShowAboveThePrivacyScreenOfTheFreshProfile) {
+    WriteFile("playerInfo.dat", std::string("\x01\x02 not a profile", 16));
+    Load();
+    Tick(2);
+    ASSERT_NE(S().notices, nullptr);
+    ASSERT_FALSE(S().notices->Banners().empty()) << "the damaged profile is told";
+    ASSERT_NE(S().privacy->shownScreen, nullptr);
+    const auto order = [](SceneObject* o) {
+        for (SceneObject* p = o; p; p = p->parent())
+            if (const auto* c = p->GetComponent<engine::Canvas>()) return c->sortOrder();
+        return -1;
+    };
+    EXPECT_GT(order(S().notices->Banners().front()), order(S().privacy->shownScreen));
+}
+
+TEST_F(MenuServicesTest, TheAdvertConsentWaitsForTheMenuWhenTheTableComesFirst) {
+    std::filesystem::remove(dataDir + "/consent.json");
+    engine::Engine::Get().LoadScene(2);  // the game scene entered directly
+    Tick(5);
+    EXPECT_EQ(Find("ConsentDialog"), nullptr) << "the dealt table is not covered";
+    EXPECT_NE(GameManager::Instance(), nullptr);
+
+    engine::Engine::Get().LoadScene(1);
+    Tick(2);
+    EXPECT_NE(Find("ConsentDialog"), nullptr) << "the next menu asks";
+}
+
+TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) {
+    std::string syncTmpl = (std::filesystem::temp_directory_path() / "okey-menu-sync-XXXXXX").string();
+    ASSERT_NE(mkdtemp(syncTmpl.data()), nullptr);
+    const std::string sync = syncTmpl;
+    // The backup of another machine: level 6 with 4200 gold.
+    PlayerSaveData other;
+    other.Level = 6;
+    other.CurrentGold = 4200;
+    other.PrivacyPolicyDecided = true;
+    other.HasReceivedOneTimeReward_2_0_6 = true;
+    {
+        const std::vector<std::uint8_t> bytes = DataConverter::ObjectToByteArray(other);
+        std::ofstream(sync + "/user_cloud", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const auto pump = [] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!GameServiceHelper::Instance()->Idle() && std::chrono::steady_clock::now() < end) {
+            Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(GameServiceHelper::Instance()->Idle());
+        Tick(2);
+    };
+    Open(500);
+    ASSERT_NE(GameServiceHelper::Instance(), nullptr) << "the menu makes the cloud helper";
+    CloudController* cloud = S().cloud;
+    cloud->FolderField->SetText(sync);
+    cloud->OnSignIn();
+    pump();
+    ASSERT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn());
+
+    const MainMenuController* before = parts.menu;
+    cloud->OnCloudLoad();
+    pump();
+    ASSERT_NE(parts.menu, before) << "the load rebuilt the menu scene";
+    EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
+    EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
+
+    const MainMenuController* loaded = parts.menu;
+    S().cloud->OnSignOut();
+    Tick(3);
+    EXPECT_NE(parts.menu, loaded) << "signing out rebuilt the menu too";
+    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_TRUE(S().cloud->SignInButton->activeSelf()) << "the rebuilt panel offers the sign-in again";
+    std::error_code ec;
+    std::filesystem::remove_all(sync, ec);
+}
+
+TEST_F(MenuServicesTest, NothingInTheHeaderBottomBarOrSettingsScreenOverlapsInAnyWindow) {
+    Open(500);
+    parts.settings->SetActive(true);
+    Tick();
+    const struct { int w, h; } sizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    const std::vector<std::vector<std::string>> groups = {
+        // The header, with the market button in its action row.
+        {"AvatarFrame", "PlayerName", "LevelBar", "GoldBox", "MarketButton", "ProfileButton",
+         "SettingsButton", "ExitButton"},
+        // The bottom bar: the links of the device language, the gift, watch and earn, quick play.
+        {"Link0", "Link2", "Link3", "Link4", "Gift", "WatchEarnButton", "QuickPlay"},
+        // The settings screen, with the cloud section in its slot.
+        {"GameTypeNext", "RoundCountNext", "SoundSwitch", "NotificationSwitch", "OpponentAvatarSwitch",
+         "MascotBox", "MascotNext", "PrivacyPolicy", "CloudSection"},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        engine::Screen::SetSize(size.w, size.h);
+        Tick();
+        for (const auto& names : groups) {
+            std::vector<ScreenLayout::Box> boxes;
+            for (const std::string& name : names) {
+                SceneObject* o = FindUnder(parts.canvas, name);
+                ASSERT_NE(o, nullptr) << name;
+                ASSERT_TRUE(o->activeInHierarchy()) << name;
+                boxes.push_back(ScreenLayout::UiBox(*o));
+            }
+            const std::vector<std::string> problems = ScreenLayout::Check(boxes, size.w, size.h);
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace okey::menutest
