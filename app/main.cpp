@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
                       : scene == "game" ? okey::SceneIndex::Game
                                         : okey::SceneIndex::Splash;
     engine::Engine::Get().LoadScene(first);
-    const int rc = app.Run();
+    const int rc = app.Run() != 0 || backend.drawingFailed() ? 1 : 0;
     engine::Engine::Get().Shutdown();
     engine::Application::ClearOverlayPasses();
     backend.Shutdown();

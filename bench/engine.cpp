@@ -132,4 +132,53 @@ void BM_FrameSdlSoftwareRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSdlSoftwareRenderer)->Unit(benchmark::kMillisecond);
 
+// A drag at 1920x1080: a felt, 106 tiles at rest and one tile following the pointer in a circle,
+// on SDL's software renderer. What stays the same comes from the layer (LayerCache), so a frame
+// costs the copy of the layer and the moving tile.
+void BuildDragScene(Scene& s) {
+    s.Create("cam", nullptr, {0, 0, -10}).AddComponent<Camera>(5.0f, 16.0f).SetMain();
+    auto felt = std::make_shared<Image>(728, 416);
+    Painter(*felt).FillRoundedRectGradient({0, 0, 728, 416}, 0, Color::Rgb(30, 110, 60),
+                                           Color::Rgb(20, 80, 45));
+    s.Create("felt").AddComponent<SpriteRenderer>(MakeSprite(felt, 40), -10);
+    auto face = std::make_shared<Image>(64, 84);
+    {
+        Painter p(*face);
+        p.FillRoundedRectGradient({1, 1, 62, 82}, 8, Color::Rgb(255, 250, 236), Color::Rgb(226, 214, 188));
+        p.FillCircle({32, 70}, 5, Color::Rgb(200, 40, 40));
+    }
+    const SpritePtr tile = MakeSprite(face, 100);
+    for (int i = 0; i < 106; ++i)
+        s.Create("tile" + std::to_string(i), nullptr, {-8.0f + (i % 22) * 0.75f, -4.0f + (i / 22) * 1.0f, 0})
+            .AddComponent<SpriteRenderer>(tile, i);
+    auto& dragged = s.Create("dragged");
+    dragged.AddComponent<SpriteRenderer>(tile, 1000);
+    dragged.AddComponent<Mover>(0.0f);
+}
+
+void BM_DragFrameSdlSoftware1920x1080(benchmark::State& state) {
+    SdlBackend backend;
+    SdlBackend::Config config;
+    config.headless = true;
+    config.audio = false;
+    config.width = 1920;
+    config.height = 1080;
+    config.sizeGiven = true;
+    if (!backend.Init(config)) {
+        state.SkipWithError("SDL could not start");
+        return;
+    }
+    Engine::Get().Shutdown();
+    Time::Reset();
+    Engine::Get().RegisterScene(0, "drag", BuildDragScene);
+    Engine::Get().LoadScene(0);
+    Application app(backend, Endless());
+    for (int i = 0; i < 5; ++i) app.RunFrame();  // the layer is drawn once the rest stands still
+    for (auto _ : state) app.RunFrame();
+    state.counters["callsFromLayer"] = static_cast<double>(app.lastCallsFromLayer());
+    Engine::Get().Shutdown();
+    backend.Shutdown();
+}
+BENCHMARK(BM_DragFrameSdlSoftware1920x1080)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -24,6 +24,15 @@ start_game() {
     GAME_PID=$!
     GAME_START=$(date +%s.%N)
     sleep 3  # start-up, deal and tile flights
+    # A new profile is first asked about adverts; "No thanks" (UI point -150,-140 of the 1280x720
+    # reference, fitted to the window) closes the dialog so the table itself is measured.
+    read -r cx cy < <(awk -v w="$w" -v h="$h" 'BEGIN {
+        s = w / 1280; if (h / 720 < s) s = h / 720;
+        printf "%d %d\n", w / 2 - 150 * s, h / 2 + 140 * s }')
+    DISPLAY=":$d" xdotool mousemove "$cx" "$cy"
+    sleep 0.1
+    DISPLAY=":$d" xdotool click 1
+    sleep 0.5
 }
 stop_game() {
     kill "$GAME_PID" 2>/dev/null || true

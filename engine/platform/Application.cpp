@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -56,19 +57,26 @@ bool Application::RunFrame() {
     const bool draw = !options_.drawOnlyScreenshot || screenshot;
     RenderDevice* device = backend_.Device();
     bool show = true;
+    std::optional<FrameSignature> signature;
     if (device && draw && options_.skipUnchangedFrames && !screenshot) {
         // Input and a lost window always draw; otherwise only a frame that differs from the one shown.
         const bool redraw = backend_.TakeRedrawRequest() || Input::AnyEventThisFrame();
-        FrameSignature signature(device->width(), device->height());
-        DrawPasses(signature);
-        show = redraw || !haveShown_ || signature.value() != shownSignature_;
-        shownSignature_ = signature.value();
+        signature.emplace(device->width(), device->height());
+        DrawPasses(*signature);
+        show = redraw || !haveShown_ || signature->value() != shownSignature_;
+        shownSignature_ = signature->value();
         haveShown_ = true;
     } else {
         haveShown_ = false;  // drawn without a signature (or not at all): compare afresh next time
     }
     if (show) {
-        if (device && draw) DrawPasses(*device);
+        if (device && draw && signature) {
+            // What stayed the same since the last frames comes from the device's layer.
+            layers_.Draw(*device, *signature, [this](RenderDevice& d) { DrawPasses(d); });
+        } else if (device && draw) {
+            layers_.Reset();
+            DrawPasses(*device);
+        }
         if (screenshot) {
             // Read back before presenting: the back buffer is undefined afterwards.
             if (backend_.SaveScreenshot(options_.screenshotPath)) {

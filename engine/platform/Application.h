@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/LayerCache.h"
+
 namespace engine {
 
 class Backend;
@@ -47,6 +49,8 @@ class Application {
     // Frames drawn and presented, and frames skipped because nothing on screen changed.
     int64_t framesPresented() const { return presented_; }
     int64_t framesSkipped() const { return skipped_; }
+    // Draw calls of the last drawn frame that were copied from the layer instead of drawn.
+    size_t lastCallsFromLayer() const { return layers_.lastCallsFromLayer(); }
 
   private:
     void Finish();
@@ -57,6 +61,7 @@ class Application {
     int64_t presented_ = 0, skipped_ = 0;
     bool haveShown_ = false;       // a frame is on the screen
     uint64_t shownSignature_ = 0;  // the signature of the frame on the screen
+    LayerCache layers_;            // the unchanged first part of recent frames
     double lastFrameStart_ = -1;
     bool screenshotFailed_ = false;
     bool finished_ = false;

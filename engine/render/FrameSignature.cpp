@@ -38,9 +38,11 @@ void FrameSignature::Mix(Rect r) {
 }
 
 void FrameSignature::Clear(Color c) {
+    if (prefixes_.empty()) startsWithClear_ = true;
     ++calls_;
     Mix(uint64_t{1});
     Mix(c);
+    prefixes_.push_back(hash_);
 }
 
 void FrameSignature::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
@@ -53,6 +55,7 @@ void FrameSignature::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 s
     Mix(Rect{center.x, center.y, size.x, size.y});
     Mix(rotationDeg);
     Mix(tint);
+    prefixes_.push_back(hash_);
 }
 
 void FrameSignature::FillRect(Rect r, Color c) {
@@ -60,11 +63,13 @@ void FrameSignature::FillRect(Rect r, Color c) {
     Mix(uint64_t{3});
     Mix(r);
     Mix(c);
+    prefixes_.push_back(hash_);
 }
 
 void FrameSignature::SetClip(const Rect* r) {
     Mix(uint64_t{4});
     if (r) Mix(*r);
+    prefixes_.push_back(hash_);
 }
 
 }  // namespace engine

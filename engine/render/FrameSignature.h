@@ -4,6 +4,7 @@
 // pixels on the screen, so the app loop skips drawing and presenting a frame whose signature
 // matches the one on screen. Collecting a frame this way costs a small share of drawing it.
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -23,6 +24,11 @@ class FrameSignature final : public RenderDevice {
 
     uint64_t value() const { return hash_; }
     int calls() const { return calls_; }
+    // The hash after each call (clip changes included), in order: two frames whose entries agree
+    // up to i drew the same first i + 1 calls.
+    const std::vector<uint64_t>& prefixes() const { return prefixes_; }
+    // Whether the first call cleared the whole output (so the calls from it on make the whole picture).
+    bool startsWithClear() const { return startsWithClear_; }
 
   private:
     void Mix(uint64_t v);
@@ -32,6 +38,8 @@ class FrameSignature final : public RenderDevice {
     int width_, height_;
     uint64_t hash_ = 0xcbf29ce484222325ull;
     int calls_ = 0;
+    std::vector<uint64_t> prefixes_;
+    bool startsWithClear_ = false;
 };
 
 }  // namespace engine

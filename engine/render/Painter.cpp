@@ -78,6 +78,10 @@ void Painter::Blend(int x, int y, Color c, float coverage) {
     const float sa = math::Clamp01(c.a * coverage);
     if (sa <= 0) return;
     Rgba8& d = img_.at(x, y);
+    if (sa >= 1.0f) {  // fully covered: what the blend below gives, without its divisions
+        d = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+        return;
+    }
     const float da = d.a / 255.0f;
     const float keep = da * (1.0f - sa);
     const float oa = sa + keep;

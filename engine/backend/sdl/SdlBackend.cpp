@@ -87,33 +87,41 @@ bool GlIsSoftware() {
 }
 
 // Whether the GL renderer of this machine rasterises on the CPU, asked in a short-lived child
-// process: the answer costs the game nothing, while asking in the game itself would keep the GL
+// process: the answer costs the game little, while asking in the game itself would keep the GL
 // driver (for a software rasteriser, a whole compiler) loaded after the renderer is given up.
-// Called before SDL is started, while the process has no other threads.
-bool GlRendererIsSoftware() {
+// The child only makes a GL context and reads its renderer's name (no SDL renderer, so no shader
+// is compiled), and it runs while the game starts SDL and opens its window: StartGlProbe before
+// SDL is started, while the process has no other threads; GlProbeSaysSoftware before the
+// renderer is made.
+int StartGlProbe() {
 #if defined(__linux__)
     const pid_t child = fork();
     if (child == 0) {
-        int code = 2;  // no GL renderer at all
+        int code = 2;  // no GL at all
         if (SDL_Init(SDL_INIT_VIDEO) == 0) {
             if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL)) {
-                if (SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED)) {
-                    SDL_RendererInfo info{};
-                    if (SDL_GetRendererInfo(r, &info) == 0 && info.name &&
-                        std::strncmp(info.name, "opengl", 6) == 0)
-                        code = GlIsSoftware() ? 1 : 0;
-                    else
-                        code = 0;  // another accelerated renderer: keep it
+                if (SDL_GLContext context = SDL_GL_CreateContext(w)) {
+                    code = GlIsSoftware() ? 1 : 0;
+                    (void)context;
                 }
             }
         }
         _exit(code);  // no clean-up in the child: the parent owns the display connection's state
     }
-    if (child < 0) return false;
+    return child > 0 ? static_cast<int>(child) : -1;
+#else
+    return -1;
+#endif
+}
+
+bool GlProbeSaysSoftware(int probe) {
+#if defined(__linux__)
+    if (probe <= 0) return false;
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (waitpid(static_cast<pid_t>(probe), &status, 0) != probe || !WIFEXITED(status)) return false;
     return WEXITSTATUS(status) == 1;
 #else
+    (void)probe;
     return false;
 #endif
 }
@@ -226,12 +234,10 @@ bool SdlBackend::Init(const Config& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Where the only GL renderer is a software rasteriser, SDL's software renderer drawing straight
     // into the window's framebuffer costs a third of the CPU time and half the memory.
-    if (!config.headless && !SoftwareRequested() && GlRendererIsSoftware()) {
-        Log::Info("the GL renderer rasterises in software; drawing in software instead");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    }
+    const int glProbe = !config.headless && !SoftwareRequested() ? StartGlProbe() : -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("SDL_Init: {}", SDL_GetError());
+        GlProbeSaysSoftware(glProbe);  // reaps the child
         return false;
     }
     sdlStarted_ = true;
@@ -256,22 +262,22 @@ bool SdlBackend::Init(const Config& config) {
     window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Log::Error("SDL_CreateWindow: {}", SDL_GetError());
+        GlProbeSaysSoftware(glProbe);  // reaps the child
         Shutdown();
         return false;
     }
     SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w),
                              std::min(WindowState::kMinHeight, h));
     RememberWindowedPlace();
-    if (!CreateRenderer(config.headless)) {
+    headless_ = config.headless;
+    glProbe_ = glProbe;
+    // While the GL question is being answered the game goes on starting (the first scene paints its
+    // art); the renderer is made when the first frame asks for the device.
+    if (glProbe_ <= 0 && !EnsureRenderer()) {
         Shutdown();
         return false;
     }
     if (full) ToggleFullscreen();
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    Log::Info("video driver {}, renderer {}{}", SDL_GetCurrentVideoDriver(), info.name ? info.name : "?",
-              nativeFramebuffer_ ? " into the window's framebuffer" : "");
-    device_ = std::make_unique<SdlRenderDevice>(renderer_);
     UpdateScreenSize();
     SDL_DisableScreenSaver();
     Platform::SetNeverSleep(true);
@@ -303,7 +309,34 @@ bool SdlBackend::Init(const Config& config) {
     return true;
 }
 
+bool SdlBackend::EnsureRenderer() {
+    if (device_) return true;
+    if (rendererFailed_ || !window_) return false;
+    if (glProbe_ > 0) {
+        const bool glIsSoftware = GlProbeSaysSoftware(glProbe_);
+        glProbe_ = -1;
+        if (glIsSoftware) {
+            Log::Info("the GL renderer rasterises in software; drawing in software instead");
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        }
+    }
+    if (!CreateRenderer(headless_)) {
+        rendererFailed_ = true;
+        Platform::Quit();  // nothing can be shown: the loop ends and the run reports the failure
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Log::Info("video driver {}, renderer {}{}", SDL_GetCurrentVideoDriver(), info.name ? info.name : "?",
+              nativeFramebuffer_ ? " into the window's framebuffer" : "");
+    device_ = std::make_unique<SdlRenderDevice>(renderer_);
+    UpdateScreenSize();
+    return true;
+}
+
 void SdlBackend::Shutdown() {
+    if (glProbe_ > 0) GlProbeSaysSoftware(glProbe_);  // reaps a child never asked
+    glProbe_ = -1;
     if (AudioDevice::Get() == audio_.get()) AudioDevice::Install(nullptr);
     audio_.reset();
     if (fonts_ && Fonts::Installed() == fonts_.get()) Fonts::Install(nullptr);
@@ -327,13 +360,21 @@ void SdlBackend::Shutdown() {
 }
 
 void SdlBackend::UpdateScreenSize() {
-    if (!device_) return;
-    device_->UpdateSize();
+    if (!window_) return;
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
-    Screen::SetSize(device_->width(), device_->height());
-    mouseScaleX_ = ww > 0 ? static_cast<float>(device_->width()) / ww : 1.0f;
-    mouseScaleY_ = wh > 0 ? static_cast<float>(device_->height()) / wh : 1.0f;
+    // Before the renderer exists the output is the window's size in pixels.
+    int pw = 0, ph = 0;
+    if (device_) {
+        device_->UpdateSize();
+        pw = device_->width();
+        ph = device_->height();
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    }
+    Screen::SetSize(pw, ph);
+    mouseScaleX_ = ww > 0 ? static_cast<float>(pw) / ww : 1.0f;
+    mouseScaleY_ = wh > 0 ? static_cast<float>(ph) / wh : 1.0f;
 }
 
 void SdlBackend::SetPaused(bool paused) {
@@ -450,7 +491,7 @@ void SdlBackend::PollEvents() {
 }
 
 RenderDevice* SdlBackend::Device() {
-    return device_.get();
+    return EnsureRenderer() ? device_.get() : nullptr;
 }
 
 bool SdlBackend::ReadFrame(Image& out) const {

@@ -45,8 +45,11 @@ class SdlBackend final : public Backend {
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     // Opens the window and installs fonts, audio and the URL opener. False (logged) when SDL or the
-    // window cannot be started.
+    // window cannot be started. A real window's renderer is made on the first Device() call, once
+    // the GL question asked at start-up is answered; if it cannot be made, the run is asked to
+    // quit and drawingFailed() says so.
     bool Init(const Config& config);
+    bool drawingFailed() const { return rendererFailed_; }
     void Shutdown();
 
     void PollEvents() override;
@@ -78,6 +81,10 @@ class SdlBackend final : public Backend {
     void SetPaused(bool paused);
     void UpdateScreenSize();
     bool CreateRenderer(bool headless);
+    bool EnsureRenderer();
+    bool headless_ = false;
+    bool rendererFailed_ = false;
+    int glProbe_ = -1;  // the child process asking about GL, until its answer is taken
     void RememberWindowedPlace();
     void SaveWindowState();
     SDL_Window* window_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -54,31 +55,49 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer blends a texture whose channels sit where the window's do with its
+    // fast path; red and blue swapped fall to a per-pixel generic blend several times as slow.
+    textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (software_ && window) {
+        const SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface && surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u)
+            textureFormat_ = SDL_PIXELFORMAT_BGRA32;  // bytes B, G, R, A: ARGB8888 on this machine
+    }
     UpdateSize();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+    ReleaseLayer();
     for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
     for (auto& [key, s] : scaled_)
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
-SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, int w, int h) {
+std::vector<Rgba8> SdlRenderDevice::TexturePixels(const Image& image) const {
+    std::vector<Rgba8> px = BleedEdges(image);
+    if (textureFormat_ == SDL_PIXELFORMAT_BGRA32)
+        for (Rgba8& p : px) std::swap(p.r, p.b);
+    return px;
+}
+
+SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
-    const uint64_t key =
+    uint64_t key =
         image.id() * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
+    for (const int v : {part.x, part.y, part.w, part.h})
+        key = (key ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
     Scaled& s = scaled_[key];
     const bool steady = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
     s.lastUsed = frame_ + 1;  // 0 stays "never"
     if (s.texture && s.version == image.version()) return s.texture;
     if (!steady) return nullptr;
-    const std::vector<Rgba8> px = BleedEdges(image);
-    SDL_Surface* from =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(px.data()), image.width(), image.height(), 32,
-                                           image.width() * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const std::vector<Rgba8> px = TexturePixels(image);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Rgba8*>(px.data()), image.width(), image.height(), 32, image.width() * 4, textureFormat_);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat_);
     SDL_Texture* texture = nullptr;
-    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0)
+    if (from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0)
         texture = SDL_CreateTextureFromSurface(renderer_, to);
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
@@ -104,8 +123,8 @@ SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      image.width(), image.height());
+        e.texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, image.width(),
+                                      image.height());
         if (!e.texture) {
             Log::Error("cannot create a {}x{} texture: {}", image.width(), image.height(), SDL_GetError());
             cache_.erase(image.id());
@@ -116,7 +135,7 @@ SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
         e.w = image.width();
         e.h = image.height();
     }
-    const std::vector<Rgba8> px = BleedEdges(image);
+    const std::vector<Rgba8> px = TexturePixels(image);
     SDL_UpdateTexture(e.texture, nullptr, px.data(), image.width() * 4);
     // A wholly opaque image (the felt, the cloth) is copied without blending: the same pixels, at
     // a fraction of the cost of a large blended copy in software.
@@ -132,16 +151,34 @@ void SdlRenderDevice::Clear(Color c) {
 
 void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
                                 Color tint) {
+    Submit(image, src, center, size, rotationDeg, tint, true);
+}
+
+void SdlRenderDevice::NoteImageInLayer(const Image& image, Rect src, Vec2 center, Vec2 size,
+                                       float rotationDeg, Color tint) {
+    Submit(image, src, center, size, rotationDeg, tint, false);
+}
+
+void SdlRenderDevice::Submit(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
+                             Color tint, bool draw) {
     if (image.empty() || size.x == 0 || size.y == 0 || tint.a <= 0) return;
     SDL_Texture* tex = Texture(image);
     if (!tex) return;
     const bool upright = std::fabs(math::NormalizeDegrees(rotationDeg + 0.5f) - 0.5f) < 1e-3f;
     const bool whole = !(src.width > 0 && src.height > 0);
-    if (software_ && upright && whole) {
+    // The part of the image drawn: all of it, or a source rectangle (the pieces of a framed panel).
+    SDL_Rect part{0, 0, image.width(), image.height()};
+    if (!whole)
+        part = {static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(src.width),
+                static_cast<int>(src.height)};
+    const bool inside = part.x >= 0 && part.y >= 0 && part.w > 0 && part.h > 0 &&
+                        part.x + part.w <= image.width() && part.y + part.h <= image.height();
+    if (software_ && upright && inside) {
         const int w = static_cast<int>(std::lround(std::fabs(size.x)));
         const int h = static_cast<int>(std::lround(std::fabs(size.y)));
-        if (w != image.width() || h != image.height()) {
-            if (SDL_Texture* scaled = ScaledTexture(image, w, h)) {
+        if (w != part.w || h != part.h) {
+            if (SDL_Texture* scaled = ScaledTexture(image, part, w, h)) {
+                if (!draw) return;
                 const Entry& entry = cache_[image.id()];
                 SDL_SetTextureColorMod(scaled, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
                 SDL_SetTextureAlphaMod(scaled, ToByte(tint.a));
@@ -154,6 +191,7 @@ void SdlRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec2 
             }
         }
     }
+    if (!draw) return;
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
     const Entry& entry = cache_[image.id()];
@@ -187,6 +225,55 @@ void SdlRenderDevice::SetClip(const Rect* r) {
               y1 = static_cast<int>(std::lround(r->y + r->height));
     const SDL_Rect clip{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
     SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+bool SdlRenderDevice::BeginLayer() {
+    if (!SDL_RenderTargetSupported(renderer_) || w_ <= 0 || h_ <= 0) return false;
+    if (layer_ && (layerW_ != w_ || layerH_ != h_)) ReleaseLayer();
+    if (!layer_) {
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (software_ && window) {
+            // The software renderer draws into the window's surface: the layer takes its format.
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window)) format = surface->format->format;
+        } else if (window) {
+            const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+            if (windowFormat != SDL_PIXELFORMAT_UNKNOWN) format = windowFormat;
+        }
+        layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w_, h_);
+        if (!layer_) {
+            Log::Warn("no {}x{} layer texture: {}", w_, h_, SDL_GetError());
+            return false;
+        }
+        layerW_ = w_;
+        layerH_ = h_;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        Log::Warn("cannot draw into the layer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+}
+
+void SdlRenderDevice::EndLayer() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderDevice::DrawLayer() {
+    if (!layer_ || layerW_ != w_ || layerH_ != h_) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(layer_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(layer_, 255);
+    return SDL_RenderCopy(renderer_, layer_, nullptr, nullptr) == 0;
+}
+
+void SdlRenderDevice::ReleaseLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerW_ = layerH_ = 0;
 }
 
 bool SdlRenderDevice::ReadPixels(Image& out) const {

@@ -2,15 +2,20 @@
 // RenderDevice over an SDL renderer: images become textures on first use (cached by image id and
 // re-uploaded when the image's version changes), drawn with linear filtering and alpha blending.
 // Textures of images not drawn for a few seconds are released. On a software renderer an upright
-// image drawn at the same size two frames running is scaled once into a texture of that size, so
-// later frames copy it pixel for pixel (a scaled, blended copy is the slowest thing it does).
+// image (or part of one) drawn at the same size two frames running is scaled once into a texture of that
+// size, so later frames copy it pixel for pixel (a scaled, blended copy is the slowest thing it does). The
+// layer (LayerCache) is a target texture of the output's size and, on a software renderer, of the window
+// framebuffer's pixel format, so drawing into it blends exactly as drawing onto the window does and copying
+// it back changes no pixel.
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -28,6 +33,12 @@ class SdlRenderDevice final : public RenderDevice {
                    Color tint) override;
     void FillRect(Rect r, Color c) override;
     void SetClip(const Rect* r) override;
+    bool BeginLayer() override;
+    void EndLayer() override;
+    bool DrawLayer() override;
+    void ReleaseLayer() override;
+    void NoteImageInLayer(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
+                          Color tint) override;
 
     // Re-reads the output size (after a window resize).
     void UpdateSize();
@@ -46,8 +57,17 @@ class SdlRenderDevice final : public RenderDevice {
         bool opaque = false;  // every pixel has full alpha
     };
     SDL_Texture* Texture(const Image& image);
-    // The image scaled to w x h (software renderer), or null while that size is not yet steady.
-    SDL_Texture* ScaledTexture(const Image& image, int w, int h);
+    // DrawImage, or with draw false only the texture bookkeeping a draw does.
+    void Submit(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg, Color tint,
+                bool draw);
+    // The image's pixels with edges bled, in the byte order of textureFormat_.
+    std::vector<Rgba8> TexturePixels(const Image& image) const;
+    uint32_t textureFormat_ = 0;  // an SDL pixel format; RGBA32 (bytes R, G, B, A) unless set otherwise
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    // The part of the image scaled to w x h (software renderer), or null while that size is not
+    // yet steady.
+    SDL_Texture* ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h);
     struct Scaled {
         SDL_Texture* texture = nullptr;  // null until the size was asked for twice in a row
         uint64_t version = 0;

@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/backend/sdl/ScreenshotPng.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlEventInjector.h"
+#include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -23,7 +26,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/ImageRenderDevice.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -193,6 +198,86 @@ TEST_F(SdlBackendTest, SdlRendererShowsWhatTheSoftwareReferenceShows) {
     ASSERT_TRUE(backend.ReadFrame(sdl));
     EXPECT_NEAR(sdl.at(640 - 3 * 72, 360 - 72).g, 230, 3);
     backend.Present();
+}
+
+// Frames drawn through the layer cache must equal, pixel for pixel, the same frames drawn in full
+// on a second window of the same renderer: a moving sprite over scaled, turned, translucent art,
+// one inside a clipped magnifier view, a still frame, and art under the layer that changes.
+TEST_F(SdlBackendTest, FramesFromTheLayerEqualFullRedraws) {
+    RenderDevice& cached = *backend.Device();
+    SDL_Window* window = SDL_CreateWindow("full", 0, 0, cached.width(), cached.height(), SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        SdlRenderDevice full(renderer);
+        constexpr int kZoomOnly = 5;
+        auto& camObj = S().Create("cam", nullptr, {0, 0, -10});
+        auto& cam = camObj.AddComponent<Camera>(5.0f);
+        cam.SetBackgroundColor(Color::Rgb(20, 80, 50));
+        cam.SetCullingMask(Layers::Everything & ~Layers::Bit(kZoomOnly));
+        auto& zoomObj = S().Create("zoom", nullptr, {2, 0, -10});
+        auto& zoom = zoomObj.AddComponent<Camera>(1.5f);
+        zoom.SetViewport({0.6f, 0.1f, 0.35f, 0.35f});
+        zoom.SetDepth(1);
+        // Soft-edged art (a disc with an anti-aliased rim) shows any difference in blending.
+        auto disc = std::make_shared<Image>(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float d = std::sqrt(float((x - 31.5f) * (x - 31.5f) + (y - 31.5f) * (y - 31.5f)));
+                const float a = std::clamp(30.0f - d, 0.0f, 1.0f);
+                disc->at(x, y) = {uint8_t(40 + x * 3), uint8_t(200 - y * 2), 90, uint8_t(a * 255)};
+            }
+        auto felt = std::make_shared<Image>(97, 55, Rgba8{30, 110, 60, 255});
+        S().Create("felt", nullptr, {0, 0, 0}).AddComponent<SpriteRenderer>(MakeSprite(felt, 9.7f), -5);
+        for (int i = 0; i < 12; ++i) {
+            auto& o = S().Create("tile", nullptr, {-5.0f + i * 0.9f, -1.0f + (i % 3) * 0.7f, 0});
+            auto& r = o.AddComponent<SpriteRenderer>(MakeSprite(disc, 37.0f + i * 3.0f), i);
+            if (i % 4 == 1) o.transform().SetLocalRotation(17.0f * i);
+            if (i % 3 == 2) r.SetColor({1.0f, 0.8f, 0.6f, 0.55f});
+        }
+        auto& mover = S().Create("mover", nullptr, {0, 0, 0});
+        mover.AddComponent<SpriteRenderer>(MakeSprite(disc, 30.0f), 100).SetColor({1, 1, 1, 0.8f});
+        auto& inZoom = S().Create("inZoom", nullptr, {2, 0, 0});
+        inZoom.SetLayer(kZoomOnly);
+        inZoom.AddComponent<SpriteRenderer>(MakeSprite(disc, 25.0f), 100);
+
+        LayerCache cache;
+        int fromLayer = 0, builds = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            if (frame < 14) mover.transform().SetPosition({-4.0f + frame * 0.37f, 0.2f * frame, 0});
+            // Frames 14-17 stand still; then only the sprite in the clipped view moves (it reaches
+            // past the view's edge, so a clip not set again after the layer would show).
+            if (frame >= 18) inZoom.transform().SetPosition({1.0f + 0.13f * frame, 0.5f, 0});
+            if (frame == 30) {  // art under the layer changes: the layer is drawn again
+                felt->at(3, 3) = {250, 250, 0, 255};
+                for (Rgba8& p : felt->pixels()) p.g = 130;
+                felt->Touch();
+            }
+            FrameSignature signature(cached.width(), cached.height());
+            WorldRenderer::Draw(signature);
+            cache.Draw(cached, signature, [](RenderDevice& d) { WorldRenderer::Draw(d); });
+            WorldRenderer::Draw(full);
+            Image a, b;
+            ASSERT_TRUE(backend.ReadFrame(a));
+            ASSERT_TRUE(full.ReadPixels(b));
+            ASSERT_EQ(a.width(), b.width());
+            int differing = 0;
+            for (size_t i = 0; i < a.pixels().size(); ++i)
+                differing += a.pixels()[i] == b.pixels()[i] ? 0 : 1;
+            EXPECT_EQ(differing, 0) << "frame " << frame;
+            if (cache.lastCallsFromLayer() > 0) ++fromLayer;
+            if (cache.layerBuiltLastFrame()) ++builds;
+            backend.Present();
+            SDL_RenderPresent(renderer);
+            full.EndFrame();
+        }
+        // The layer really stood in for the unchanged calls, and was drawn again when they changed.
+        EXPECT_GE(fromLayer, 25);
+        EXPECT_GE(builds, 3);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
 }
 
 TEST_F(SdlBackendTest, DejaVuTextIsRenderedMeasuredAndCached) {
