@@ -41,8 +41,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
-#include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/PotBroken.h"
+#include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/Scoreboard.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/localization/LocalizedText.h"
@@ -58,9 +58,10 @@
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
-#include "game/services/ProcessServices.h"
-#include "game/scenes/TableSoundSwitch.h"
+#include "game/scenes/SceneUi.h"
 #include "game/scenes/TableHints.h"
+#include "game/scenes/TableSoundSwitch.h"
+#include "game/services/ProcessServices.h"
 
 namespace okey {
 namespace {
@@ -218,31 +219,10 @@ SceneObject* AddLight(engine::Scene& scene, SceneObject& parent, const char* nam
 
 // --- UI building blocks ---
 
-class Ui {
+class Ui : public SceneUi<Vec2{0, 0}> {
   public:
-    explicit Ui(engine::Scene& scene) : scene_(scene) {}
+    explicit Ui(engine::Scene& scene) : SceneUi(scene) {}
 
-    // A fixed-size rectangle centred on a point of its parent (anchor fractions of the parent).
-    RectTransform& Rect(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
-                        Vec2 anchor = {0, 0}, Vec2 pivot = {0.5f, 0.5f}) {
-        return RectTransform::Create(scene_, name, parent, anchor, anchor, pos, size, pivot);
-    }
-    engine::UIImage& Panel(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size, Color color,
-                           Vec2 anchor = {0, 0}) {
-        RectTransform& r = Rect(name, parent, pos, size, anchor);
-        auto& image =
-            r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), color);
-        image.SetSliced(engine::UIImage::kRoundedRectRadius);
-        return image;
-    }
-    engine::UIImage& Picture(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
-                             engine::SpritePtr sprite, Vec2 anchor = {0, 0}) {
-        RectTransform& r = Rect(name, parent, pos, size, anchor);
-        auto& image = r.gameObject()->AddComponent<engine::UIImage>(std::move(sprite));
-        image.SetPreserveAspect(true);
-        image.SetRaycastTarget(false);
-        return image;
-    }
     engine::Text& Label(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
                         const std::string& text, float fontSize, Color color = kInk, Vec2 anchor = {0, 0},
                         engine::Text::Anchor align = engine::Text::Anchor::MiddleCenter) {
@@ -284,9 +264,6 @@ class Ui {
         Picture("Icon", face.gameObject(), {0, 0}, size * 0.8f, std::move(icon), {0.5f, 0.5f});
         return b;
     }
-
-  private:
-    engine::Scene& scene_;
 };
 
 // --- Scene-crossing state when the game scene is entered without the menu ---

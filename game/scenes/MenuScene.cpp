@@ -45,6 +45,7 @@
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AvatarArt.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/SceneUi.h"
 #include "game/scenes/TableSoundSwitch.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/GameServiceHelper.h"
@@ -291,31 +292,11 @@ class MenuState : public engine::Component {
 
 // --- UI building blocks ---
 
-class Ui {
+class Ui : public SceneUi<Vec2{0.5f, 0.5f}> {
   public:
     Ui(engine::Scene& scene, SoundController& sound, const MenuArt& art)
-        : scene_(scene), sound_(sound), art_(art) {}
+        : SceneUi(scene), sound_(sound), art_(art) {}
 
-    RectTransform& Rect(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
-                        Vec2 anchor = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
-        return RectTransform::Create(scene_, name, parent, anchor, anchor, pos, size, pivot);
-    }
-    engine::UIImage& Panel(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size, Color color,
-                           Vec2 anchor = {0.5f, 0.5f}) {
-        RectTransform& r = Rect(name, parent, pos, size, anchor);
-        auto& image =
-            r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), color);
-        image.SetSliced(engine::UIImage::kRoundedRectRadius);
-        return image;
-    }
-    engine::UIImage& Picture(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
-                             engine::SpritePtr sprite, Vec2 anchor = {0.5f, 0.5f}) {
-        RectTransform& r = Rect(name, parent, pos, size, anchor);
-        auto& image = r.gameObject()->AddComponent<engine::UIImage>(std::move(sprite));
-        image.SetPreserveAspect(true);
-        image.SetRaycastTarget(false);
-        return image;
-    }
     engine::Text& Label(const std::string& name, SceneObject* parent, Vec2 pos, Vec2 size,
                         const std::string& text, float fontSize, Color color = kInk,
                         Vec2 anchor = {0.5f, 0.5f}, Anchor align = Anchor::MiddleCenter) {
@@ -396,7 +377,6 @@ class Ui {
     const MenuArt& art() const { return art_; }
 
   private:
-    engine::Scene& scene_;
     SoundController& sound_;
     const MenuArt& art_;
 };
