@@ -43,17 +43,23 @@ rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule) const {
     return read;
 }
 
+// A number tile reads as it was made whatever the indicator, so only a joker needs the round's
+// rule (these are asked for every tile the table and the sorter look at).
 Tile::EColor Tile::TileColor() const {
+    if (type != EType::Joker) return color;
     return RoundRule().ReadColor(Face());
 }
 
 int Tile::Number() const {
+    if (type != EType::Joker) return number;
     return RoundRule().ReadNumber(Face());
 }
 
 bool Tile::IsOkey() const {
-    if (this == GameManager::Indicator()) return false;
-    return RoundRule().IsOkey(Face());
+    if (type == EType::Joker) return false;
+    const Tile* indicator = GameManager::Indicator();
+    if (!indicator || indicator == this) return false;
+    return rules::OkeyRule(indicator->Face()).IsOkey(Face());
 }
 
 void Tile::SetTileProperties(EColor Color, EType Type, int Number) {

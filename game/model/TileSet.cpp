@@ -28,7 +28,7 @@ class ReadTiles {
     std::span<const rules::SetTile> View() const { return view; }
 
   private:
-    std::array<rules::SetTile, 32> small{};
+    std::array<rules::SetTile, 32> small;
     std::vector<rules::SetTile> large;
     std::span<const rules::SetTile> view;
 };
@@ -86,8 +86,11 @@ void TileSet::SwitchToAscending() {
 }
 
 int TileSet::CalculateOkeyValueInSet(int positionInSet) const {
-    const ReadTiles read(tiles);
-    return rules::OkeyValueInSet(read.View(), type, positionInSet);
+    // Read lazily: the table asks this for every position of its sets, and the answer usually
+    // needs one real tile only.
+    const rules::OkeyRule rule = Tile::RoundRule();
+    return rules::OkeyValueInSetOf(Size(), type, positionInSet,
+                                   [&](int k) { return tiles[static_cast<size_t>(k)]->ReadForSet(rule); });
 }
 
 int TileSet::Score() const {

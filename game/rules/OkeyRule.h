@@ -14,7 +14,7 @@ class OkeyRule {
     OkeyRule() = default;
     // The rule of a round whose indicator is `indicator`. The indicator is read like any tile
     // (a joker there would read as one above its own number); a deal never turns up a joker.
-    explicit OkeyRule(const TileFace& indicator);
+    explicit OkeyRule(const TileFace& indicatorFace) : indicator(indicatorFace) {}
 
     bool HasIndicator() const { return indicator.has_value(); }
     const std::optional<TileFace>& Indicator() const { return indicator; }
@@ -22,10 +22,17 @@ class OkeyRule {
     TileFace Okey() const;
 
     // Whether a tile of this face is wild this round. A joker never is.
-    bool IsOkey(const TileFace& face) const;
+    bool IsOkey(const TileFace& face) const {
+        if (face.IsJoker() || !indicator) return false;
+        return face.color == ReadColor(*indicator) && face.number == NextNumber(ReadNumber(*indicator));
+    }
     // The colour and number the tile stands for this round: a joker reads as the okey's face.
-    TileEColor ReadColor(const TileFace& face) const;
-    int ReadNumber(const TileFace& face) const;
+    TileEColor ReadColor(const TileFace& face) const {
+        return face.IsJoker() && indicator ? indicator->color : face.color;
+    }
+    int ReadNumber(const TileFace& face) const {
+        return face.IsJoker() && indicator ? NextNumber(indicator->number) : face.number;
+    }
 
     bool operator==(const OkeyRule&) const = default;
 

@@ -43,10 +43,6 @@ bool GroupCheck(std::span<const SetTile> tiles, int start, int length, int ancho
 
 }  // namespace
 
-SetTile ReadForSet(const OkeyRule& rule, const TileFace& face) {
-    return SetTile{rule.ReadNumber(face), rule.ReadColor(face), rule.IsOkey(face)};
-}
-
 const char* SetTypeName(SetType type) {
     switch (type) {
         case SetType::SequentialAscending:
@@ -131,41 +127,8 @@ bool ValidSet(std::span<const SetTile> tiles, int startIndex, int length, SetTyp
 }
 
 int OkeyValueInSet(std::span<const SetTile> set, SetType type, int positionInSet) {
-    const int size = static_cast<int>(set.size());
-    if (size == 0) return 0;
-    auto at = [&](int k) -> const SetTile& { return set[static_cast<std::size_t>(k)]; };
-    switch (type) {
-        case SetType::SequentialAscending:
-        case SetType::SequentialDescending: {
-            int n = 0;
-            int i = 0;
-            bool found = false;
-            for (int k = 0; k < size; ++k) {
-                if (k != positionInSet && !at(k).okey) {
-                    n = at(k).number;
-                    i = k;
-                    found = true;
-                    break;
-                }
-            }
-            // A run whose only real tile is at this position (X, okey, okey): that tile tells its own
-            // value; reading 0 there would put the run off the table's grid.
-            if (!found && positionInSet >= 0 && positionInSet < size && !at(positionInSet).okey) {
-                n = at(positionInSet).number;
-                i = positionInSet;
-            }
-            return type == SetType::SequentialAscending ? n + (positionInSet - i) : n - (positionInSet - i);
-        }
-        case SetType::Repetitive: {
-            const int p = ((positionInSet % size) + size) % size;
-            const SetTile& after = at((p + 1) % size);
-            if (!after.okey) return after.number;
-            return at((p + 2) % size).number;
-        }
-        case SetType::Double:
-            return 0;
-    }
-    return 0;
+    return OkeyValueInSetOf(static_cast<int>(set.size()), type, positionInSet,
+                            [&](int k) -> const SetTile& { return set[static_cast<std::size_t>(k)]; });
 }
 
 int SetScore(std::span<const SetTile> set, SetType type) {
