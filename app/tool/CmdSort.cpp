@@ -7,6 +7,7 @@
 
 #include "app/tool/TileCodes.h"
 #include "app/tool/ToolCommand.h"
+#include "game/rules/OkeyRule.h"
 #include "game/sorter/Sorter.h"
 
 namespace {
@@ -80,20 +81,15 @@ int RunSort(const std::vector<std::string>& args) {
     const std::string copies = tool::CheckCopyCounts(counted);
     if (!copies.empty()) return tool::BadInput("sort: " + copies + ", counting the indicator");
 
-    // Records as the rack would give them: a joker reads as the okey and is no okey; a tile equal
-    // to the okey is an okey.
-    const tool::TileCode okeyFace = tool::OkeyOf(*indicator);
+    // Records as the rack would give them, read by the round's okey rule: a joker reads as the
+    // okey and is no okey; a tile equal to the okey is an okey.
+    const okey::rules::OkeyRule rule(indicator->Face());
     std::vector<Sorter::TileData> records;
     records.reserve(codes.size());
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        const tool::TileCode& code = codes[i];
-        const int tag = static_cast<int>(i);
-        if (code.IsJoker()) {
-            records.emplace_back(nullptr, okeyFace.number, okeyFace.color, false, tag);
-        } else {
-            const bool isOkey = code.color == okeyFace.color && code.number == okeyFace.number;
-            records.emplace_back(nullptr, code.number, code.color, isOkey, tag);
-        }
+        const okey::rules::TileFace face = codes[i].Face();
+        records.emplace_back(nullptr, rule.ReadNumber(face), rule.ReadColor(face), rule.IsOkey(face),
+                             static_cast<int>(i));
     }
     Sorter::TileList list;
     list.reserve(records.size());

@@ -7,38 +7,12 @@
 
 #include "app/tool/TileCodes.h"
 #include "app/tool/ToolCommand.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "game/flow/GameManager.h"
-#include "game/model/Tile.h"
-#include "game/model/TileSet.h"
+#include "game/rules/OkeyRule.h"
+#include "game/rules/SetRules.h"
 
 namespace {
 
-using okey::Tile;
-using okey::TileSet;
-
-const char* TypeName(TileSet::EType type) {
-    switch (type) {
-        case TileSet::EType::SequentialAscending:
-            return "SequentialAscending";
-        case TileSet::EType::SequentialDescending:
-            return "SequentialDescending";
-        case TileSet::EType::Repetitive:
-            return "Repetitive";
-        case TileSet::EType::Double:
-            return "Double";
-    }
-    return "Unknown";
-}
-
-Tile& MakeTile(engine::Scene& scene, const tool::TileCode& code) {
-    engine::SceneObject& object = scene.Create(tool::FormatTileCode(code));
-    Tile& tile = object.AddComponent<Tile>();
-    tile.SetTileProperties(code.color, code.type, code.IsJoker() ? 1 : code.number);
-    return tile;
-}
+namespace rules = okey::rules;
 
 int RunValidSet(const std::vector<std::string>& args) {
     std::string indicatorText;
@@ -79,28 +53,17 @@ int RunValidSet(const std::vector<std::string>& args) {
     const std::string copies = tool::CheckCopyCounts(counted);
     if (!copies.empty()) return tool::BadInput("validset: " + copies + ", counting the indicator");
 
-    // Real tiles in a small scene of their own, read against a game manager's indicator.
-    engine::Engine& engine = engine::Engine::Get();
-    engine.RegisterScene(900, "validset", [](engine::Scene&) {});
-    engine.LoadScene(900);
-    engine::Scene& scene = *engine.ActiveScene();
-    auto& manager = scene.Create("GameManager").AddComponent<okey::GameManager>();
-    manager.SetEnabled(false);  // only its indicator is needed; no game is started
-    manager.indicator = &MakeTile(scene, *indicator);
+    // The rules alone judge the stretch: no scene, no game manager.
+    const rules::OkeyRule rule(indicator->Face());
+    std::vector<rules::SetTile> stretch;
+    for (const tool::TileCode& code : codes) stretch.push_back(rules::ReadForSet(rule, code.Face()));
 
-    std::vector<Tile*> stretch;
-    for (const tool::TileCode& code : codes) stretch.push_back(&MakeTile(scene, code));
-
-    TileSet::EType type = TileSet::EType::SequentialAscending;
-    const bool valid = TileSet::ValidSet(stretch, 0, static_cast<int>(stretch.size()), type, false);
+    rules::SetType type = rules::SetType::SequentialAscending;
+    const bool valid = rules::ValidSet(stretch, 0, static_cast<int>(stretch.size()), type, false);
     std::string json = "{\"valid\":false}";
-    if (valid) {
-        TileSet& set = scene.Create("TileSet").AddComponent<TileSet>(type);
-        for (std::size_t i = 0; i < stretch.size(); ++i) set.RegisterTile(stretch[i], static_cast<int>(i));
-        json = std::string("{\"valid\":true,\"type\":\"") + TypeName(type) +
-               "\",\"score\":" + std::to_string(set.Score()) + "}";
-    }
-    engine.Shutdown();
+    if (valid)
+        json = std::string("{\"valid\":true,\"type\":\"") + rules::SetTypeName(type) +
+               "\",\"score\":" + std::to_string(rules::SetScore(stretch, type)) + "}";
     std::printf("%s\n", json.c_str());
     return 0;
 }

@@ -62,11 +62,4 @@ std::string CheckCopyCounts(const std::vector<TileCode>& tiles) {
     return {};
 }
 
-TileCode OkeyOf(const TileCode& indicator) {
-    TileCode okey = indicator;
-    okey.type = okey::TileEType::Number;
-    okey.number = indicator.number >= 13 ? 1 : indicator.number + 1;
-    return okey;
-}
-
 }  // namespace tool

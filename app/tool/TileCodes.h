@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/model/TileEnums.h"
+#include "game/rules/TileFace.h"
 
 namespace tool {
 
@@ -16,6 +16,8 @@ struct TileCode {
     int number = 1;  // 1-13; unused for a joker
 
     bool IsJoker() const { return type == okey::TileEType::Joker; }
+    // The tile's identity for the rules (a joker's number as 1).
+    okey::rules::TileFace Face() const { return {color, type, IsJoker() ? 1 : number}; }
 };
 
 // The tile a code names, or nothing when the code is malformed.
@@ -28,8 +30,5 @@ std::string FormatFace(int number, okey::TileEColor color);
 // Checks that the tiles could all come from one set of 106: at most two copies of each numbered
 // tile and at most two jokers. Returns an empty string when they could, else what is wrong.
 std::string CheckCopyCounts(const std::vector<TileCode>& tiles);
-
-// The okey of a round: the indicator's colour, one number higher (13 is followed by 1).
-TileCode OkeyOf(const TileCode& indicator);
 
 }  // namespace tool

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/profile/GameType.h"
+#include "game/rules/Moves.h"
 
 namespace engine {
 class SceneObject;
@@ -35,14 +36,8 @@ class TilePile;
 
 class GameManager : public engine::Component {
   public:
-    enum class RoundFinishType : int {
-        Regular = 0,
-        Finished = 1,
-        FinishedWithOpenedDoubles = 2,
-        Okey = 3,
-        FromHand = 4,
-        FromHandAndOkey = 5,
-    };
+    // How a round ended (the rules' finish types, game/rules/Moves.h).
+    using RoundFinishType = rules::FinishType;
 
     static constexpr int defaultValueToOpenSerial = 101;
     static constexpr int defaultNumberToOpenDouble = 5;

@@ -3,6 +3,7 @@
 // at, whether and how it opened this round, and where it is in its turn. The base behaviour only
 // keeps these states; a controller that is nothing more than the base never ends a turn.
 #include "engine/core/Component.h"
+#include "game/rules/RoundState.h"
 
 namespace okey {
 
@@ -10,8 +11,9 @@ class Seat;
 
 class PlayerControllerBase : public engine::Component {
   public:
-    enum class ERoundState : int { NotOpen = 0, OpenBySerials = 1, OpenByDoubles = 2 };
-    enum class ETurnState : int { Waiting = 0, Began = 1, DrawedFromPile = 2, DrawedFromDrop = 3 };
+    // The rules' states of a seat (game/rules/RoundState.h) under the controller's names.
+    using ERoundState = rules::OpenState;
+    using ETurnState = rules::TurnState;
 
     PlayerControllerBase() = default;
     // A controller that is (true) or is not (false) the user's.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -308,6 +309,7 @@ Tile* Board::DrawRandomTile() {
             }
         }
     }
+    OKEY_ASSERT(found || tileCount == 0, "the rack's tile count matches its occupied slots");
     SetManager::UpdateSets(setManagerKey);
     return found;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -31,33 +32,39 @@ float AngleDistance(float a, float b) {
 
 }  // namespace
 
+rules::OkeyRule Tile::RoundRule() {
+    if (const Tile* indicator = GameManager::Indicator()) return rules::OkeyRule(indicator->Face());
+    return {};
+}
+
+rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule) const {
+    rules::SetTile read = rules::ReadForSet(rule, Face());
+    if (read.okey && this == GameManager::Indicator()) read.okey = false;
+    return read;
+}
+
+// A number tile reads as it was made whatever the indicator, so only a joker needs the round's
+// rule (these are asked for every tile the table and the sorter look at).
 Tile::EColor Tile::TileColor() const {
-    if (type == EType::Joker) {
-        if (const Tile* indicator = GameManager::Indicator()) return indicator->color;
-    }
-    return color;
+    if (type != EType::Joker) return color;
+    return RoundRule().ReadColor(Face());
 }
 
 int Tile::Number() const {
-    if (type == EType::Joker) {
-        if (const Tile* indicator = GameManager::Indicator()) {
-            const int n = indicator->number + 1;
-            return n >= 14 ? 1 : n;
-        }
-    }
-    return number;
+    if (type != EType::Joker) return number;
+    return RoundRule().ReadNumber(Face());
 }
 
 bool Tile::IsOkey() const {
     if (type == EType::Joker) return false;
     const Tile* indicator = GameManager::Indicator();
     if (!indicator || indicator == this) return false;
-    if (color != indicator->TileColor()) return false;
-    const int indicatorNumber = indicator->Number();
-    return number == indicatorNumber + 1 || (number == 1 && indicatorNumber == 13);
+    return rules::OkeyRule(indicator->Face()).IsOkey(Face());
 }
 
 void Tile::SetTileProperties(EColor Color, EType Type, int Number) {
+    OKEY_ASSERT(Type == EType::Joker || (Number >= 1 && Number <= rules::kHighestNumber),
+                "a number tile is made with a number of 1-13");
     color = Color;
     type = Type;
     number = Number;

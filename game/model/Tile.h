@@ -14,6 +14,8 @@
 #include "game/model/MulticastDelegate.h"
 #include "game/model/TileEnums.h"
 #include "game/players/Draggable2D.h"
+#include "game/rules/OkeyRule.h"
+#include "game/rules/SetRules.h"
 
 namespace engine {
 class AudioSource;
@@ -59,7 +61,15 @@ class Tile : public Draggable2D {
     // The rack set holding the tile, kept up to date by TileSet; none otherwise.
     TileSet* Set = nullptr;
 
-    // --- Game rule queries (read the round's indicator, GameManager::Indicator) ---
+    // --- Game rule queries (the rules' okey rule read against the round's indicator,
+    //     GameManager::Indicator; see game/rules/OkeyRule.h) ---
+    // The rule of the round in play: the current indicator's, or no okey before a deal.
+    static rules::OkeyRule RoundRule();
+    // The identity as it was made.
+    rules::TileFace Face() const { return {color, type, number}; }
+    // How the tile takes part in a set under `rule` (what rule.IsOkey and the reading give, except
+    // that the indicator itself is never wild).
+    rules::SetTile ReadForSet(const rules::OkeyRule& rule) const;
     EType Type() const { return type; }
     // A joker reads as the indicator's colour.
     EColor TileColor() const;

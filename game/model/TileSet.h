@@ -1,12 +1,14 @@
 #pragma once
 // One run, group or pair of tiles, lying on a rack or, once opened, in a row of the table. The set
 // refers to its tiles (it does not own them); each member's Tile::Set points back here and the
-// member's scene object is a child of the set's scene object while it belongs to it.
-#include <cstdint>
+// member's scene object is a child of the set's scene object while it belongs to it. Which
+// stretches are sets and what they are worth is the rules' (game/rules/SetRules.h); the set reads
+// its tiles as they stand this round and asks there.
 #include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/rules/SetRules.h"
 
 namespace okey {
 
@@ -14,20 +16,13 @@ class Tile;
 
 class TileSet : public engine::Component {
   public:
-    enum class EType : int32_t {
-        SequentialAscending = 0,   // run; numbers rise from the first tile to the last
-        SequentialDescending = 1,  // run; numbers fall
-        Repetitive = 2,            // group; one number, every tile another colour
-        Double = 3,                // pair; two identical tiles
-    };
+    using EType = rules::SetType;
 
     TileSet() = default;
     explicit TileSet(EType setType) : type(setType) {}
 
-    // Whether tilesToCheck[startIndex .. startIndex+length-1] (all present) form a set. With
-    // useSetTypeToCheck false the kind is detected and written to setType; with true it is checked
-    // against setType, which is left as it is. Okeys are wild; a joker is an ordinary tile of the
-    // okey's face. No wrap-around from 13 to 1.
+    // Whether tilesToCheck[startIndex .. startIndex+length-1] (all present) form a set, read against
+    // the round's indicator; see rules::ValidSet. A missing tile in the range is no set.
     static bool ValidSet(std::span<Tile* const> tilesToCheck, int startIndex, int length, EType& setType,
                          bool useSetTypeToCheck);
 

@@ -283,8 +283,7 @@ bool AIController::NoOtherSeatOpened() const {
 }
 
 RoundFinishType AIController::EmptyRackFinishType() const {
-    return roundState == ERoundState::OpenByDoubles ? RoundFinishType::FinishedWithOpenedDoubles
-                                                    : RoundFinishType::Finished;
+    return rules::FinishAfterLaying(roundState);
 }
 
 bool AIController::TryToOpen() {
@@ -345,7 +344,12 @@ AIController::EPutActionResult AIController::TryToPutOnTable() {
 void AIController::DropTile() {
     Tile* tile = board->GetDroppableTile();
     if (tile) {
-        const bool wasPuttable = tile->IsPuttableOnTable();
+        // The computer player counts no opening of this turn in its finish (its last okey ends the
+        // round as Okey).
+        rules::DiscardMove move;
+        move.opened = roundState;
+        move.tileIsOkey = tile->IsOkey();
+        move.tileWasPuttable = tile->IsPuttableOnTable();
         Seat* mySeat = PlayerSeat();
         // A computer rack's tiles wait hidden at the player card; the discard flies from there.
         // On the user's rack (--autoplay) the tile is visible in its slot and flies from there.
@@ -353,15 +357,11 @@ void AIController::DropTile() {
             tile->transform()->SetPosition(
                 engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
         if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
-        if (board->TileCount() > 0) {
-            if (wasPuttable) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-            EndTurn(false, RoundFinishType::Regular);
-            return;
-        }
-        if (tile->IsOkey()) {
-            EndTurn(true, RoundFinishType::Okey);
-            return;
-        }
+        move.tilesLeftOnRack = board->TileCount();
+        const rules::DiscardResult result = rules::DecideDiscard(move);
+        if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
+        EndTurn(result.endsRound, result.finish);
+        return;
     }
     EndTurn(true, EmptyRackFinishType());
 }

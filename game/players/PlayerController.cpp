@@ -338,27 +338,23 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     // 3. On a discard pile.
     if (DropPile* pile = HitComponent<DropPile>(p, dropMask)) {
         if (pile->Supplier() == seat) {
-            if (RefuseBeforeDraw()) {
+            if (const rules::MoveRefusal refusal = rules::CheckDiscard(turnState, roundState);
+                refusal.Refused()) {
                 ReturnToSlot(t);
-            } else if (turnState == ETurnState::DrawedFromDrop && roundState == ERoundState::NotOpen) {
-                ReturnToSlot(t);
-                ShowMessage("Illegal_Drop_After_Draw_SupplierDrop");
+                ShowMessage(refusal.reason);
             } else {
-                const bool wasPuttable = t->IsPuttableOnTable();
+                rules::DiscardMove move;
+                move.opened = roundState;
+                move.tileIsOkey = t->IsOkey();
+                move.tileWasPuttable = t->IsPuttableOnTable();
+                move.openedThisTurn = _hasOpenedThisTurn;
                 pile->AddTile(t);
                 endDrawing();
-                if (board && board->TileCount() > 0) {
-                    if (wasPuttable)
-                        GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-                    EndTurn(false, FinishType::Regular);
-                } else {
-                    FinishType type = FinishType::Finished;
-                    if (t->IsOkey())
-                        type = _hasOpenedThisTurn ? FinishType::FromHandAndOkey : FinishType::Okey;
-                    else if (roundState == ERoundState::OpenByDoubles)
-                        type = FinishType::FinishedWithOpenedDoubles;
-                    EndTurn(true, type);
-                }
+                move.tilesLeftOnRack = board ? board->TileCount() : 0;
+                const rules::DiscardResult result = rules::DecideDiscard(move);
+                if (result.penalty)
+                    GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
+                EndTurn(result.endsRound, result.finish);
                 return;
             }
         } else if (pile->Consumer() == seat && t == tileDrawnFromDrop) {
@@ -372,14 +368,10 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
 
     // 4. On the table.
     if (Table* table = GameManager::GetTable(); table && Over(p, tableMask)) {
-        if (RefuseBeforeDraw()) {
+        if (const rules::MoveRefusal refusal = rules::CheckTableDrop(turnState, roundState);
+            refusal.Refused()) {
             ReturnToSlot(t);
-            endDrawing();
-            return;
-        }
-        if (roundState == ERoundState::NotOpen) {
-            ReturnToSlot(t);
-            ShowMessage("Must_Open");
+            ShowMessage(refusal.reason);
             endDrawing();
             return;
         }
@@ -412,8 +404,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
 }
 
 GameManager::RoundFinishType PlayerController::FinishTypeAfterPut() const {
-    return roundState == ERoundState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles
-                                                    : FinishType::Finished;
+    return rules::FinishAfterLaying(roundState);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,9 +11,11 @@
 #include <array>
 #include <vector>
 
-#include "game/model/TileEnums.h"
+#include "game/rules/TileFace.h"
 
 namespace okey {
+
+class Tile;  // the scene tile; the sorter only carries a pointer to it, never looks at it
 
 class Sorter {
   public:

@@ -1,0 +1,73 @@
+#pragma once
+// One round of a four-seat table as plain values: the indicator, the stock in drawing order, every
+// rack's slots, the table's rows of laid sets, each seat's discard pile, the put pile, the scores
+// and whose turn it is in which state. It can be copied, compared, written to JSON and read back,
+// so a position can be stored, replayed or handed to a search without any scene.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/rules/SetRules.h"
+#include "game/rules/TileFace.h"
+
+namespace okey::rules {
+
+constexpr int kSeats = 4;
+constexpr int kRackRows = 2;
+
+// What the seat whose turn it is has done so far this turn.
+enum class TurnState : int { Waiting = 0, Began = 1, DrawedFromPile = 2, DrawedFromDrop = 3 };
+// How a seat has opened this round.
+enum class OpenState : int { NotOpen = 0, OpenBySerials = 1, OpenByDoubles = 2 };
+
+// A rack: two rows of slots, each empty or holding one tile. Rows all have the same length.
+struct RackState {
+    std::array<std::vector<std::optional<TileFace>>, kRackRows> rows;
+
+    int TileCount() const;
+    bool operator==(const RackState&) const = default;
+};
+
+// A set laid on the table, its tiles in lying order.
+struct LaidSet {
+    SetType type = SetType::SequentialAscending;
+    std::vector<TileFace> tiles;
+    bool operator==(const LaidSet&) const = default;
+};
+
+struct SeatState {
+    RackState rack;
+    std::vector<TileFace> discards;  // the seat's discard pile, the top last
+    OpenState opened = OpenState::NotOpen;
+    int score = 0;  // the round's score so far (penalties included)
+    bool operator==(const SeatState&) const = default;
+};
+
+struct RoundState {
+    std::optional<TileFace> indicator;  // none before the deal
+    std::vector<TileFace> stock;        // the next tile drawn is the last
+    std::array<SeatState, kSeats> seats;
+    std::vector<LaidSet> table;     // the sets laid out, in the order they were laid
+    std::vector<TileFace> putPile;  // tiles finished with (the winning discard)
+    int turn = 0;                   // seat index 0-3
+    TurnState turnState = TurnState::Waiting;
+
+    // Every tile the round holds, wherever it lies (the indicator included).
+    int TileCount() const;
+    bool operator==(const RoundState&) const = default;
+};
+
+// The round as one JSON object (tile faces as codes "R5", "K13", "J"; empty slots as null).
+std::string WriteJson(const RoundState& state);
+// The round written by WriteJson. Anything malformed (broken JSON, a bad tile code, a seat index
+// out of range, rows of unequal length, a wrong number of seats) gives no state and a reason in
+// `error`; nothing is guessed.
+std::optional<RoundState> ReadJson(std::string_view text, std::string* error = nullptr);
+
+// "R5", "K13", "J"; and back (nothing for a malformed code).
+std::string TileCode(const TileFace& face);
+std::optional<TileFace> ParseTileCode(std::string_view code);
+
+}  // namespace okey::rules

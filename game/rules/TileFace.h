@@ -1,0 +1,38 @@
+#pragma once
+// A tile's identity as it was made: colour, type and number, with no scene and no round behind it.
+// The 106 tiles of a round are two copies of every colour and number 1-13 plus two jokers.
+#include <cstdint>
+
+namespace okey {
+
+enum class TileEColor : int { Black = 0, Blue = 1, Red = 2, Yellow = 3 };
+enum class TileEType : int { Number = 0, Joker = 1 };
+
+namespace rules {
+
+constexpr int kColors = 4;
+constexpr int kHighestNumber = 13;
+// Two copies of every colour and number, and two jokers.
+constexpr int kTilesInRound = 2 * kColors * kHighestNumber + 2;
+
+struct TileFace {
+    TileEColor color = TileEColor::Black;
+    TileEType type = TileEType::Number;
+    int number = 1;  // 1-13; a joker's number carries no meaning
+
+    bool IsJoker() const { return type == TileEType::Joker; }
+    // Two faces are the same tile kind: same colour and number, or both jokers.
+    bool SameKind(const TileFace& other) const {
+        if (IsJoker() || other.IsJoker()) return IsJoker() && other.IsJoker();
+        return color == other.color && number == other.number;
+    }
+    bool operator==(const TileFace&) const = default;
+};
+
+// The number one above n on the 1-13 ring (1 after 13): the okey's number for an indicator n.
+constexpr int NextNumber(int n) {
+    return n >= kHighestNumber ? 1 : n + 1;
+}
+
+}  // namespace rules
+}  // namespace okey
