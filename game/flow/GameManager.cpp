@@ -209,6 +209,7 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
+    RoundView::Register(this);
     // A fresh scene starts from the class's initial values, whatever an earlier scene left.
     minValueToOpenSerial = defaultValueToOpenSerial;
     minNumberToOpenDouble = defaultNumberToOpenDouble;
@@ -220,6 +221,7 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    RoundView::Unregister(this);
 }
 
 void GameManager::Start() {

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 #include "game/flow/PlayerControllerBase.h"
+#include "game/model/RoundView.h"
 #include "game/profile/GameType.h"
 #include "game/rules/Moves.h"
 
@@ -34,7 +35,7 @@ class Table;
 class Tile;
 class TilePile;
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public RoundView {
   public:
     // How a round ended (the rules' finish types, game/rules/Moves.h).
     using RoundFinishType = rules::FinishType;
@@ -107,6 +108,13 @@ class GameManager : public engine::Component {
     static PlayerControllerBase* GetLeadPlayer();
     // Whether sounds play: true without a profile store, else the profile's setting.
     static bool SoundsOn();
+
+    // The live round as the table's components ask for it (RoundView).
+    Tile* RoundIndicator() const override { return indicator; }
+    TilePile* RoundPile() const override { return tilePile; }
+    ::okey::Table* RoundTable() const override { return table; }
+    Seat* RoundUserSeat() const override { return seats[0]; }
+    bool RoundSoundsOn() const override { return SoundsOn(); }
     // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
     static std::string RoundFinishTypeName(RoundFinishType type);
     // 101 penalty points for the controller's seat, shown at once.

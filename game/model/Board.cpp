@@ -14,8 +14,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/config/ConfigManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
+#include "game/model/RoundView.h"
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
@@ -266,7 +266,7 @@ Tile* Board::GetDroppableTile() {
 }
 
 EPutActionResult Board::PutATileOnTable() {
-    Table* table = GameManager::GetTable();
+    Table* table = RoundView::GetTable();
     if (!table) return EPutActionResult::NothingToPut;
     for (int r = 0; r < 2; ++r) {
         for (int s = 0; s < maxSlotsInRow; ++s) {

@@ -6,14 +6,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
-#include "game/flow/GameManager.h"
+#include "game/model/RoundView.h"
 #include "game/model/TilePile.h"
 
 namespace okey {
 
 namespace {
 float StockShrinkScale() {
-    const TilePile* pile = GameManager::Pile();
+    const TilePile* pile = RoundView::Pile();
     return pile ? pile->ShrinkScale() : 0.95f;
 }
 }  // namespace

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/flow/GameManager.h"
 #include "game/model/Board.h"
+#include "game/model/RoundView.h"
 #include "game/model/Seat.h"
 
 namespace okey {
@@ -29,8 +29,8 @@ void PutPile::PutTile(Tile* tile) {
 
 void PutPile::OnTileArrived(Tile* tile) {
     tile->NotifyOnAnimEnd -= DNotifyOnTileArrived;
-    Table* table = GameManager::GetTable();
-    Seat* user = GameManager::UserSeat();
+    Table* table = RoundView::GetTable();
+    Seat* user = RoundView::UserSeat();
     Board* rack = user ? user->Board() : nullptr;
     const Table::RegisterResult result =
         table ? table->RegisterTile(tile) : Table::RegisterResult{false, nullptr, tile};

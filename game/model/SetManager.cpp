@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/flow/GameManager.h"
 #include "game/model/Board.h"
+#include "game/model/RoundView.h"
 #include "game/model/Table.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
@@ -264,7 +264,7 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
 
 void SetManager::OpenSetslInternal(int key, SortType type) {
     BoardInfo* info = Info(key);
-    Table* table = GameManager::GetTable();
+    Table* table = RoundView::GetTable();
     if (!info || !info->board || !table) return;
     Board& board = *info->board;
     std::vector<TileSet*> keep;
@@ -316,7 +316,7 @@ void SetManager::SetManagerResetInternal() {
 }
 
 void SetManager::UpdatePuttableTilesInternal() {
-    const TilePile* pile = GameManager::Pile();
+    const TilePile* pile = RoundView::Pile();
     if (!pile) return;
     for (Tile* tile : pile->Tiles())
         if (tile) tile->UpdatePuttable();

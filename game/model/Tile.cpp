@@ -12,9 +12,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
+#include "game/model/RoundView.h"
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
@@ -33,13 +33,13 @@ float AngleDistance(float a, float b) {
 }  // namespace
 
 rules::OkeyRule Tile::RoundRule() {
-    if (const Tile* indicator = GameManager::Indicator()) return rules::OkeyRule(indicator->Face());
+    if (const Tile* indicator = RoundView::Indicator()) return rules::OkeyRule(indicator->Face());
     return {};
 }
 
 rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule) const {
     rules::SetTile read = rules::ReadForSet(rule, Face());
-    if (read.okey && this == GameManager::Indicator()) read.okey = false;
+    if (read.okey && this == RoundView::Indicator()) read.okey = false;
     return read;
 }
 
@@ -57,7 +57,7 @@ int Tile::Number() const {
 
 bool Tile::IsOkey() const {
     if (type == EType::Joker) return false;
-    const Tile* indicator = GameManager::Indicator();
+    const Tile* indicator = RoundView::Indicator();
     if (!indicator || indicator == this) return false;
     return rules::OkeyRule(indicator->Face()).IsOkey(Face());
 }
@@ -101,7 +101,7 @@ void Tile::OnBoardRegister(Board* board) {
     owningPlayer = board ? board->OwningPlayer() : nullptr;
     // Only the user's rack shows its tiles; an okey stays face down even there. When the computer
     // plays the user's seat (autoplay), that rack still shows its faces so the game can be watched.
-    const Seat* userSeat = GameManager::UserSeat();
+    const Seat* userSeat = RoundView::UserSeat();
     const bool usersRack = owningPlayer && (owningPlayer->IsPlayerControlled() ||
                                             (board && userSeat && userSeat->Board() == board));
     if (usersRack && isFlipped && !IsOkey()) Flip();
@@ -128,7 +128,7 @@ void Tile::UpdatePuttable() {
     if (IsOkey()) {
         isPuttableOnTable = true;
     } else {
-        const Table* table = GameManager::GetTable();
+        const Table* table = RoundView::GetTable();
         isPuttableOnTable = table && table->IsPuttable(this);
     }
     SetTheme();
@@ -151,7 +151,7 @@ void Tile::ResetTile() {
 }
 
 void Tile::PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips) {
-    if (!GameManager::SoundsOn() || !source || clips.empty()) return;
+    if (!RoundView::SoundsOn() || !source || clips.empty()) return;
     // Which click plays is cosmetic: it must not move the game's stream (the next deal, the pauses).
     const int i = engine::CosmeticRandom::Range(0, static_cast<int>(clips.size()));
     source->SetClip(clips[static_cast<size_t>(i)]);
@@ -208,7 +208,7 @@ void Tile::Initialize() {
 
 bool Tile::PuttableMarkerShown() const {
     return !IsOkey() && !isFlipped && isPuttableOnTable && !isRegisteredToTable &&
-           this != GameManager::Indicator();
+           this != RoundView::Indicator();
 }
 
 void Tile::SetTheme() {
