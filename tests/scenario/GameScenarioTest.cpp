@@ -26,6 +26,7 @@
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "unit/common/EngineTestSupport.h"
 
 namespace okey {
 namespace {
@@ -43,15 +44,10 @@ struct GameResult {
 class GameScenario : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetLevel("error");
-        engine::Engine::Get().Shutdown();
-        engine::Time::Reset();
-        engine::Time::SetVirtual(true, 1.0f / 60.0f);
-        engine::Screen::SetSize(1280, 720);
+        testsupport::ResetEngine();
         engine::Fonts::Install(nullptr);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-scenario-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
+        dataDir = testsupport::MakeTempFolder("okey-scenario");
+        ASSERT_FALSE(dataDir.empty());
         engine::Platform::SetPersistentDataPath(dataDir);
         LaunchOptions::SetAutoplay(true);
         RegisterScenes();

@@ -20,6 +20,7 @@
 #include "game/model/SpriteRegistry.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "unit/common/EngineTestSupport.h"
 
 namespace okey {
 namespace {
@@ -27,14 +28,9 @@ namespace {
 class SceneArt : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetLevel("error");
-        engine::Engine::Get().Shutdown();
-        engine::Time::Reset();
-        engine::Time::SetVirtual(true, 1.0f / 60.0f);
-        engine::Screen::SetSize(1280, 720);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-art-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
+        testsupport::ResetEngine();
+        dataDir = testsupport::MakeTempFolder("okey-art");
+        ASSERT_FALSE(dataDir.empty());
         engine::Platform::SetPersistentDataPath(dataDir);
         LaunchOptions::SetAutoplay(true);
         RegisterScenes();

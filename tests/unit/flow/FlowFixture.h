@@ -44,6 +44,7 @@
 #include "game/scenes/LaunchOptions.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
+#include "unit/common/EngineTestSupport.h"
 
 namespace okey::flowtest {
 
@@ -119,17 +120,12 @@ class RecordingAnalytics : public AnalyticsController {
 class FlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetLevel("error");
-        engine::Engine::Get().Shutdown();
-        engine::Time::Reset();
-        engine::Time::SetVirtual(true, 1.0f / 60.0f);
-        engine::Screen::SetSize(1280, 720);
+        testsupport::ResetEngine();
         engine::Fonts::Install(nullptr);
         engine::Random::Seed(20261223);
         okey::LaunchOptions::SetAutoplay(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-flow-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
+        dataDir = testsupport::MakeTempFolder("okey-flow");
+        ASSERT_FALSE(dataDir.empty());
         engine::Platform::SetPersistentDataPath(dataDir);
         ControllerRegistry::Register("ScriptedUser", [](engine::SceneObject& o) -> PlayerControllerBase& {
             return o.AddComponent<ScriptedController>(true);

@@ -34,6 +34,7 @@
 #include "game/services/NotificationController.h"
 #include "game/services/NotificationScheduler.h"
 #include "game/services/ServiceHooks.h"
+#include "unit/common/EngineTestSupport.h"
 
 namespace okey::menutest {
 
@@ -56,18 +57,13 @@ class RecordingScheduler : public NotificationScheduler {
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetLevel("error");
-        engine::Engine::Get().Shutdown();
-        engine::Time::Reset();
-        engine::Time::SetVirtual(true, 1.0f / 60.0f);
-        engine::Screen::SetSize(1280, 720);
+        testsupport::ResetEngine();
         engine::Fonts::Install(nullptr);
         engine::Random::Seed(20261224);
         engine::Input::BeginFrame();
         LaunchOptions::SetAutoplay(false);
-        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
+        dataDir = testsupport::MakeTempFolder("okey-menu");
+        ASSERT_FALSE(dataDir.empty());
         engine::Platform::SetPersistentDataPath(dataDir);
         engine::Platform::SetSystemLanguage("en-US");
         // The menu's services: the hourly gift asks a port where nothing listens (a quick failure,

@@ -29,17 +29,14 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/ServiceHooks.h"
 #include "game/services/WallClock.h"
+#include "unit/common/EngineTestSupport.h"
 
 namespace okey::servicestest {
 
 class ServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Log::SetLevel("off");
-        engine::Engine::Get().Shutdown();
-        engine::Time::Reset();
-        engine::Time::SetVirtual(true, 1.0f / 60.0f);
-        engine::Screen::SetSize(1280, 720);
+        testsupport::ResetEngine("off");
         engine::Fonts::Install(nullptr);
         engine::Random::Seed(20261224);
         engine::Platform::SetAssetsPath(OKEY_SOURCE_ASSETS);
@@ -47,9 +44,8 @@ class ServicesTest : public ::testing::Test {
         LocalizationManager::Reset();
         LaunchOptions::SetAutoplay(false);
         ServiceHooks::Reset();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "okey-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dataDir = tmpl;
+        dataDir = testsupport::MakeTempFolder("okey-services");
+        ASSERT_FALSE(dataDir.empty());
         engine::Platform::SetPersistentDataPath(dataDir);
         BuildSettings::Reload();
         now = std::chrono::system_clock::from_time_t(1798120800);  // 2026-12-24 14:00 UTC
