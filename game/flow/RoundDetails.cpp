@@ -126,6 +126,8 @@ void RoundDetails::Show(const std::string& name, int round, const rules::RoundBr
     for (size_t i = 0; i < lines.size(); ++i) {
         lines[i]->SetText(i < texts.size() ? texts[i] : std::string());
         lines[i]->gameObject()->SetActive(i < texts.size());
+        // The last line is the score the table shows: it stands out.
+        lines[i]->SetBold(i + 1 == texts.size());
     }
 }
 

@@ -125,7 +125,6 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
         details.lines.push_back(&AddText(scene, frame, "Line" + std::to_string(k),
                                          {0, kFirstLineY - kLineStep * static_cast<float>(k)}, {680, 30}, 19,
                                          kInk, engine::Text::Anchor::MiddleLeft));
-    // The last line is the score: it stands out.
     RoundDetails* d = &details;
     engine::UIImage& back = ui.Panel("BackButton", frame, {0, -kDetailsSize.y + 40}, {200, 48},
                                      Color::Rgb(58, 96, 74), {0.5f, 1.0f});
