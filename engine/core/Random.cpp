@@ -30,6 +30,8 @@ State MakeState(uint64_t seed) {
 constexpr uint64_t kDefaultSeed = 0x0c3e101;
 // Mixed into the seed for the cosmetic generator, so its stream is unrelated to the game's.
 constexpr uint64_t kCosmeticSalt = 0xC05E71C5A17ull;
+// And for the salt generator.
+constexpr uint64_t kSaltStreamMix = 0x5A17D5EA1ull;
 
 State& Shared() {
     static State st = MakeState(kDefaultSeed);
@@ -38,6 +40,11 @@ State& Shared() {
 
 State& Cosmetic() {
     static State st = MakeState(kDefaultSeed ^ kCosmeticSalt);
+    return st;
+}
+
+State& Salts() {
+    static State st = MakeState(kDefaultSeed ^ kSaltStreamMix);
     return st;
 }
 
@@ -88,6 +95,7 @@ float ValueOf(State& st) {
 void Random::Seed(uint64_t seed) {
     Shared() = MakeState(seed);
     Cosmetic() = MakeState(seed ^ kCosmeticSalt);
+    Salts() = MakeState(seed ^ kSaltStreamMix);
 }
 
 uint64_t Random::EntropySeed() {
@@ -133,6 +141,14 @@ float CosmeticRandom::Range(float minInclusive, float maxInclusive) {
 
 uint64_t CosmeticRandom::DrawCount() {
     return Cosmetic().draws;
+}
+
+uint64_t SaltRandom::Next() {
+    return NextOf(Salts());
+}
+
+uint64_t SaltRandom::DrawCount() {
+    return Salts().draws;
 }
 
 }  // namespace engine

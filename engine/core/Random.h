@@ -42,4 +42,13 @@ class CosmeticRandom {
     static uint64_t DrawCount();
 };
 
+// A third generator of the same kind, derived from the shared generator's seed without drawing from
+// it, for values that must be reproducible from the launch seed but must never change the game's
+// stream: the salts of commitments.
+class SaltRandom {
+  public:
+    static uint64_t Next();
+    static uint64_t DrawCount();
+};
+
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/profile/UltimateScript.h"
+#include "game/rules/RoundState.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
@@ -357,6 +358,68 @@ void GameManager::SetBetTexts() {
     ShowNumber(potText, std::to_string(potShare));
 }
 
+void GameManager::SealNewDeal() {
+    rules::DealOptions options;
+    options.startingSeat = currentPlayerIndex;
+    options.okeyForSeat0 = _doGiveExtraJoker;
+    // Sealed as one byte: only the counts a stock of 106 can serve (as the deal would cut it).
+    options.tilesPerSeat = std::clamp(ConfigManager::GameConfig->distributedTileCountOnRoundStart, 0,
+                                      (rules::kTilesInRound - 2) / 4);
+    const uint64_t seed = engine::Random::Next();
+    rules::DealSalt salt{};
+    for (size_t half = 0; half < 2; ++half) {
+        const uint64_t bits = engine::SaltRandom::Next();
+        for (size_t k = 0; k < 8; ++k) salt[half * 8 + k] = static_cast<uint8_t>(bits >> (56 - 8 * k));
+    }
+    roundSeal = rules::MakeRoundSeal(seed, options, salt);
+    roundDeal = rules::DealRound(seed, options);
+    engine::Log::Info("deal seal of game {} round {}: {}", gamesStarted, roundCount,
+                      rules::ToHex(roundSeal.commitment));
+    if (dealSealText) {
+        dealSealText->SetText(DealSealCaption(roundSeal));
+        dealSealText->gameObject()->SetActive(true);
+    }
+}
+
+void GameManager::RevealDeal() {
+    const rules::DealOptions& o = roundSeal.options;
+    engine::Log::Info(
+        "deal opened, game {} round {}: seed {} salt {} (starting seat {}, okey for seat 0 {}, "
+        "{} tiles per seat)",
+        gamesStarted, roundCount, roundSeal.seed, rules::ToHex(roundSeal.salt), o.startingSeat,
+        o.okeyForSeat0 ? "yes" : "no", o.tilesPerSeat);
+    // What the racks really held after the deal, for anyone comparing it with the opened seal.
+    for (size_t s = 0; s < laidRacks.size(); ++s) {
+        std::string tiles;
+        for (const rules::TileFace& face : laidRacks[s])
+            tiles += (tiles.empty() ? "" : " ") + rules::TileCode(face);
+        engine::Log::Info("dealt to seat {}: {}", s, tiles);
+    }
+    if (scoreboard) scoreboard->SetDealReveal(DealRevealText(roundSeal));
+}
+
+void GameManager::RecordLaidRacks() {
+    for (size_t s = 0; s < 4; ++s) {
+        laidRacks[s].clear();
+        if (!seats[s] || !seats[s]->Board()) continue;
+        for (const auto& row : seats[s]->Board()->Tiles())
+            for (const Tile* t : row)
+                if (t) laidRacks[s].push_back(t->Face());
+    }
+}
+
+std::string GameManager::DealSealCaption(const rules::RoundSeal& seal) {
+    return Localized("Deal_Seal") + ": " + rules::ShortCommitment(seal.commitment);
+}
+
+std::string GameManager::DealRevealText(const rules::RoundSeal& seal) {
+    std::string text =
+        WithValue(Localized("Deal_Seal_Opened"), "{seal}", rules::ShortCommitment(seal.commitment));
+    text = WithValue(text, "{seed}", std::to_string(seal.seed));
+    text = WithValue(text, "{salt}", rules::ToHex(seal.salt));
+    return text;
+}
+
 void GameManager::UpdateIndicators() {
     ShowNumber(indicatorSerialText, std::to_string(minValueToOpenSerial));
     const std::string pairs = std::to_string(minNumberToOpenDouble);
@@ -386,7 +449,8 @@ void GameManager::StartNewRound() {
         engine::Log::Error("game manager: no stock; the round cannot be dealt");
         return;
     }
-    tilePile->PileReset();
+    SealNewDeal();
+    tilePile->PileReset(roundDeal);
     if (table) table->TableReset();
     for (Seat* seat : seats)
         if (seat) seat->SeatReset();
@@ -403,12 +467,12 @@ void GameManager::StartNewRound() {
         if (indicator->IsFlipped()) indicator->Flip();
     }
 
-    if (_doGiveExtraJoker) {
-        tilePile->SetTopTileAsJoker();
-        _doGiveExtraJoker = false;
-    }
+    // The help okey is in the deal already: it lies on top of the stock, for seat 0's first tile.
+    _doGiveExtraJoker = false;
 
-    const int perSeat = ConfigManager::GameConfig->distributedTileCountOnRoundStart;
+    // As many as the deal gave each seat (a seat that does not start holds exactly that).
+    const int perSeat =
+        static_cast<int>(roundDeal.racks[static_cast<size_t>((currentPlayerIndex + 1) % 4)].size());
     for (Seat* seat : seats) {
         for (int k = 0; k < perSeat; ++k) {
             Tile* tile = tilePile->DrawTile();
@@ -419,6 +483,7 @@ void GameManager::StartNewRound() {
         if (Tile* extra = tilePile->DrawTile()) starter->AddTile(extra);
     }
 
+    RecordLaidRacks();
     if (Seat* user = seats[0]; user && user->Board())
         SetManager::SortBoard(user->Board()->SetManagerKey(), SetManager::SortType::Serial);
 
@@ -550,6 +615,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
 
     isRoundInProgress = false;
     if (userPlayerController) userPlayerController->StopDragging();
+    RevealDeal();
 
     const DataContainer* data = DataContainer::Instance();
     const std::string roomLabel = "Room " + std::to_string(data ? data->RoomIndex : 0);
@@ -589,6 +655,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (leader != userPlayerController) _doGiveExtraJoker = true;
 
     roundHistory.push_back(playerRoundScores);
+    BreakDownRound(finishType, finisher);
     Report(finishType, finisher);
 
     if (roundCount < totalRoundCount) {
@@ -639,6 +706,29 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     if (data) data->HasSeenRateUsRecently = false;
     // The won gold and the statistics reach the device now, so a crash cannot take the game with it.
     if (store && !store->Save()) engine::Log::Error("the profile could not be saved after the game");
+}
+
+void GameManager::BreakDownRound(RoundFinishType finishType, int finisher) {
+    rules::RoundEnd end;
+    if (indicator) end.rule = rules::OkeyRule(indicator->Face());
+    end.finish = finishType;
+    end.okeyOnRackPoints = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
+    for (size_t i = 0; i < 4; ++i) {
+        rules::SeatRoundEnd seat;
+        if (i < playerControllers.size())
+            seat.opened = static_cast<rules::OpenState>(static_cast<int>(playerControllers[i]->RoundState()));
+        if (seats[i] && seats[i]->Board())
+            for (const auto& row : seats[i]->Board()->Tiles())
+                for (const Tile* t : row)
+                    if (t) seat.rack.push_back(t->Face());
+        seat.finisher = static_cast<int>(i) == finisher;
+        seat.penalties = roundPenalties[i];
+        roundBreakdowns[i] = rules::BreakDownSeat(end, seat);
+        if (roundBreakdowns[i].score != playerRoundScores[i])
+            engine::Log::Error("round breakdown of seat {} adds up to {}, the round's score is {}", i,
+                               roundBreakdowns[i].score, playerRoundScores[i]);
+    }
+    if (scoreboard) scoreboard->SetBreakdowns(roundBreakdowns, finishType);
 }
 
 void GameManager::Report(RoundFinishType finishType, int finisher) {

@@ -17,7 +17,10 @@
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/RoundView.h"
 #include "game/profile/GameType.h"
+#include "game/rules/Deal.h"
+#include "game/rules/DealSeal.h"
 #include "game/rules/Moves.h"
+#include "game/rules/RoundBreakdown.h"
 
 namespace engine {
 class SceneObject;
@@ -160,6 +163,8 @@ class GameManager : public engine::Component, public RoundView {
     engine::Text* indicatorDoubleText = nullptr;
     engine::Text* goldOnTableText = nullptr;
     engine::Text* potText = nullptr;
+    // The short form of the round's deal seal, shown on the table while the round is played.
+    engine::Text* dealSealText = nullptr;
     Scoreboard* scoreboard = nullptr;
     PopUpMessage* popUpMessage = nullptr;
     PotBroken* potBroken = nullptr;
@@ -195,6 +200,20 @@ class GameManager : public engine::Component, public RoundView {
     // The final scores of the rounds settled in the current game, in order.
     const std::vector<std::array<int, 4>>& RoundHistory() const { return roundHistory; }
     const std::array<int, 4>& RoundPenalties() const { return roundPenalties; }
+    // The seal of the round in play, or of the last one dealt: the shuffle seed, the salt, the
+    // deal's options and the commitment (a plain record, so a saved game can keep it).
+    const rules::RoundSeal& RoundSealRecord() const { return roundSeal; }
+    // The deal that round was laid out from.
+    const rules::DealtRound& RoundDeal() const { return roundDeal; }
+    // What each seat's rack held right after the deal was laid out on the table.
+    const std::array<std::vector<rules::TileFace>, 4>& LaidRacks() const { return laidRacks; }
+    // The text the table shows for a seal ("Deal seal: 1a2b3c4d5e6f") and the score table's line
+    // that opens it after the round (seed and salt).
+    static std::string DealSealCaption(const rules::RoundSeal& seal);
+    static std::string DealRevealText(const rules::RoundSeal& seal);
+    // How each seat's score of the last settled round is made up (index = seat), computed from the
+    // round's end state by the rules; its scores equal the round's row.
+    const std::array<rules::RoundBreakdown, 4>& RoundBreakdowns() const { return roundBreakdowns; }
     // The seat index of a controller, -1 when it plays at no seat of this table.
     int SeatIndexOf(const PlayerControllerBase* controller) const;
 
@@ -210,6 +229,12 @@ class GameManager : public engine::Component, public RoundView {
     std::string CardName(const PlayerControllerBase* controller) const;
     void RequestInterstitial();
     void SwitchUserControlsOff();
+    // Draws the round's shuffle seed (one draw of the shared generator) and salt (the salt
+    // generator), deals, seals and logs the commitment.
+    void SealNewDeal();
+    void RevealDeal();
+    void RecordLaidRacks();
+    void BreakDownRound(RoundFinishType finishType, int finisher);
 
     static inline GameManager* instance = nullptr;
 
@@ -242,6 +267,11 @@ class GameManager : public engine::Component, public RoundView {
     int turnsInRound = 0;
     std::array<int, 4> roundPenalties{};
     std::vector<std::array<int, 4>> roundHistory;
+    rules::RoundSeal roundSeal;
+    rules::DealtRound roundDeal;
+    // The tiles each rack held right after the deal was laid out (before any arrangement).
+    std::array<std::vector<rules::TileFace>, 4> laidRacks{};
+    std::array<rules::RoundBreakdown, 4> roundBreakdowns{};
 };
 
 }  // namespace okey

@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PlayerControllerBase.h"
+#include "game/flow/RoundDetails.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Seat.h"
 #include "game/profile/UltimateScript.h"
@@ -69,6 +70,7 @@ void Scoreboard::EnsureInitialized() {
 
 void Scoreboard::Initialize(const std::vector<std::string>& playerNames) {
     EnsureInitialized();
+    plainNames = playerNames;
     // Names are player-typed: shown literally, never read as rich-text tags.
     for (size_t i = 0; i < names.size() && i < playerNames.size(); ++i)
         names[i]->SetText(engine::RichText::Escape(playerNames[i]));
@@ -84,6 +86,27 @@ void Scoreboard::ResetScoreboard() {
     SetText(title, Localized("Score_Table"));
     if (subtitle) subtitle->gameObject()->SetActive(true);
     SetRoundEnding("");
+    SetDealReveal("");
+    hasBreakdowns = false;
+    if (details) details->Hide();
+}
+
+void Scoreboard::SetDealReveal(const std::string& text) {
+    SetText(dealReveal, text);
+}
+
+void Scoreboard::SetBreakdowns(const std::array<rules::RoundBreakdown, 4>& seatBreakdowns,
+                               rules::FinishType finish) {
+    breakdowns = seatBreakdowns;
+    hasBreakdowns = true;
+    breakdownRound = RowCount();
+    if (details) details->finish = finish;
+}
+
+void Scoreboard::ShowDetails(int seat) {
+    if (!details || !hasBreakdowns || shownType == Type::Regular || seat < 0 || seat > 3) return;
+    const auto i = static_cast<size_t>(seat);
+    details->Show(i < plainNames.size() ? plainNames[i] : std::string(), breakdownRound, breakdowns[i]);
 }
 
 void Scoreboard::SetRoundEnding(const std::string& text) {
@@ -149,6 +172,13 @@ void Scoreboard::PopUp(int typeValue) {
 void Scoreboard::PopUp(Type type) {
     EnsureInitialized();
     gameObject()->SetActive(true);
+    shownType = type;
+    if (details) details->Hide();
+    // The opened seal and the details belong to the round just settled, not to one in play.
+    const bool afterRound = type != Type::Regular;
+    SetShown(dealReveal ? dealReveal->gameObject() : nullptr, afterRound);
+    SetShown(dealCheck, afterRound);
+    SetShown(detailsHint, afterRound && hasBreakdowns);
 
     const std::string typeName =
         GameManager::GetGameType() == GameType::Folding ? Localized("Game_Type_2") : Localized("Game_Type_1");

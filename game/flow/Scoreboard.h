@@ -4,11 +4,13 @@
 // round the user can open it to look (Regular mode, with a Close button).
 //
 // The scene wires the parts below and the buttons' actions; the component fills and shows them.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
+#include "game/rules/RoundBreakdown.h"
 
 namespace engine {
 class RectTransform;
@@ -17,6 +19,8 @@ class Text;
 }  // namespace engine
 
 namespace okey {
+
+class RoundDetails;
 
 class Scoreboard : public engine::Component {
   public:
@@ -45,6 +49,22 @@ class Scoreboard : public engine::Component {
     engine::SceneObject* newGameButton = nullptr;
     engine::SceneObject* winBackground = nullptr;
     engine::SceneObject* notEnoughGold = nullptr;
+    // After a round: the line opening the round's deal seal (seed and salt), the line saying how to
+    // check it, and the hint that a name opens the seat's details. Hidden while a round is played.
+    engine::Text* dealReveal = nullptr;
+    engine::SceneObject* dealCheck = nullptr;
+    engine::SceneObject* detailsHint = nullptr;
+    // The details view of one seat (RoundDetails), opened by ShowDetails.
+    RoundDetails* details = nullptr;
+
+    // The opened seal of the round just settled.
+    void SetDealReveal(const std::string& text);
+    // How each seat's score of the round just settled is made up (index = seat).
+    void SetBreakdowns(const std::array<rules::RoundBreakdown, 4>& breakdowns, rules::FinishType finish);
+    // Opens the details of a seat of the last settled round; nothing while a round is played (the
+    // Regular table) or before any round was settled.
+    void ShowDetails(int seat);
+    bool HasBreakdowns() const { return hasBreakdowns; }
 
     // Writes the four names; every total shows "-".
     void Initialize(const std::vector<std::string>& names);
@@ -83,6 +103,11 @@ class Scoreboard : public engine::Component {
     std::vector<engine::Text*> totalScores;
     std::vector<engine::SceneObject*> rows;
     bool initialized = false;
+    std::vector<std::string> plainNames;
+    std::array<rules::RoundBreakdown, 4> breakdowns{};
+    bool hasBreakdowns = false;
+    int breakdownRound = 0;
+    Type shownType = Type::Regular;
 };
 
 }  // namespace okey

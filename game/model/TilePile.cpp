@@ -76,9 +76,10 @@ void TilePile::GenerateTiles() {
                     MakeTile(static_cast<Tile::EColor>(c), Tile::EType::Number, n);
     tiles[104] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
     tiles[105] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
+    tilesById = tiles;
 }
 
-void TilePile::PileReset() {
+void TilePile::CollectTiles() {
     const engine::Vec3 position = transform()->position();
     const float rotation = transform()->rotation();
     for (Tile* tile : tiles) {
@@ -89,9 +90,17 @@ void TilePile::PileReset() {
         object->transform().SetPosition(position);
         object->transform().SetRotation(rotation);
     }
-    Utility::Shuffle(tiles);
+}
+
+void TilePile::FinishReset() {
     index = 0;
     locked = false;
+    SetVisibility(true);
+}
+
+void TilePile::PileReset() {
+    CollectTiles();
+    Utility::Shuffle(tiles);
     // The indicator (the first tile drawn) is never a joker.
     if (tiles[0]->Type() == Tile::EType::Joker) {
         for (size_t i = 1; i <= 2; ++i) {
@@ -101,7 +110,28 @@ void TilePile::PileReset() {
             }
         }
     }
-    SetVisibility(true);
+    FinishReset();
+}
+
+void TilePile::PileReset(const rules::DealtRound& deal) {
+    CollectTiles();
+    // Only an order that names every tile once can be laid out.
+    std::vector<bool> seen(tilesById.size(), false);
+    bool whole = deal.order.size() == tilesById.size();
+    for (size_t i = 0; whole && i < deal.order.size(); ++i) {
+        const int id = deal.order[i];
+        whole = id >= 0 && static_cast<size_t>(id) < seen.size() && !seen[static_cast<size_t>(id)];
+        if (whole) seen[static_cast<size_t>(id)] = true;
+    }
+    if (whole) {
+        for (size_t i = 0; i < deal.order.size(); ++i)
+            tiles[i] = tilesById[static_cast<size_t>(deal.order[i])];
+    } else {
+        engine::Log::Error(
+            "stock: the deal does not name each of the {} tiles once; the stock keeps its order",
+            tilesById.size());
+    }
+    FinishReset();
 }
 
 Tile* TilePile::DrawTile() {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "game/model/Tile.h"
+#include "game/rules/Deal.h"
 
 namespace engine {
 class BoxCollider;
@@ -31,6 +32,10 @@ class TilePile : public engine::Component {
 
     // Collects every tile and starts a round's stock: shuffled, the top never a joker, visible.
     void PileReset();
+    // The same, with the stock laid out in the deal's order instead of a shuffle of its own: the
+    // tile of id k (rules::TileOfId) goes where the deal put id k, so the draws of the round hand
+    // out exactly the deal's indicator, racks and stock.
+    void PileReset(const rules::DealtRound& deal);
     // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
     // finished first, so that tile comes out again.
     Tile* DrawTile();
@@ -56,6 +61,8 @@ class TilePile : public engine::Component {
 
   private:
     void Initialize();
+    void CollectTiles();
+    void FinishReset();
     void SetTheme();
     void GenerateTiles();
     void SetVisibility(bool isVisible);
@@ -65,6 +72,8 @@ class TilePile : public engine::Component {
     Tile* MakeTile(Tile::EColor color, Tile::EType type, int number);
 
     std::vector<Tile*> tiles;
+    // The tiles by id: where GenerateTiles made them, before any shuffle.
+    std::vector<Tile*> tilesById;
     int index = 0;
     bool locked = false;
     float shrinkScale = 0.95f;

@@ -23,6 +23,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/config/DataContainer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/RoundDetails.h"
 #include "game/flow/Scoreboard.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/players/Mascot.h"
@@ -180,7 +181,10 @@ void GameControls::Update() {
         } else if (Scoreboard* board = TheScoreboard()) {
             // Esc closes the table only when it was opened to look (during a round it has a Close
             // button); after a round the table's own buttons lead on.
-            if (!board->IsShown())
+            // A seat's details over the table close first.
+            if (board->details && board->details->IsShown())
+                board->details->Hide();
+            else if (!board->IsShown())
                 board->PopUp(Scoreboard::Type::Regular);
             else if (board->closeButton && board->closeButton->activeSelf())
                 board->PopDown();

@@ -54,6 +54,7 @@
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AutoplayContinue.h"
 #include "game/scenes/AvatarArt.h"
+#include "game/scenes/DealSealViews.h"
 #include "game/scenes/GameControls.h"
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/LaunchOptions.h"
@@ -599,9 +600,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         hints.okeyHint = note.gameObject();
         note.gameObject()->SetActive(false);
     }
+    engine::Text& dealSeal = BuildDealSealLabel(scene, canvas);  // the round's deal seal, short form
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
+    AddRoundDetails(scene, scoreboard);     // the opened seal and each seat's round details
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 
     // --- The game manager, wired to everything above ---
@@ -612,6 +615,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     gm.indicatorDoubleText = &doubleText;
     gm.goldOnTableText = &goldText;
     gm.potText = &potText;
+    gm.dealSealText = &dealSeal;
     gm.scoreboard = &scoreboard;
     gm.popUpMessage = &message;
     gm.potBroken = &potBroken;

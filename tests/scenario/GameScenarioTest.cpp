@@ -135,7 +135,7 @@ TEST_F(GameScenario, SeededThreeRoundGameKeepsEveryInvariantAndReplaysToTheSameS
 
     // Golden: seed 7 on the shipped configuration. Read from a simulate log whose rounds were
     // checked by hand against the rules (rack totals, finisher rewards, factors).
-    EXPECT_EQ(first.totals, (std::array<int, 4>{370, 606, 303, 230}));
+    EXPECT_EQ(first.totals, (std::array<int, 4>{243, 438, 303, 104}));
     EXPECT_EQ(first.winner, 3);
 
     // The same seed in a fresh scene plays the same game.
