@@ -33,6 +33,14 @@ void AddUnique(std::vector<Table::TileInfo>& list, Table::TileInfo info) {
     if (std::find(list.begin(), list.end(), info) == list.end()) list.push_back(info);
 }
 
+// The bit of a face 1-13 in Table::puttableMask; 0 for a value outside 1-13 (kept in the list only).
+std::uint64_t FaceBit(int number, TileEColor color) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    const int c = static_cast<int>(color);
+    if (c < 0 || c >= rules::kColors) return 0;
+    return std::uint64_t{1} << (c * rules::kHighestNumber + number - 1);
+}
+
 // Colours held by the non-okey tiles of a set, as a four-bit mask.
 unsigned ColorsHeld(const TileSet& set) {
     unsigned mask = 0;
@@ -227,6 +235,7 @@ void Table::Initialize() {
     }
     rows.assign(static_cast<size_t>(numberOfRows), std::vector<Row>(static_cast<size_t>(ColumnCount())));
     puttableTiles.clear();
+    puttableMask = 0;
 }
 
 void Table::SetTheme() {
@@ -405,8 +414,12 @@ bool Table::UnregisterTile(Tile* tile, Tile* switchWith) {
 }
 
 bool Table::IsPuttable(const Tile* tile) const {
-    if (!tile) return false;
-    const TileInfo face{tile->Number(), tile->TileColor()};
+    return tile && IsPuttable(tile->Number(), tile->TileColor());
+}
+
+bool Table::IsPuttable(int number, TileEColor color) const {
+    if (const std::uint64_t bit = FaceBit(number, color)) return (puttableMask & bit) != 0;
+    const TileInfo face{number, color};
     return std::find(puttableTiles.begin(), puttableTiles.end(), face) != puttableTiles.end();
 }
 
@@ -414,6 +427,8 @@ void Table::UpdatePuttableTiles() {
     puttableTiles.clear();
     for (const auto& row : rows)
         for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles);
+    puttableMask = 0;
+    for (const TileInfo& face : puttableTiles) puttableMask |= FaceBit(face.Value, face.Color);
     SetManager::UpdatePuttableTiles();
 }
 
@@ -447,6 +462,7 @@ void Table::Dehighlight() {
 void Table::TableReset() {
     doubleHasBeenOpened = false;
     puttableTiles.clear();
+    puttableMask = 0;
     for (auto& row : rows) {
         for (Row& r : row) {
             // The opened sets end with the round (their tiles were reset with the stock).

@@ -11,9 +11,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/model/Draggable2D.h"
 #include "game/model/MulticastDelegate.h"
 #include "game/model/TileEnums.h"
-#include "game/players/Draggable2D.h"
 #include "game/rules/OkeyRule.h"
 #include "game/rules/SetRules.h"
 
@@ -28,6 +28,7 @@ namespace okey {
 
 class Board;
 class DropPile;
+class Table;
 class TileSet;
 
 class Tile : public Draggable2D {
@@ -106,6 +107,17 @@ class Tile : public Draggable2D {
     void UpdatePuttable();
     void ResetTile();
 
+    // What a refresh of every tile's puttable flag reads once for all of them: the round's
+    // indicator, its okey rule and the table (RoundView). Nothing a tile's refresh changes.
+    struct RoundReading {
+        const Tile* indicator = nullptr;
+        rules::OkeyRule rule;
+        const Table* table = nullptr;
+    };
+    static RoundReading ReadRound();
+    // UpdatePuttable() with the round already read; the same flag and look.
+    void UpdatePuttable(const RoundReading& round);
+
     // --- Drag steps (world points) ---
     void OnDragBegin(engine::Vec2 point) override;
     void OnDrag(engine::Vec2 point) override;
@@ -136,6 +148,11 @@ class Tile : public Draggable2D {
 
   private:
     void StartMotion();
+    // IsOkey() and the marker rule of PuttableMarkerShown() against a reading of the round.
+    bool IsOkeyIn(const Tile* indicator, const rules::OkeyRule& rule) const;
+    bool MarkerShownIn(bool okey, const Tile* indicator) const;
+    // SetTheme with the marker's visibility already decided.
+    void DrawTheme(bool markerShown);
     void SetSortingOrder(int order);
     void PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips);
 
