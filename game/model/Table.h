@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/model/Tile.h"
 #include "game/model/TileEnums.h"
 #include "game/model/TileSet.h"
 
@@ -70,6 +71,8 @@ class Table : public engine::Component {
         std::pair<bool, int> TryUnregisterTile(Tile* tile, Tile* switchWith);
         // Adds the faces this row can take to puttableTiles (no duplicates).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
+        // The same with the round already read (Tile::ReadRound).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round) const;
         void RowReset();
 
       private:

@@ -38,8 +38,12 @@ rules::OkeyRule Tile::RoundRule() {
 }
 
 rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule) const {
+    return ReadForSet(rule, RoundView::Indicator());
+}
+
+rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule, const Tile* indicator) const {
     rules::SetTile read = rules::ReadForSet(rule, Face());
-    if (read.okey && this == RoundView::Indicator()) read.okey = false;
+    if (read.okey && this == indicator) read.okey = false;
     return read;
 }
 

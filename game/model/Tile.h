@@ -68,6 +68,20 @@ class Tile : public Draggable2D {
     static rules::OkeyRule RoundRule();
     // The identity as it was made.
     rules::TileFace Face() const { return {color, type, number}; }
+    // What a refresh of the table's puttable faces and of every tile's flag reads once for all
+    // tiles: the round's indicator, its okey rule and the table (RoundView). Nothing in a refresh
+    // changes them.
+    struct RoundReading {
+        const Tile* indicator = nullptr;
+        rules::OkeyRule rule;
+        const Table* table = nullptr;
+    };
+    static RoundReading ReadRound();
+    // IsOkey(), Number(), TileColor() and ReadForSet() against such a reading: the same answers.
+    bool IsOkey(const RoundReading& round) const { return IsOkeyIn(round.indicator, round.rule); }
+    int Number(const RoundReading& round) const { return round.rule.ReadNumber(Face()); }
+    EColor TileColor(const RoundReading& round) const { return round.rule.ReadColor(Face()); }
+    rules::SetTile ReadForSet(const rules::OkeyRule& rule, const Tile* indicator) const;
     // How the tile takes part in a set under `rule` (what rule.IsOkey and the reading give, except
     // that the indicator itself is never wild).
     rules::SetTile ReadForSet(const rules::OkeyRule& rule) const;
@@ -107,15 +121,7 @@ class Tile : public Draggable2D {
     void UpdatePuttable();
     void ResetTile();
 
-    // What a refresh of every tile's puttable flag reads once for all of them: the round's
-    // indicator, its okey rule and the table (RoundView). Nothing a tile's refresh changes.
-    struct RoundReading {
-        const Tile* indicator = nullptr;
-        rules::OkeyRule rule;
-        const Table* table = nullptr;
-    };
-    static RoundReading ReadRound();
-    // UpdatePuttable() with the round already read; the same flag and look.
+    // UpdatePuttable() with the round already read (ReadRound); the same flag and look.
     void UpdatePuttable(const RoundReading& round);
 
     // --- Drag steps (world points) ---
