@@ -16,10 +16,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
-#include "game/localization/LocalizationManager.h"
 #include "engine/platform/WindowState.h"
-#include "game/scenes/LaunchOptions.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "engine/render/Fonts.h"
 #include "game/config/TileConfiguration.h"
 #include "game/model/TileThemeArt.h"
-#include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 

@@ -35,8 +35,8 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/profile/UltimateScript.h"
-#include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "game/config/Avatars.h"
+#include "game/config/BotInfo.h"
 #include "game/config/MascotContainer.h"
 #include "game/config/SpriteRef.h"
-#include "game/economy/BotInfo.h"
 
 namespace okey {
 

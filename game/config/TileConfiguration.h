@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "game/config/SpriteRef.h"
-#include "game/model/TileEnums.h"
+#include "game/rules/TileFace.h"
 
 namespace okey {
 

@@ -16,12 +16,14 @@
 #include "game/economy/GameDynamics.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
-#include "game/flow/PlayerCard.h"
+#include "game/flow/FlowServices.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/flow/PotBroken.h"
+#include "game/flow/SceneIndex.h"
 #include "game/flow/Scoreboard.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
+#include "game/model/PlayerCard.h"
 #include "game/model/PutPile.h"
 #include "game/model/Seat.h"
 #include "game/model/SetManager.h"
@@ -31,9 +33,6 @@
 #include "game/model/TilePile.h"
 #include "game/profile/UltimateScript.h"
 #include "game/rules/RoundState.h"
-#include "game/scenes/SceneRegistry.h"
-#include "game/services/AdController.h"
-#include "game/services/AnalyticsController.h"
 
 namespace okey {
 
@@ -138,10 +137,10 @@ void GameManager::QuitGame() {
 }
 
 void GameManager::QuitGameWithoutCompletingGame() {
-    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+    if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
         const DataContainer* data = DataContainer::Instance();
         analytics->SendProgressionEvent(
-            static_cast<int>(AnalyticsController::ProgressionStatus::Fail), "Quit before completing",
+            static_cast<int>(FlowAnalytics::ProgressionStatus::Fail), "Quit before completing",
             "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(GetGameType()), -1);
     }
     engine::Engine::Get().LoadScene(SceneIndex::Menu);
@@ -162,7 +161,7 @@ void GameManager::ShowAd() {
 }
 
 void GameManager::RequestInterstitial() {
-    if (AdController* ads = AdController::Instance()) ads->ShowInterstitial(100, [] {});
+    if (FlowAdverts* ads = FlowAdverts::Current()) ads->ShowInterstitial(100, [] {});
 }
 
 PlayerControllerBase* GameManager::GetLeadPlayer() {
@@ -287,9 +286,9 @@ void GameManager::StartGameInternal() {
     ++gamesStarted;
 
     const DataContainer* data = DataContainer::Instance();
-    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
-        analytics->SendProgressionEvent(static_cast<int>(AnalyticsController::ProgressionStatus::Start),
-                                        "New game", "Room " + std::to_string(data ? data->RoomIndex : 0),
+    if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
+        analytics->SendProgressionEvent(static_cast<int>(FlowAnalytics::ProgressionStatus::Start), "New game",
+                                        "Room " + std::to_string(data ? data->RoomIndex : 0),
                                         "Type " + GameTypeName(gameType), -1);
     }
 
@@ -620,7 +619,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     const DataContainer* data = DataContainer::Instance();
     const std::string roomLabel = "Room " + std::to_string(data ? data->RoomIndex : 0);
     const std::string typeLabel = "Type " + GameTypeName(gameType);
-    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
+    if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
         analytics->SendDesignEvent(
             "End of round: " + roomLabel + ": " + typeLabel + ": Finish " + RoundFinishTypeName(finishType),
             -1.0f);
@@ -680,11 +679,10 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
 void GameManager::FinishGame(RoundFinishType finishType) {
     const bool won = GetLeadPlayer() == userPlayerController && userPlayerController;
     DataContainer* data = DataContainer::Instance();
-    if (AnalyticsController* analytics = AnalyticsController::Instance()) {
-        analytics->SendProgressionEvent(static_cast<int>(AnalyticsController::ProgressionStatus::Complete),
-                                        won ? "User won" : "User lost",
-                                        "Room " + std::to_string(data ? data->RoomIndex : 0),
-                                        "Type " + GameTypeName(gameType), -1);
+    if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
+        analytics->SendProgressionEvent(
+            static_cast<int>(FlowAnalytics::ProgressionStatus::Complete), won ? "User won" : "User lost",
+            "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(gameType), -1);
     }
     UltimateScript* store = UltimateScript::Inst();
     if (store) {

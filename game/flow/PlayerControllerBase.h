@@ -2,14 +2,14 @@
 // The common base of the user's controller and the computer player's controller: the seat it plays
 // at, whether and how it opened this round, and where it is in its turn. The base behaviour only
 // keeps these states; a controller that is nothing more than the base never ends a turn.
-#include "engine/core/Component.h"
+#include "game/model/SeatController.h"
 #include "game/rules/RoundState.h"
 
 namespace okey {
 
 class Seat;
 
-class PlayerControllerBase : public engine::Component {
+class PlayerControllerBase : public SeatController {
   public:
     // The rules' states of a seat (game/rules/RoundState.h) under the controller's names.
     using ERoundState = rules::OpenState;
@@ -19,13 +19,14 @@ class PlayerControllerBase : public engine::Component {
     // A controller that is (true) or is not (false) the user's.
     explicit PlayerControllerBase(bool playerControlled) : isPlayerControlled(playerControlled) {}
 
-    // Written by Seat::SetOwningPlayer.
-    Seat* PlayerSeat() const { return seat; }
-    void SetPlayerSeat(Seat* s) { seat = s; }
-    ERoundState RoundState() const { return roundState; }
+    // Written by Seat::SetOwningPlayer. (The model reaches these through SeatController; final, so
+    // calls through a controller's own type stay direct.)
+    Seat* PlayerSeat() const final { return seat; }
+    void SetPlayerSeat(Seat* s) final { seat = s; }
+    ERoundState RoundState() const final { return roundState; }
     ETurnState TurnState() const { return turnState; }
     // True for the user's controller, false for a computer player's (set by each constructor).
-    bool IsPlayerControlled() const { return isPlayerControlled; }
+    bool IsPlayerControlled() const final { return isPlayerControlled; }
     // Makes a computer controller stand for the user (the user's seat played automatically): the
     // user's rack then shows its tiles as it does for the user's own controller.
     void SetPlayerControlled(bool playerControlled) { isPlayerControlled = playerControlled; }
@@ -40,7 +41,7 @@ class PlayerControllerBase : public engine::Component {
     // The starting seat holds one tile more and does not draw.
     virtual void OnFirstTurnInRound();
     // New round: not open, waiting.
-    virtual void PlayerReset();
+    void PlayerReset() override;
 
     // Switches the user's input on or off (the game manager switches it off at every round end, the
     // score table's Continue and Play-again buttons on again). Nothing to do for a controller

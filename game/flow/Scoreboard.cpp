@@ -8,10 +8,10 @@
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/PlayerCard.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/flow/RoundDetails.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/model/PlayerCard.h"
 #include "game/model/Seat.h"
 #include "game/profile/UltimateScript.h"
 

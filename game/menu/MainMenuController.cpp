@@ -17,12 +17,12 @@
 #include "game/economy/Constants.h"
 #include "game/economy/GameDynamics.h"
 #include "game/economy/GoldFormatter.h"
+#include "game/flow/SceneIndex.h"
 #include "game/menu/BetController.h"
 #include "game/menu/MenuProfile.h"
 #include "game/menu/SoundController.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/profile/BuildSettings.h"
-#include "game/scenes/SceneRegistry.h"
 #include "game/services/AnalyticsController.h"
 
 namespace okey {

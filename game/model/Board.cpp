@@ -14,9 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/config/ConfigManager.h"
-#include "game/flow/PlayerControllerBase.h"
 #include "game/model/RoundView.h"
 #include "game/model/Seat.h"
+#include "game/model/SeatController.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
 
@@ -53,7 +53,7 @@ void Board::Initialize() {
     OnTileArriveDelegate = Tile::DNotifyOnAnimEnd::Bind(this, &Board::OnTileArrive);
 }
 
-void Board::SetOwningPlayer(PlayerControllerBase* player) {
+void Board::SetOwningPlayer(SeatController* player) {
     owningPlayer = player;
     SetTheme();
 }
@@ -231,7 +231,7 @@ std::array<int, 2> Board::GetSlotIndexFromWorldPosition2D(engine::Vec2 position)
 }
 
 void Board::SetScore(int newScore) {
-    if (owningPlayer && owningPlayer->RoundState() != PlayerControllerBase::ERoundState::NotOpen)
+    if (owningPlayer && owningPlayer->RoundState() != SeatController::ERoundState::NotOpen)
         newScore = GetTotalTileValuesOnBoard();
     score = newScore;
     if (counterText) counterText->SetText(fmt::format("{:03d}", newScore));

@@ -26,7 +26,7 @@ class WorldText;
 
 namespace okey {
 
-class PlayerControllerBase;
+class SeatController;
 class TileSet;
 
 class Board : public engine::Component {
@@ -40,9 +40,9 @@ class Board : public engine::Component {
     engine::Rect topRowRect{};
     engine::Rect bottomRowRect{};
 
-    PlayerControllerBase* OwningPlayer() const { return owningPlayer; }
+    SeatController* OwningPlayer() const { return owningPlayer; }
     // Stores the owner and re-applies the theme.
-    void SetOwningPlayer(PlayerControllerBase* player);
+    void SetOwningPlayer(SeatController* player);
     int Score() const { return score; }
     bool OwnedByLocalUser() const { return ownedByLocalUser; }
     int MaxSlotsInRow() const { return maxSlotsInRow; }
@@ -104,7 +104,7 @@ class Board : public engine::Component {
     void MoveTile(int row, int from, int to);
     bool ClearSlotOf(Tile* tile, int row, int slot);
 
-    PlayerControllerBase* owningPlayer = nullptr;
+    SeatController* owningPlayer = nullptr;
     int score = 0;
     int maxSlotsInRow = 22;
     int tileCount = 0;

@@ -1,11 +1,10 @@
 #include "game/model/Seat.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/flow/PlayerCard.h"
-#include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
-#include "game/players/AIController.h"
+#include "game/model/PlayerCard.h"
+#include "game/model/SeatController.h"
 
 namespace okey {
 
@@ -24,7 +23,7 @@ void Seat::Awake() {
     return playerCard;
 }
 
-void Seat::SetOwningPlayer(PlayerControllerBase* player) {
+void Seat::SetOwningPlayer(SeatController* player) {
     owningPlayer = player;
     if (board) board->SetOwningPlayer(player);
     if (player) player->SetPlayerSeat(this);
@@ -44,7 +43,7 @@ void Seat::SetProperties(Seat* supplierSeat, Seat* consumerSeat) {
     supplier = supplierSeat;
     consumer = consumerSeat;
     if (dropPile) dropPile->SetProperties(this, consumerSeat);
-    if (auto* ai = dynamic_cast<AIController*>(owningPlayer)) ai->Initialize();
+    if (owningPlayer) owningPlayer->OnNeighboursBound();
 }
 
 void Seat::SeatReset() {

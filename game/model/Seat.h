@@ -17,14 +17,14 @@ namespace okey {
 class Board;
 class DropPile;
 class PlayerCard;
-class PlayerControllerBase;
+class SeatController;
 class Tile;
 
 class Seat : public engine::Component {
   public:
-    PlayerControllerBase* OwningPlayer() const { return owningPlayer; }
+    SeatController* OwningPlayer() const { return owningPlayer; }
     // Stores the controller, hands it to the rack and makes this its seat.
-    void SetOwningPlayer(PlayerControllerBase* player);
+    void SetOwningPlayer(SeatController* player);
     Seat* Supplier() const { return supplier; }
     Seat* Consumer() const { return consumer; }
     ::okey::Board* Board() const { return board; }
@@ -45,7 +45,7 @@ class Seat : public engine::Component {
     void Awake() override;
 
   private:
-    PlayerControllerBase* owningPlayer = nullptr;
+    SeatController* owningPlayer = nullptr;
     Seat* supplier = nullptr;
     Seat* consumer = nullptr;
     ::okey::Board* board = nullptr;

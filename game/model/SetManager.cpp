@@ -318,8 +318,10 @@ void SetManager::SetManagerResetInternal() {
 void SetManager::UpdatePuttableTilesInternal() {
     const TilePile* pile = RoundView::Pile();
     if (!pile) return;
+    // The indicator, its rule and the table are read once for the 106 refreshes.
+    const Tile::RoundReading round = Tile::ReadRound();
     for (Tile* tile : pile->Tiles())
-        if (tile) tile->UpdatePuttable();
+        if (tile) tile->UpdatePuttable(round);
 }
 
 std::vector<TileSet*>& SetManager::GetSetsInternal(int key) {

@@ -33,11 +33,39 @@ void AddUnique(std::vector<Table::TileInfo>& list, Table::TileInfo info) {
     if (std::find(list.begin(), list.end(), info) == list.end()) list.push_back(info);
 }
 
+// The bit of a face 1-13 in Table::puttableMask; 0 for a value outside 1-13 (kept in the list only).
+std::uint64_t FaceBit(int number, TileEColor color) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    const int c = static_cast<int>(color);
+    if (c < 0 || c >= rules::kColors) return 0;
+    return std::uint64_t{1} << (c * rules::kHighestNumber + number - 1);
+}
+
 // Colours held by the non-okey tiles of a set, as a four-bit mask.
 unsigned ColorsHeld(const TileSet& set) {
     unsigned mask = 0;
     for (const Tile* t : set.Tiles())
         if (!t->IsOkey()) mask |= 1u << static_cast<unsigned>(t->TileColor());
+    return mask;
+}
+
+// The three above against a reading of the round (the same answers).
+TileEColor FirstRealColor(const TileSet& set, const Tile::RoundReading& round) {
+    for (const Tile* t : set.Tiles())
+        if (!t->IsOkey(round)) return t->TileColor(round);
+    return TileEColor::Black;
+}
+
+const Tile* FirstReal(const TileSet& set, const Tile::RoundReading& round) {
+    for (const Tile* t : set.Tiles())
+        if (!t->IsOkey(round)) return t;
+    return nullptr;
+}
+
+unsigned ColorsHeld(const TileSet& set, const Tile::RoundReading& round) {
+    unsigned mask = 0;
+    for (const Tile* t : set.Tiles())
+        if (!t->IsOkey(round)) mask |= 1u << static_cast<unsigned>(t->TileColor(round));
     return mask;
 }
 
@@ -158,20 +186,26 @@ std::pair<bool, int> Table::Row::TryUnregisterTile(Tile* tile, Tile* switchWith)
 }
 
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const {
+    UpdatePuttableTiles(puttableTiles, Tile::ReadRound());
+}
+
+void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
+                                     const Tile::RoundReading& round) const {
     if (!Set) return;
     const auto& members = Set->Tiles();
     switch (Set->Type()) {
         case TileSet::EType::Double: {
-            const Tile* first = FirstReal(*Set);
-            const TileInfo face{first ? first->Number() : 0, first ? first->TileColor() : TileEColor::Black};
+            const Tile* first = FirstReal(*Set, round);
+            const TileInfo face{first ? first->Number(round) : 0,
+                                first ? first->TileColor(round) : TileEColor::Black};
             for (const Tile* t : members)
-                if (t->IsOkey()) AddUnique(puttableTiles, face);
+                if (t->IsOkey(round)) AddUnique(puttableTiles, face);
             break;
         }
         case TileSet::EType::Repetitive: {
-            const Tile* first = FirstReal(*Set);
-            const int number = first ? first->Number() : 0;
-            const unsigned held = ColorsHeld(*Set);
+            const Tile* first = FirstReal(*Set, round);
+            const int number = first ? first->Number(round) : 0;
+            const unsigned held = ColorsHeld(*Set, round);
             for (unsigned c = 0; c < 4; ++c)
                 if (!(held & (1u << c))) AddUnique(puttableTiles, {number, static_cast<TileEColor>(c)});
             break;
@@ -179,14 +213,15 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const
         case TileSet::EType::SequentialAscending: {
             const int n = Set->Size();
             if (n == 0) break;
-            const int lo = Set->CalculateOkeyValueInSet(0);
-            const int hi = Set->CalculateOkeyValueInSet(n - 1);
-            const TileEColor color = FirstRealColor(*Set);
+            const int lo = Set->CalculateOkeyValueInSet(0, round.rule, round.indicator);
+            const int hi = Set->CalculateOkeyValueInSet(n - 1, round.rule, round.indicator);
+            const TileEColor color = FirstRealColor(*Set, round);
             if (lo > 1) AddUnique(puttableTiles, {lo - 1, color});
             if (hi <= 12) AddUnique(puttableTiles, {hi + 1, color});
             for (int p = 0; p < n; ++p)
-                if (members[static_cast<size_t>(p)]->IsOkey())
-                    AddUnique(puttableTiles, {Set->CalculateOkeyValueInSet(p), color});
+                if (members[static_cast<size_t>(p)]->IsOkey(round))
+                    AddUnique(puttableTiles,
+                              {Set->CalculateOkeyValueInSet(p, round.rule, round.indicator), color});
             break;
         }
         case TileSet::EType::SequentialDescending:
@@ -227,6 +262,7 @@ void Table::Initialize() {
     }
     rows.assign(static_cast<size_t>(numberOfRows), std::vector<Row>(static_cast<size_t>(ColumnCount())));
     puttableTiles.clear();
+    puttableMask = 0;
 }
 
 void Table::SetTheme() {
@@ -405,15 +441,23 @@ bool Table::UnregisterTile(Tile* tile, Tile* switchWith) {
 }
 
 bool Table::IsPuttable(const Tile* tile) const {
-    if (!tile) return false;
-    const TileInfo face{tile->Number(), tile->TileColor()};
+    return tile && IsPuttable(tile->Number(), tile->TileColor());
+}
+
+bool Table::IsPuttable(int number, TileEColor color) const {
+    if (const std::uint64_t bit = FaceBit(number, color)) return (puttableMask & bit) != 0;
+    const TileInfo face{number, color};
     return std::find(puttableTiles.begin(), puttableTiles.end(), face) != puttableTiles.end();
 }
 
 void Table::UpdatePuttableTiles() {
     puttableTiles.clear();
+    // The indicator and its rule are read once for every row.
+    const Tile::RoundReading round = Tile::ReadRound();
     for (const auto& row : rows)
-        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles);
+        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, round);
+    puttableMask = 0;
+    for (const TileInfo& face : puttableTiles) puttableMask |= FaceBit(face.Value, face.Color);
     SetManager::UpdatePuttableTiles();
 }
 
@@ -447,6 +491,7 @@ void Table::Dehighlight() {
 void Table::TableReset() {
     doubleHasBeenOpened = false;
     puttableTiles.clear();
+    puttableMask = 0;
     for (auto& row : rows) {
         for (Row& r : row) {
             // The opened sets end with the round (their tiles were reset with the stock).

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/model/Tile.h"
 #include "game/model/TileEnums.h"
 #include "game/model/TileSet.h"
 
@@ -70,6 +71,8 @@ class Table : public engine::Component {
         std::pair<bool, int> TryUnregisterTile(Tile* tile, Tile* switchWith);
         // Adds the faces this row can take to puttableTiles (no duplicates).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
+        // The same with the round already read (Tile::ReadRound).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round) const;
         void RowReset();
 
       private:
@@ -107,6 +110,8 @@ class Table : public engine::Component {
     bool UnregisterTile(Tile* tile);
     bool UnregisterTile(Tile* tile, Tile* switchWith);
     bool IsPuttable(const Tile* tile) const;
+    // Whether a tile reading as this number and colour can be added somewhere.
+    bool IsPuttable(int number, TileEColor color) const;
     // Recomputes the puttable faces and refreshes every tile's puttable flag.
     void UpdatePuttableTiles();
     // The row under a world point; rowIndex = {row index, column}, slotIndexOnRow = slot in the column.
@@ -146,6 +151,9 @@ class Table : public engine::Component {
     bool doubleHasBeenOpened = false;
     std::vector<std::vector<Row>> rows;
     std::vector<TileInfo> puttableTiles;
+    // The faces 1-13 of puttableTiles as bits (colour x 13 + number - 1), asked for every tile at
+    // each refresh; rebuilt with the list.
+    std::uint64_t puttableMask = 0;
     engine::BoxCollider* boxCollider = nullptr;
     engine::SpriteRenderer* body = nullptr;
     engine::SpriteRenderer* cloth = nullptr;

@@ -12,10 +12,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
-#include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
 #include "game/model/RoundView.h"
 #include "game/model/Seat.h"
+#include "game/model/SeatController.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
 
@@ -38,8 +38,12 @@ rules::OkeyRule Tile::RoundRule() {
 }
 
 rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule) const {
+    return ReadForSet(rule, RoundView::Indicator());
+}
+
+rules::SetTile Tile::ReadForSet(const rules::OkeyRule& rule, const Tile* indicator) const {
     rules::SetTile read = rules::ReadForSet(rule, Face());
-    if (read.okey && this == RoundView::Indicator()) read.okey = false;
+    if (read.okey && this == indicator) read.okey = false;
     return read;
 }
 
@@ -60,6 +64,18 @@ bool Tile::IsOkey() const {
     const Tile* indicator = RoundView::Indicator();
     if (!indicator || indicator == this) return false;
     return rules::OkeyRule(indicator->Face()).IsOkey(Face());
+}
+
+bool Tile::IsOkeyIn(const Tile* indicator, const rules::OkeyRule& rule) const {
+    return type != EType::Joker && indicator && indicator != this && rule.IsOkey(Face());
+}
+
+Tile::RoundReading Tile::ReadRound() {
+    RoundReading round;
+    round.indicator = RoundView::Indicator();
+    if (round.indicator) round.rule = rules::OkeyRule(round.indicator->Face());
+    round.table = RoundView::GetTable();
+    return round;
 }
 
 void Tile::SetTileProperties(EColor Color, EType Type, int Number) {
@@ -125,13 +141,20 @@ void Tile::OnTableRegister() {
 }
 
 void Tile::UpdatePuttable() {
-    if (IsOkey()) {
+    UpdatePuttable(ReadRound());
+}
+
+void Tile::UpdatePuttable(const RoundReading& round) {
+    const bool okey = IsOkeyIn(round.indicator, round.rule);
+    if (okey) {
         isPuttableOnTable = true;
     } else {
-        const Table* table = RoundView::GetTable();
-        isPuttableOnTable = table && table->IsPuttable(this);
+        // The reading Number() and TileColor() give (a joker reads as the okey's face).
+        const rules::TileFace face = Face();
+        isPuttableOnTable =
+            round.table && round.table->IsPuttable(round.rule.ReadNumber(face), round.rule.ReadColor(face));
     }
-    SetTheme();
+    if (initialized) DrawTheme(MarkerShownIn(okey, round.indicator));
 }
 
 void Tile::ResetTile() {
@@ -207,19 +230,26 @@ void Tile::Initialize() {
 }
 
 bool Tile::PuttableMarkerShown() const {
-    return !IsOkey() && !isFlipped && isPuttableOnTable && !isRegisteredToTable &&
-           this != RoundView::Indicator();
+    return MarkerShownIn(IsOkey(), RoundView::Indicator());
+}
+
+bool Tile::MarkerShownIn(bool okey, const Tile* indicator) const {
+    return !okey && !isFlipped && isPuttableOnTable && !isRegisteredToTable && this != indicator;
 }
 
 void Tile::SetTheme() {
     if (!initialized) return;  // drawn once Initialize has found the parts
+    DrawTheme(puttableIndicator && PuttableMarkerShown());
+}
+
+void Tile::DrawTheme(bool markerShown) {
     if (body) {
         const TileConfiguration::TileTheme& theme = ConfigManager::TileConfig->Theme;
         SpriteHandle face = theme.BlankSprite;
         if (!isFlipped) face = type == EType::Joker ? theme.JokerSprite : theme.GetSprite(number, color);
         body->SetSprite(SpriteRegistry::Get(face));
     }
-    if (puttableIndicator) puttableIndicator->gameObject()->SetActive(PuttableMarkerShown());
+    if (puttableIndicator) puttableIndicator->gameObject()->SetActive(markerShown);
 }
 
 void Tile::SetSortingOrder(int order) {

@@ -11,9 +11,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
+#include "game/model/Draggable2D.h"
 #include "game/model/MulticastDelegate.h"
 #include "game/model/TileEnums.h"
-#include "game/players/Draggable2D.h"
 #include "game/rules/OkeyRule.h"
 #include "game/rules/SetRules.h"
 
@@ -28,6 +28,7 @@ namespace okey {
 
 class Board;
 class DropPile;
+class Table;
 class TileSet;
 
 class Tile : public Draggable2D {
@@ -67,6 +68,20 @@ class Tile : public Draggable2D {
     static rules::OkeyRule RoundRule();
     // The identity as it was made.
     rules::TileFace Face() const { return {color, type, number}; }
+    // What a refresh of the table's puttable faces and of every tile's flag reads once for all
+    // tiles: the round's indicator, its okey rule and the table (RoundView). Nothing in a refresh
+    // changes them.
+    struct RoundReading {
+        const Tile* indicator = nullptr;
+        rules::OkeyRule rule;
+        const Table* table = nullptr;
+    };
+    static RoundReading ReadRound();
+    // IsOkey(), Number(), TileColor() and ReadForSet() against such a reading: the same answers.
+    bool IsOkey(const RoundReading& round) const { return IsOkeyIn(round.indicator, round.rule); }
+    int Number(const RoundReading& round) const { return round.rule.ReadNumber(Face()); }
+    EColor TileColor(const RoundReading& round) const { return round.rule.ReadColor(Face()); }
+    rules::SetTile ReadForSet(const rules::OkeyRule& rule, const Tile* indicator) const;
     // How the tile takes part in a set under `rule` (what rule.IsOkey and the reading give, except
     // that the indicator itself is never wild).
     rules::SetTile ReadForSet(const rules::OkeyRule& rule) const;
@@ -106,6 +121,9 @@ class Tile : public Draggable2D {
     void UpdatePuttable();
     void ResetTile();
 
+    // UpdatePuttable() with the round already read (ReadRound); the same flag and look.
+    void UpdatePuttable(const RoundReading& round);
+
     // --- Drag steps (world points) ---
     void OnDragBegin(engine::Vec2 point) override;
     void OnDrag(engine::Vec2 point) override;
@@ -136,6 +154,11 @@ class Tile : public Draggable2D {
 
   private:
     void StartMotion();
+    // IsOkey() and the marker rule of PuttableMarkerShown() against a reading of the round.
+    bool IsOkeyIn(const Tile* indicator, const rules::OkeyRule& rule) const;
+    bool MarkerShownIn(bool okey, const Tile* indicator) const;
+    // SetTheme with the marker's visibility already decided.
+    void DrawTheme(bool markerShown);
     void SetSortingOrder(int order);
     void PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips);
 

@@ -88,9 +88,15 @@ void TileSet::SwitchToAscending() {
 int TileSet::CalculateOkeyValueInSet(int positionInSet) const {
     // Read lazily: the table asks this for every position of its sets, and the answer usually
     // needs one real tile only.
-    const rules::OkeyRule rule = Tile::RoundRule();
-    return rules::OkeyValueInSetOf(Size(), type, positionInSet,
-                                   [&](int k) { return tiles[static_cast<size_t>(k)]->ReadForSet(rule); });
+    const Tile::RoundReading round = Tile::ReadRound();
+    return CalculateOkeyValueInSet(positionInSet, round.rule, round.indicator);
+}
+
+int TileSet::CalculateOkeyValueInSet(int positionInSet, const rules::OkeyRule& rule,
+                                     const Tile* indicator) const {
+    return rules::OkeyValueInSetOf(Size(), type, positionInSet, [&](int k) {
+        return tiles[static_cast<size_t>(k)]->ReadForSet(rule, indicator);
+    });
 }
 
 int TileSet::Score() const {

@@ -39,6 +39,8 @@ class TileSet : public engine::Component {
     void SwitchToAscending();
     // The number position positionInSet stands for, from the other tiles of the set.
     int CalculateOkeyValueInSet(int positionInSet) const;
+    // The same under the round's rule and indicator read once by the caller (Tile::ReadRound).
+    int CalculateOkeyValueInSet(int positionInSet, const rules::OkeyRule& rule, const Tile* indicator) const;
 
     const std::vector<Tile*>& Tiles() const { return tiles; }
     EType Type() const { return type; }

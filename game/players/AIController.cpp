@@ -276,7 +276,7 @@ void AIController::DrawTile() {
 bool AIController::NoOtherSeatOpened() const {
     for (const Seat* s : GameManager::Seats()) {
         if (!s || s == PlayerSeat()) continue;
-        const PlayerControllerBase* other = s->OwningPlayer();
+        const SeatController* other = s->OwningPlayer();
         if (other && other->RoundState() != ERoundState::NotOpen) return false;
     }
     return true;

@@ -100,6 +100,8 @@ class AIController : public PlayerControllerBase {
     // Called by the seat once its supplier and consumer are set (once per game): takes the
     // supplier's discard pile, the rack, the stock and the table, and makes the reusable waits.
     void Initialize();
+    // The seat's call once its neighbours are bound: Initialize.
+    void OnNeighboursBound() override { Initialize(); }
     // EndTurn(), then the game manager's turn end.
     void EndTurn(bool finished, GameManager::RoundFinishType finishType);
 

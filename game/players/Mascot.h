@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "game/players/Draggable2D.h"
+#include "game/model/Draggable2D.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -14,13 +14,13 @@
 #include "game/flow/ControllerRegistry.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
+#include "game/model/Draggable2D.h"
 #include "game/model/DropPile.h"
 #include "game/model/PutPile.h"
 #include "game/model/Seat.h"
 #include "game/model/SetManager.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
-#include "game/players/Draggable2D.h"
 #include "game/players/InputWrapper.h"
 #include "game/players/Mascot.h"
 
@@ -227,7 +227,7 @@ void PlayerController::OnPointerDown() {
             if (!tile) return;
             // Another player's tile is never the user's to move; an unowned one only while the
             // user may still draw.
-            PlayerControllerBase* owner = tile->OwningPlayer();
+            const SeatController* owner = tile->OwningPlayer();
             if (owner != this && (owner != nullptr || turnState != ETurnState::Began)) return;
             picked = tile;
         } else if (object->CompareTag("Pile")) {

@@ -39,7 +39,6 @@
 #include "game/config/DataContainer.h"
 #include "game/economy/GameDynamics.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/flow/PotBroken.h"
 #include "game/flow/ProfileNoticeBanner.h"
@@ -47,6 +46,7 @@
 #include "game/flow/TurnIndicator.h"
 #include "game/localization/LocalizedText.h"
 #include "game/model/Layout.h"
+#include "game/model/PlayerCard.h"
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/TileDeckTheme.h"
@@ -57,11 +57,11 @@
 #include "game/scenes/DealSealViews.h"
 #include "game/scenes/GameControls.h"
 #include "game/scenes/GameTableBuilder.h"
-#include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/TableHints.h"
 #include "game/scenes/TableSoundSwitch.h"
+#include "game/services/LaunchOptions.h"
 #include "game/services/ProcessServices.h"
 
 namespace okey {

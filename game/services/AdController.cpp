@@ -10,7 +10,9 @@
 namespace okey {
 
 AdController::AdController() = default;
-AdController::~AdController() = default;
+AdController::~AdController() {
+    FlowAdverts::Unregister(this);
+}
 
 void AdController::SetProvider(std::unique_ptr<AdProvider> provider) {
     provider_ = std::move(provider);
@@ -27,6 +29,7 @@ void AdController::Awake() {
         return;
     }
     instance = this;
+    FlowAdverts::Register(this);  // the game flow's interstitials
     gameObject()->DontDestroyOnLoad();
     if (!provider_) SetProvider(std::make_unique<HouseAdProvider>(*this));
     if (!consent_) consent_ = std::make_unique<HouseConsentProvider>();
@@ -34,6 +37,7 @@ void AdController::Awake() {
 
 void AdController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    FlowAdverts::Unregister(this);
     if (provider_) provider_->SetListener(nullptr);
 }
 

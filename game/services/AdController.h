@@ -8,12 +8,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/flow/FlowServices.h"
 #include "game/model/MulticastDelegate.h"
 #include "game/services/AdProvider.h"
 
 namespace okey {
 
-class AdController : public engine::Component, public AdListener {
+class AdController : public engine::Component, public AdListener, public FlowAdverts {
   public:
     using Callback = std::function<void()>;
 
@@ -34,7 +35,7 @@ class AdController : public engine::Component, public AdListener {
     // never covered by the dialog.
     void Init(bool askConsent = true);
     // Maybe shows an interstitial; callback (may be empty) runs when the game may go on.
-    virtual void ShowInterstitial(int possibility, std::function<void()> callback);
+    void ShowInterstitial(int possibility, std::function<void()> callback) override;
     // Shows a rewarded video if one is loaded; otherwise neither callback runs.
     void ShowRewarded(Callback callback, Callback closedCallback);
     bool IsRewardedLoaded() const;

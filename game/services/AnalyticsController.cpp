@@ -42,7 +42,9 @@ nlohmann::ordered_json Number(float v) {
 }  // namespace
 
 AnalyticsController::AnalyticsController() = default;
-AnalyticsController::~AnalyticsController() = default;
+AnalyticsController::~AnalyticsController() {
+    FlowAnalytics::Unregister(this);
+}
 
 AnalyticsLog& AnalyticsController::Log() {
     if (!log_) log_ = std::make_unique<AnalyticsLog>(engine::Platform::PersistentDataPath());
@@ -89,6 +91,7 @@ void AnalyticsController::SendProgressionEvent(int progression, const std::strin
 
 void AnalyticsController::Awake() {
     if (!instance) instance = this;
+    if (instance == this) FlowAnalytics::Register(this);  // the game flow's events
 }
 
 void AnalyticsController::Start() {
@@ -101,6 +104,7 @@ void AnalyticsController::Start() {
 
 void AnalyticsController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    FlowAnalytics::Unregister(this);
 }
 
 }  // namespace okey

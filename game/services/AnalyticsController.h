@@ -7,15 +7,16 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/flow/FlowServices.h"
 
 namespace okey {
 
 class AnalyticsLog;
 
-class AnalyticsController : public engine::Component {
+class AnalyticsController : public engine::Component, public FlowAnalytics {
   public:
-    // Progression statuses.
-    enum class ProgressionStatus : int { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
+    // Progression statuses (the game flow's, FlowServices.h).
+    using ProgressionStatus = FlowAnalytics::ProgressionStatus;
     // Resource flow types: gold coming in, gold going out.
     enum class FlowType : int { Undefined = 0, Source = 1, Sink = 2 };
 
@@ -28,14 +29,14 @@ class AnalyticsController : public engine::Component {
     static AnalyticsController* Instance() { return instance; }
 
     // A design event; value -1 means an event without a value.
-    virtual void SendDesignEvent(const std::string& name, float value);
+    void SendDesignEvent(const std::string& name, float value) override;
     // A resource event: amount of currency flowing in (a source) or out (a sink) for an item of an
     // item type.
     virtual void SendResourcesEvent(FlowType flow, const std::string& currency, float amount,
                                     const std::string& itemType, const std::string& id);
     // A progression event with up to three levels; score -1 means no score.
-    virtual void SendProgressionEvent(int progression, const std::string& prog1, const std::string& prog2,
-                                      const std::string& prog3, int score);
+    void SendProgressionEvent(int progression, const std::string& prog1, const std::string& prog2,
+                              const std::string& prog3, int score) override;
 
     void Awake() override;
     void Start() override;

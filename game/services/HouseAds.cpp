@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "game/scenes/LaunchOptions.h"
+#include "game/services/LaunchOptions.h"
 #include "game/services/ServiceUi.h"
 
 namespace okey {

@@ -24,8 +24,8 @@
 #include "game/flow/Scoreboard.h"
 #include "game/players/AIController.h"
 #include "game/profile/UltimateScript.h"
-#include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {

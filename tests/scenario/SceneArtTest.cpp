@@ -18,8 +18,8 @@
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameManager.h"
 #include "game/model/SpriteRegistry.h"
-#include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {

@@ -1,5 +1,7 @@
 // The table: where opened sets lie, what can be added and where, okey swaps, the row under a point,
 // the highlighter and the round reset.
+#include <algorithm>
+
 #include "ModelFixture.h"
 #include "game/model/Layout.h"
 
@@ -226,6 +228,41 @@ TEST_F(TableRules, RowUnderAPointAndTheHighlighter) {
     EXPECT_NEAR(table().HighlighterScale().x, 2 * layout::kTableSlotStep, 1e-4f);
     table().Dehighlight();
     EXPECT_FALSE(table().Highlighter()->gameObject()->activeSelf());
+}
+
+// The refresh of all 106 flags reads the round once and asks the table by face; each flag must
+// still be what the definitions give tile by tile: an okey is puttable, any other tile exactly when
+// its reading (a joker reads as the okey's face) is in the list of puttable faces, and the marker
+// shows only on a face-up, puttable, non-okey tile off the table that is not the indicator.
+TEST_F(TableRules, EveryFlagAgreesWithTheListOfPuttableFaces) {
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<Info> faces = Puttable();
+        for (const Tile* t : pile().Tiles()) {
+            const bool listed =
+                std::find(faces.begin(), faces.end(), Info{t->Number(), t->TileColor()}) != faces.end();
+            ASSERT_EQ(table().IsPuttable(t), listed)
+                << t->Number() << " " << static_cast<int>(t->TileColor());
+            ASSERT_EQ(t->IsPuttableOnTable(), t->IsOkey() || listed);
+            ASSERT_EQ(t->PuttableMarkerShown(), !t->IsOkey() && !t->IsFlipped() && t->IsPuttableOnTable() &&
+                                                    !t->IsRegisteredToTable() && t != gm->indicator);
+        }
+    };
+    Open({"Y3", "Y4", "Y5"});  // takes Y2, the face a joker reads as
+    Open({"R11", "R12", "R13"});
+    Open({"K7", "B7", "*"});
+    Open({"B1", "B1"});
+    for (Tile* t : pile().Tiles())
+        if (t->IsFlipped() && !t->IsOkey()) t->Flip();  // so that the marker rule is seen at work
+    table().UpdatePuttableTiles();
+    check("indicator Y1");
+    // A new indicator changes the okeys and the jokers' reading; the next refresh follows it.
+    SetIndicator("R9");
+    table().UpdatePuttableTiles();
+    check("indicator R9");
+    table().TableReset();
+    table().UpdatePuttableTiles();
+    check("empty table");
 }
 
 TEST_F(TableRules, ResetForgetsEverything) {

@@ -7,12 +7,12 @@
 
 namespace okey {
 
-class PlayerControllerBase;
+class SeatController;
 
 class Draggable2D : public engine::Component {
   public:
     // For a tile: the player whose rack holds it, none otherwise. None for the mascot.
-    PlayerControllerBase* OwningPlayer() const { return owningPlayer; }
+    SeatController* OwningPlayer() const { return owningPlayer; }
 
     // The pointer picked the object up at point (world units).
     virtual void OnDragBegin(engine::Vec2 point) = 0;
@@ -23,7 +23,7 @@ class Draggable2D : public engine::Component {
     virtual void OnDragEnd(engine::Vec2 point) = 0;
 
   protected:
-    PlayerControllerBase* owningPlayer = nullptr;
+    SeatController* owningPlayer = nullptr;
 };
 
 }  // namespace okey

@@ -1,4 +1,4 @@
-#include "game/flow/PlayerCard.h"
+#include "game/model/PlayerCard.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
