@@ -95,8 +95,13 @@ std::pair<bool, int> Table::Row::TryUnregisterTile(Tile* tile, Tile* switchWith)
 }
 
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const {
+    UpdatePuttableTiles(puttableTiles, Tile::RoundRule());
+}
+
+void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
+                                     const rules::OkeyRule& rule) const {
     if (!Set) return;
-    const SetTilesRead read(Set->Tiles());
+    const SetTilesRead read(Set->Tiles(), rule);
     rules::AddPuttableFaces(read.View(), Set->Type(), puttableTiles);
 }
 
@@ -314,8 +319,9 @@ bool Table::IsPuttable(const Tile* tile) const {
 
 void Table::UpdatePuttableTiles() {
     puttableTiles.clear();
+    const rules::OkeyRule rule = Tile::RoundRule();
     for (const auto& row : rows)
-        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles);
+        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, rule);
     SetManager::UpdatePuttableTiles();
 }
 

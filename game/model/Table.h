@@ -68,6 +68,8 @@ class Table : public engine::Component {
         std::pair<bool, int> TryUnregisterTile(Tile* tile, Tile* switchWith);
         // Adds the faces this row can take to puttableTiles (no duplicates; rules::AddPuttableFaces).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
+        // The same with the round's rule read once by the caller (the table reads it for all rows).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const rules::OkeyRule& rule) const;
         void RowReset();
 
       private:

@@ -9,8 +9,9 @@
 
 namespace okey {
 
-SetTilesRead::SetTilesRead(std::span<Tile* const> tiles) {
-    const rules::OkeyRule rule = Tile::RoundRule();
+SetTilesRead::SetTilesRead(std::span<Tile* const> tiles) : SetTilesRead(tiles, Tile::RoundRule()) {}
+
+SetTilesRead::SetTilesRead(std::span<Tile* const> tiles, const rules::OkeyRule& rule) {
     if (tiles.size() > small.size()) large.resize(tiles.size());
     rules::SetTile* out = tiles.size() > small.size() ? large.data() : small.data();
     for (std::size_t i = 0; i < tiles.size(); ++i) {

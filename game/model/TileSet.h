@@ -20,6 +20,8 @@ class Tile;
 class SetTilesRead {
   public:
     explicit SetTilesRead(std::span<Tile* const> tiles);
+    // Read under a rule the caller already holds (for callers reading many sets at once).
+    SetTilesRead(std::span<Tile* const> tiles, const rules::OkeyRule& rule);
     SetTilesRead(const SetTilesRead&) = delete;
     SetTilesRead& operator=(const SetTilesRead&) = delete;
     std::span<const rules::SetTile> View() const { return view; }

@@ -82,11 +82,6 @@ void AddPuttableFaces(std::span<const SetTile> set, SetType type, std::vector<Pu
     }
 }
 
-bool FaceListed(std::span<const PuttableFace> faces, int value, TileEColor color) {
-    const PuttableFace face{value, color};
-    return std::find(faces.begin(), faces.end(), face) != faces.end();
-}
-
 TableAdd DecideTableAdd(std::span<const SetTile> set, SetType type, const SetTile& tile, bool tryHead) {
     const int n = static_cast<int>(set.size());
     switch (type) {

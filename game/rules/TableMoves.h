@@ -25,8 +25,13 @@ struct PuttableFace {
 // nothing.
 void AddPuttableFaces(std::span<const SetTile> set, SetType type, std::vector<PuttableFace>& faces);
 
-// Whether the face (number and colour as read this round) is in the list.
-bool FaceListed(std::span<const PuttableFace> faces, int value, TileEColor color);
+// Whether the face (number and colour as read this round) is in the list. Inline: every tile asks
+// it after every change of the table.
+inline bool FaceListed(std::span<const PuttableFace> faces, int value, TileEColor color) {
+    for (const PuttableFace& f : faces)
+        if (f.Value == value && f.Color == color) return true;
+    return false;
+}
 
 // Where a tile offered to a laid set goes.
 struct TableAdd {
