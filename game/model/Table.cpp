@@ -62,9 +62,10 @@ void Table::Row::RegisterSet(TileSet* set) {
 
 Table::Row::RegisterResult Table::Row::RegisterTile(Tile* tile, bool tryHead) {
     if (!Set || !tile) return {};
-    const SetTilesRead read(Set->Tiles());
+    const rules::OkeyRule rule = Tile::RoundRule();
+    const SetTilesRead read(Set->Tiles(), rule);
     const rules::TableAdd add =
-        rules::DecideTableAdd(read.View(), Set->Type(), tile->ReadForSet(Tile::RoundRule()), tryHead);
+        rules::DecideTableAdd(read.View(), Set->Type(), tile->ReadForSet(rule), tryHead);
     if (!add.accepted) return {};
     if (!add.swapsOkey) {
         Set->RegisterTile(tile, add.index);
