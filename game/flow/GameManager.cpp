@@ -166,19 +166,16 @@ void GameManager::RequestInterstitial() {
 
 PlayerControllerBase* GameManager::GetLeadPlayer() {
     if (!instance) return nullptr;
-    int lead = 0;
-    for (int i = 1; i < 4; ++i)
-        if (playerGameScores[static_cast<size_t>(i)] < playerGameScores[static_cast<size_t>(lead)]) lead = i;
+    const int lead = rules::LeadSeat(playerGameScores);
     const auto& controllers = instance->playerControllers;
     return static_cast<size_t>(lead) < controllers.size() ? controllers[static_cast<size_t>(lead)] : nullptr;
 }
 
 void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
     if (!instance) return;
-    if (instance->gameType == GameType::Folding) {
-        minValueToOpenSerial = score + 1;
-        instance->UpdateIndicators();
-    }
+    const bool folding = instance->gameType == GameType::Folding;
+    minValueToOpenSerial = rules::ThresholdAfterOpening(folding, minValueToOpenSerial, score);
+    if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(score) + " " +
                                                                 Localized("Serial"));
@@ -188,10 +185,9 @@ void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
 
 void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
     if (!instance) return;
-    if (instance->gameType == GameType::Folding) {
-        minNumberToOpenDouble = count + 1;
-        instance->UpdateIndicators();
-    }
+    const bool folding = instance->gameType == GameType::Folding;
+    minNumberToOpenDouble = rules::ThresholdAfterOpening(folding, minNumberToOpenDouble, count);
+    if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(count) + " " +
                                                                 Localized("Double"));
@@ -517,8 +513,7 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReaso
     const int i = SeatIndexOf(controller);
     if (i < 0) return;
     const auto s = static_cast<size_t>(i);
-    playerRoundScores[s] += kPenalty;
-    playerGameScores[s] += kPenalty;
+    rules::AddPoints(i, rules::kPenaltyPoints, playerRoundScores, playerGameScores);
     ++roundPenalties[s];
     if (scoreboard) scoreboard->SetPoints(i, playerRoundScores[s], playerGameScores[s]);
     // "X got a penalty!" and then why, with the points it costs.
@@ -554,53 +549,6 @@ std::string GameManager::RoundEndingText(const std::string& finisherName, bool f
     return WithValue(Localized(key), "{name}", finisherName);
 }
 
-int GameManager::Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const {
-    if (isFinisher) {
-        switch (finishType) {
-            case RoundFinishType::Regular:
-                return 0;
-            case RoundFinishType::Finished:
-                return -101;
-            case RoundFinishType::FinishedWithOpenedDoubles:
-            case RoundFinishType::Okey:
-            case RoundFinishType::FromHand:
-                return -202;
-            case RoundFinishType::FromHandAndOkey:
-                return -404;
-        }
-        return 0;
-    }
-    const PlayerControllerBase* controller = playerControllers[static_cast<size_t>(seatIndex)];
-    const Seat* seat = seats[static_cast<size_t>(seatIndex)];
-    const int rackTotal = seat && seat->Board() ? seat->Board()->GetTotalTileValuesOnBoard() : 0;
-    int p = kNotOpenedPenalty;
-    switch (controller->RoundState()) {
-        case PlayerControllerBase::ERoundState::NotOpen:
-            p = kNotOpenedPenalty;
-            break;
-        case PlayerControllerBase::ERoundState::OpenBySerials:
-            p = rackTotal;
-            break;
-        case PlayerControllerBase::ERoundState::OpenByDoubles:
-            p = 2 * rackTotal;
-            break;
-    }
-    switch (finishType) {
-        case RoundFinishType::FinishedWithOpenedDoubles:
-        case RoundFinishType::Okey:
-        case RoundFinishType::FromHand:
-            p *= 2;
-            break;
-        case RoundFinishType::FromHandAndOkey:
-            p *= 4;
-            break;
-        case RoundFinishType::Regular:
-        case RoundFinishType::Finished:
-            break;
-    }
-    return p;
-}
-
 void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool finished,
                                  RoundFinishType finishType) {
     if (!isRoundInProgress) return;
@@ -629,19 +577,23 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (scoreboard)
         scoreboard->SetRoundEnding(RoundEndingText(CardName(playerController), finished, finishType));
     if (playerControllers.size() == 4) {
+        std::array<rules::SeatAtRoundEnd, 4> atEnd{};
         for (int i = 0; i < 4; ++i) {
-            const int p = Settle(i, i == finisher, finishType);
-            playerRoundScores[static_cast<size_t>(i)] += p;
-            playerGameScores[static_cast<size_t>(i)] += p;
+            const auto idx = static_cast<size_t>(i);
+            const Seat* seat = seats[idx];
+            atEnd[idx] = {playerControllers[idx]->RoundState(),
+                          seat && seat->Board() ? seat->Board()->GetTotalTileValuesOnBoard() : 0};
         }
+        const std::array<int, 4> points = rules::SettleRound(atEnd, finisher, finishType);
+        for (int i = 0; i < 4; ++i)
+            rules::AddPoints(i, points[static_cast<size_t>(i)], playerRoundScores, playerGameScores);
     }
     if (scoreboard) {
         scoreboard->SetLastRowValues({playerRoundScores.begin(), playerRoundScores.end()});
         scoreboard->SetTotalScoreValues({playerGameScores.begin(), playerGameScores.end()});
     }
 
-    if (static_cast<int>(finishType) >= static_cast<int>(RoundFinishType::FinishedWithOpenedDoubles) &&
-        !isPotBroken) {
+    if (rules::BreaksPot(finishType, isPotBroken)) {
         isPotBroken = true;
         const std::int64_t pot = potShare;
         goldOnTable += potShare;

@@ -20,7 +20,9 @@
 #include "game/rules/Deal.h"
 #include "game/rules/DealSeal.h"
 #include "game/rules/Moves.h"
+#include "game/rules/Opening.h"
 #include "game/rules/RoundBreakdown.h"
+#include "game/rules/Settlement.h"
 
 namespace engine {
 class SceneObject;
@@ -43,12 +45,12 @@ class GameManager : public engine::Component, public RoundView {
     // How a round ended (the rules' finish types, game/rules/Moves.h).
     using RoundFinishType = rules::FinishType;
 
-    static constexpr int defaultValueToOpenSerial = 101;
-    static constexpr int defaultNumberToOpenDouble = 5;
+    static constexpr int defaultValueToOpenSerial = rules::kDefaultValueToOpenSerial;
+    static constexpr int defaultNumberToOpenDouble = rules::kDefaultNumberToOpenDouble;
 
     // The fixed numbers of the settlement.
-    static constexpr int kPenalty = 101;
-    static constexpr int kNotOpenedPenalty = 202;
+    static constexpr int kPenalty = rules::kPenaltyPoints;
+    static constexpr int kNotOpenedPenalty = rules::kNotOpenedPoints;
     // Chance, in 100, of an advert at a round end once the first round end has passed.
     static constexpr int kRoundEndAdvertChance = 41;
 
@@ -222,7 +224,6 @@ class GameManager : public engine::Component, public RoundView {
                                  RoundFinishType finishType);
 
   private:
-    int Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const;
     void FinishGame(RoundFinishType finishType);
     void Report(RoundFinishType finishType, int finisher);
     // The seat's card name escaped for rich text (the message box).

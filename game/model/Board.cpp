@@ -19,6 +19,7 @@
 #include "game/model/SeatController.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Table.h"
+#include "game/rules/Settlement.h"
 
 namespace okey {
 
@@ -239,10 +240,11 @@ void Board::SetScore(int newScore) {
 
 int Board::GetTotalTileValuesOnBoard() const {
     const int okeyPenalty = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
+    const rules::OkeyRule rule = Tile::RoundRule();
     int total = 0;
     for (const auto& row : tiles)
         for (const Tile* t : row)
-            if (t) total += t->IsOkey() ? okeyPenalty : t->Number();
+            if (t) total += rules::RackTileValue(t->ReadForSet(rule), okeyPenalty);
     return total;
 }
 

@@ -10,6 +10,7 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
+#include "game/rules/Opening.h"
 #include "game/sorter/Sorter.h"
 
 namespace okey {
@@ -136,7 +137,7 @@ void SetManager::UpdateSetsInternal(int key) {
                 TileSet& set = object.AddComponent<TileSet>(type);
                 for (int i = 0; i < length; ++i) set.RegisterTile(row[static_cast<size_t>(start + i)], i);
                 info->sets.push_back(&set);
-                if (type != TileSet::EType::Double) total += set.Score();
+                if (rules::CountsTowardsSerialOpening(type)) total += set.Score();
             }
         }
     }
@@ -270,8 +271,10 @@ void SetManager::OpenSetslInternal(int key, SortType type) {
     std::vector<TileSet*> keep;
     const std::vector<TileSet*> sets = info->sets;
     for (TileSet* set : sets) {
-        const bool isPair = set->Type() == TileSet::EType::Double;
-        const bool wanted = type == SortType::Serial ? !isPair : (type == SortType::Double ? isPair : true);
+        const bool wanted =
+            type == SortType::Serial   ? rules::LaidByOpening(rules::OpeningKind::Serials, set->Type())
+            : type == SortType::Double ? rules::LaidByOpening(rules::OpeningKind::Pairs, set->Type())
+                                       : true;
         if (!wanted) {
             keep.push_back(set);
             continue;

@@ -17,20 +17,10 @@ namespace okey {
 
 namespace {
 
-TileEColor FirstRealColor(const TileSet& set) {
-    for (const Tile* t : set.Tiles())
-        if (!t->IsOkey()) return t->TileColor();
-    return TileEColor::Black;
-}
-
 const Tile* FirstReal(const TileSet& set) {
     for (const Tile* t : set.Tiles())
         if (!t->IsOkey()) return t;
     return nullptr;
-}
-
-void AddUnique(std::vector<Table::TileInfo>& list, Table::TileInfo info) {
-    if (std::find(list.begin(), list.end(), info) == list.end()) list.push_back(info);
 }
 
 // The bit of a face 1-13 in Table::puttableMask; 0 for a value outside 1-13 (kept in the list only).
@@ -39,34 +29,6 @@ std::uint64_t FaceBit(int number, TileEColor color) {
     const int c = static_cast<int>(color);
     if (c < 0 || c >= rules::kColors) return 0;
     return std::uint64_t{1} << (c * rules::kHighestNumber + number - 1);
-}
-
-// Colours held by the non-okey tiles of a set, as a four-bit mask.
-unsigned ColorsHeld(const TileSet& set) {
-    unsigned mask = 0;
-    for (const Tile* t : set.Tiles())
-        if (!t->IsOkey()) mask |= 1u << static_cast<unsigned>(t->TileColor());
-    return mask;
-}
-
-// The three above against a reading of the round (the same answers).
-TileEColor FirstRealColor(const TileSet& set, const Tile::RoundReading& round) {
-    for (const Tile* t : set.Tiles())
-        if (!t->IsOkey(round)) return t->TileColor(round);
-    return TileEColor::Black;
-}
-
-const Tile* FirstReal(const TileSet& set, const Tile::RoundReading& round) {
-    for (const Tile* t : set.Tiles())
-        if (!t->IsOkey(round)) return t;
-    return nullptr;
-}
-
-unsigned ColorsHeld(const TileSet& set, const Tile::RoundReading& round) {
-    unsigned mask = 0;
-    for (const Tile* t : set.Tiles())
-        if (!t->IsOkey(round)) mask |= 1u << static_cast<unsigned>(t->TileColor(round));
-    return mask;
 }
 
 }  // namespace
@@ -106,68 +68,24 @@ void Table::Row::RegisterSet(TileSet* set) {
     for (Tile* t : set->Tiles()) RegisterTileInternal(t);
 }
 
-Table::Row::RegisterResult Table::Row::OkeySwap(Tile* tile) {
-    const auto& members = Set->Tiles();
-    const bool run = Set->Type() == TileSet::EType::SequentialAscending;
-    for (int p = 0; p < Set->Size(); ++p) {
-        Tile* candidate = members[static_cast<size_t>(p)];
-        if (!candidate->IsOkey()) continue;
-        if (run && Set->CalculateOkeyValueInSet(p) != tile->Number()) continue;
-        Set->UnregisterTile(p);
-        Set->RegisterTile(tile, p);
-        UnregisterTileInternal(candidate);
-        RegisterTileInternal(tile);
-        return {true, candidate, p};
-    }
-    return {};
-}
-
 Table::Row::RegisterResult Table::Row::RegisterTile(Tile* tile, bool tryHead) {
     if (!Set || !tile) return {};
-    const int n = Set->Size();
-    auto insert = [&](int index) {
-        Set->RegisterTile(tile, index);
+    const rules::OkeyRule rule = Tile::RoundRule();
+    const SetTilesRead read(Set->Tiles(), rule);
+    const rules::TableAdd add =
+        rules::DecideTableAdd(read.View(), Set->Type(), tile->ReadForSet(rule), tryHead);
+    if (!add.accepted) return {};
+    if (!add.swapsOkey) {
+        Set->RegisterTile(tile, add.index);
         RegisterTileInternal(tile);
-        return RegisterResult{true, nullptr, std::clamp(index, 0, n)};
-    };
-    const bool okey = tile->IsOkey();
-    switch (Set->Type()) {
-        case TileSet::EType::SequentialAscending: {
-            const int lo = Set->CalculateOkeyValueInSet(0);
-            const int hi = Set->CalculateOkeyValueInSet(n - 1);
-            const TileEColor color = FirstRealColor(*Set);
-            if (lo > 1 || hi <= 12) {
-                if (okey) {
-                    if (lo >= 2 && tryHead) return insert(0);
-                    return hi <= 12 ? insert(n) : insert(0);
-                }
-                if (tile->TileColor() != color) return {};
-                if (lo > 1 && tile->Number() == lo - 1) return insert(0);
-                if (hi <= 12 && tile->Number() == hi + 1) return insert(n);
-                return OkeySwap(tile);
-            }
-            if (okey || tile->TileColor() != color) return {};
-            return OkeySwap(tile);
-        }
-        case TileSet::EType::Repetitive: {
-            if (okey) return n >= 4 ? RegisterResult{} : insert(std::min(3, n));
-            const Tile* first = FirstReal(*Set);
-            if (!first || tile->Number() != first->Number()) return {};
-            if (ColorsHeld(*Set) & (1u << static_cast<unsigned>(tile->TileColor()))) return {};
-            if (n < 4) return insert(std::min(3, n));
-            return OkeySwap(tile);
-        }
-        case TileSet::EType::Double: {
-            if (okey) return {};
-            const Tile* first = FirstReal(*Set);
-            if (!first || tile->Number() != first->Number() || tile->TileColor() != first->TileColor())
-                return {};
-            return OkeySwap(tile);
-        }
-        case TileSet::EType::SequentialDescending:
-            return {};
+        return {true, nullptr, add.index};
     }
-    return {};
+    Tile* okey = Set->Tiles()[static_cast<size_t>(add.index)];
+    Set->UnregisterTile(add.index);
+    Set->RegisterTile(tile, add.index);
+    UnregisterTileInternal(okey);
+    RegisterTileInternal(tile);
+    return {true, okey, add.index};
 }
 
 std::pair<bool, int> Table::Row::TryUnregisterTile(Tile* tile, Tile* switchWith) {
@@ -192,41 +110,8 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
                                      const Tile::RoundReading& round) const {
     if (!Set) return;
-    const auto& members = Set->Tiles();
-    switch (Set->Type()) {
-        case TileSet::EType::Double: {
-            const Tile* first = FirstReal(*Set, round);
-            const TileInfo face{first ? first->Number(round) : 0,
-                                first ? first->TileColor(round) : TileEColor::Black};
-            for (const Tile* t : members)
-                if (t->IsOkey(round)) AddUnique(puttableTiles, face);
-            break;
-        }
-        case TileSet::EType::Repetitive: {
-            const Tile* first = FirstReal(*Set, round);
-            const int number = first ? first->Number(round) : 0;
-            const unsigned held = ColorsHeld(*Set, round);
-            for (unsigned c = 0; c < 4; ++c)
-                if (!(held & (1u << c))) AddUnique(puttableTiles, {number, static_cast<TileEColor>(c)});
-            break;
-        }
-        case TileSet::EType::SequentialAscending: {
-            const int n = Set->Size();
-            if (n == 0) break;
-            const int lo = Set->CalculateOkeyValueInSet(0, round.rule, round.indicator);
-            const int hi = Set->CalculateOkeyValueInSet(n - 1, round.rule, round.indicator);
-            const TileEColor color = FirstRealColor(*Set, round);
-            if (lo > 1) AddUnique(puttableTiles, {lo - 1, color});
-            if (hi <= 12) AddUnique(puttableTiles, {hi + 1, color});
-            for (int p = 0; p < n; ++p)
-                if (members[static_cast<size_t>(p)]->IsOkey(round))
-                    AddUnique(puttableTiles,
-                              {Set->CalculateOkeyValueInSet(p, round.rule, round.indicator), color});
-            break;
-        }
-        case TileSet::EType::SequentialDescending:
-            break;
-    }
+    const SetTilesRead read(Set->Tiles(), round.rule);
+    rules::AddPuttableFaces(read.View(), Set->Type(), puttableTiles);
 }
 
 void Table::Row::RowReset() {
@@ -358,13 +243,10 @@ Table::RegisterResult Table::RegisterTile(Tile* tile, Row* row, std::array<int, 
                                           std::optional<int> desiredSlotIndexOnRow) {
     RegisterResult result{false, nullptr, tile};
     if (!tile || !row || !tile->IsPuttableOnTable()) return result;
-    bool tryHead = false;
-    if (desiredSlotIndexOnRow && row->Set) {
-        const int c = row->Set->CalculateOkeyValueInSet(0) - 1;
-        const int n = row->Set->Size();
-        const int desired = *desiredSlotIndexOnRow;
-        tryHead = (desired - c) < (c + n - desired);
-    }
+    // Only an okey offered to a run asks where it was dropped.
+    const bool tryHead =
+        desiredSlotIndexOnRow && row->Set &&
+        rules::NearerHead(row->Set->CalculateOkeyValueInSet(0), row->Set->Size(), *desiredSlotIndexOnRow);
     const Row::RegisterResult r = row->RegisterTile(tile, tryHead);
     if (!r.Registered) return result;
     PlaceInSlot(tile, rowIndex[0], SlotIndexOf(*row->Set, rowIndex[1], r.RegisterIndex));
@@ -446,8 +328,7 @@ bool Table::IsPuttable(const Tile* tile) const {
 
 bool Table::IsPuttable(int number, TileEColor color) const {
     if (const std::uint64_t bit = FaceBit(number, color)) return (puttableMask & bit) != 0;
-    const TileInfo face{number, color};
-    return std::find(puttableTiles.begin(), puttableTiles.end(), face) != puttableTiles.end();
+    return rules::FaceListed(puttableTiles, number, color);
 }
 
 void Table::UpdatePuttableTiles() {

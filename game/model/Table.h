@@ -18,6 +18,7 @@
 #include "game/model/Tile.h"
 #include "game/model/TileEnums.h"
 #include "game/model/TileSet.h"
+#include "game/rules/TableMoves.h"
 
 namespace engine {
 class BoxCollider;
@@ -31,11 +32,7 @@ class Tile;
 class Table : public engine::Component {
   public:
     // One tile face that can be added somewhere on the table.
-    struct TileInfo {
-        int Value = 0;  // 1-13
-        TileEColor Color = TileEColor::Black;
-        constexpr bool operator==(const TileInfo&) const = default;
-    };
+    using TileInfo = rules::PuttableFace;
 
     // World x of a column's first and last slot centres.
     struct ColumnPosition {
@@ -64,19 +61,19 @@ class Table : public engine::Component {
 
         // Lays set in the row and shows its tiles as part of the table.
         void RegisterSet(TileSet* set);
-        // The rules for adding one tile; tryHead asks an okey to go to the run's head.
+        // Adds one tile where rules::DecideTableAdd puts it; tryHead asks an okey to go to the
+        // run's head.
         RegisterResult RegisterTile(Tile* tile, bool tryHead);
         // If the set holds tile at position p: takes it out (switchWith, if any, takes its place)
         // and answers (true, p); otherwise (false, 0).
         std::pair<bool, int> TryUnregisterTile(Tile* tile, Tile* switchWith);
-        // Adds the faces this row can take to puttableTiles (no duplicates).
+        // Adds the faces this row can take to puttableTiles (no duplicates; rules::AddPuttableFaces).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
         // The same with the round already read (Tile::ReadRound).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round) const;
         void RowReset();
 
       private:
-        RegisterResult OkeySwap(Tile* tile);
         static void RegisterTileInternal(Tile* tile);
         static void UnregisterTileInternal(Tile* tile);
     };

@@ -9,31 +9,17 @@
 
 namespace okey {
 
-namespace {
+SetTilesRead::SetTilesRead(std::span<Tile* const> tiles) : SetTilesRead(tiles, Tile::RoundRule()) {}
 
-// The tiles as the set rules read them this round, in a buffer that needs no allocation for any
-// stretch a rack or a table row can hold.
-class ReadTiles {
-  public:
-    explicit ReadTiles(std::span<Tile* const> tiles) {
-        const rules::OkeyRule rule = Tile::RoundRule();
-        if (tiles.size() > small.size()) large.resize(tiles.size());
-        rules::SetTile* out = tiles.size() > small.size() ? large.data() : small.data();
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            OKEY_ASSERT(tiles[i] != nullptr, "a set or a checked stretch holds no empty place");
-            out[i] = tiles[i]->ReadForSet(rule);
-        }
-        view = {out, tiles.size()};
+SetTilesRead::SetTilesRead(std::span<Tile* const> tiles, const rules::OkeyRule& rule) {
+    if (tiles.size() > small.size()) large.resize(tiles.size());
+    rules::SetTile* out = tiles.size() > small.size() ? large.data() : small.data();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        OKEY_ASSERT(tiles[i] != nullptr, "a set or a checked stretch holds no empty place");
+        out[i] = tiles[i]->ReadForSet(rule);
     }
-    std::span<const rules::SetTile> View() const { return view; }
-
-  private:
-    std::array<rules::SetTile, 32> small;
-    std::vector<rules::SetTile> large;
-    std::span<const rules::SetTile> view;
-};
-
-}  // namespace
+    view = {out, tiles.size()};
+}
 
 bool TileSet::ValidSet(std::span<Tile* const> tilesToCheck, int startIndex, int length, EType& setType,
                        bool useSetTypeToCheck) {
@@ -44,7 +30,7 @@ bool TileSet::ValidSet(std::span<Tile* const> tilesToCheck, int startIndex, int 
         tilesToCheck.subspan(static_cast<size_t>(startIndex), static_cast<size_t>(length));
     for (const Tile* tile : stretch)
         if (!tile) return false;
-    const ReadTiles read(stretch);
+    const SetTilesRead read(stretch);
     return rules::ValidSet(read.View(), 0, length, setType, useSetTypeToCheck);
 }
 
@@ -100,7 +86,7 @@ int TileSet::CalculateOkeyValueInSet(int positionInSet, const rules::OkeyRule& r
 }
 
 int TileSet::Score() const {
-    const ReadTiles read(tiles);
+    const SetTilesRead read(tiles);
     return rules::SetScore(read.View(), type);
 }
 

@@ -4,6 +4,7 @@
 // member's scene object is a child of the set's scene object while it belongs to it. Which
 // stretches are sets and what they are worth is the rules' (game/rules/SetRules.h); the set reads
 // its tiles as they stand this round and asks there.
+#include <array>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,23 @@
 namespace okey {
 
 class Tile;
+
+// Tiles as the rules read them this round (rules::SetTile), in a buffer that needs no allocation
+// for any stretch a rack or a table row can hold. Every tile must be present.
+class SetTilesRead {
+  public:
+    explicit SetTilesRead(std::span<Tile* const> tiles);
+    // Read under a rule the caller already holds (for callers reading many sets at once).
+    SetTilesRead(std::span<Tile* const> tiles, const rules::OkeyRule& rule);
+    SetTilesRead(const SetTilesRead&) = delete;
+    SetTilesRead& operator=(const SetTilesRead&) = delete;
+    std::span<const rules::SetTile> View() const { return view; }
+
+  private:
+    std::array<rules::SetTile, 32> small;
+    std::vector<rules::SetTile> large;
+    std::span<const rules::SetTile> view;
+};
 
 class TileSet : public engine::Component {
   public:

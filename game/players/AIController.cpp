@@ -16,6 +16,7 @@
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
 #include "game/players/TimedWait.h"
+#include "game/rules/Opening.h"
 
 namespace okey {
 
@@ -31,8 +32,12 @@ constexpr int kStockCountToOpen = 13;
 // The pause before the round's first turn, which has no draw to pace it.
 constexpr float kFirstTurnWait = 1.0f;
 
-using ERoundState = PlayerControllerBase::ERoundState;
 using ETurnState = PlayerControllerBase::ETurnState;
+// The open-and-put phase follows the turn's draw (or the starter's extra tile): the opening rules
+// are asked for a seat holding its turn's tile.
+constexpr ETurnState kOpenPhase = ETurnState::DrawedFromPile;
+
+using ERoundState = PlayerControllerBase::ERoundState;
 using RoundFinishType = GameManager::RoundFinishType;
 
 }  // namespace
@@ -186,7 +191,7 @@ engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
         co_await *waitPreviousAI;
     }
 
-    if (turnState == ETurnState::Began) {
+    if (!rules::CheckDraw(turnState).Refused()) {
         co_await engine::Wait::Seconds(config->PickUpTileDuration + additiveTimePickUp);
         DrawTile();
         WaitTileAnimation arrival(drawedTile);
@@ -245,11 +250,10 @@ void AIController::DrawTile() {
     board->RegisterTile(discard, true);
     const int key = board->SetManagerKey();
     SetManager::SortBoard(key, SetManager::SortType::Serial);
-    const bool stockLowEnough = tilePile && tilePile->RemainingTileCount() <= kStockCountToOpen;
-
-    const bool serialApplies = roundState == ERoundState::OpenBySerials ||
-                               (roundState == ERoundState::NotOpen &&
-                                board->Score() >= GameManager::MinValueToOpenSerial() && stockLowEnough);
+    // Whether the seat, holding the discard, could lay sets of the kind now.
+    constexpr ETurnState kHolding = ETurnState::DrawedFromDrop;
+    const bool serialApplies = MayOpen(
+        rules::CheckOpenSerial(kHolding, roundState, board->Score(), GameManager::MinValueToOpenSerial()));
     if (serialApplies && InRackSet(discard)) {
         KeepDrawnDiscard(discard);
         return;
@@ -257,10 +261,8 @@ void AIController::DrawTile() {
 
     SetManager::SortBoard(key, SetManager::SortType::Double);
     const bool pairApplies =
-        roundState == ERoundState::OpenByDoubles ||
-        (roundState == ERoundState::OpenBySerials && table && table->DoubleHasBeenOpened()) ||
-        (roundState == ERoundState::NotOpen &&
-         SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble() && stockLowEnough);
+        MayOpen(rules::CheckOpenDouble(kHolding, roundState, SetManager::NumberOfDoubleSets(key),
+                                       GameManager::MinNumberToOpenDouble(), PairsOnTable()));
     if (pairApplies && InRackSet(discard)) {
         KeepDrawnDiscard(discard);
         return;
@@ -286,6 +288,16 @@ RoundFinishType AIController::EmptyRackFinishType() const {
     return rules::FinishAfterLaying(roundState);
 }
 
+bool AIController::PairsOnTable() const {
+    return table && table->DoubleHasBeenOpened();
+}
+
+bool AIController::MayOpen(const rules::OpeningCheck& check) const {
+    if (!check.Allowed()) return false;
+    // The computer player's own caution: it lays its first opening only once the stock is low.
+    return !check.firstOpening || (tilePile && tilePile->RemainingTileCount() <= kStockCountToOpen);
+}
+
 bool AIController::TryToOpen() {
     const ERoundState stateOnEntry = roundState;
     const int key = board->SetManagerKey();
@@ -293,43 +305,34 @@ bool AIController::TryToOpen() {
     // Serial sets first: a player who reaches the serial threshold never opens by pairs this turn.
     if (stateOnEntry != ERoundState::OpenByDoubles) {
         SetManager::SortBoard(key, SetManager::SortType::Serial);
-        if (roundState == ERoundState::OpenBySerials) {
+        const rules::OpeningCheck serial = rules::CheckOpenSerial(kOpenPhase, roundState, board->Score(),
+                                                                  GameManager::MinValueToOpenSerial());
+        if (MayOpen(serial)) {
+            if (serial.firstOpening) GameManager::OpenedSerial(this, board->Score());
             SetManager::OpenSerial(key);
-        } else if (roundState == ERoundState::NotOpen &&
-                   board->Score() >= GameManager::MinValueToOpenSerial() && tilePile &&
-                   tilePile->RemainingTileCount() <= kStockCountToOpen) {
-            GameManager::OpenedSerial(this, board->Score());
-            SetManager::OpenSerial(key);
-            roundState = ERoundState::OpenBySerials;
+            roundState = serial.becomes;
         }
     }
 
     SetManager::SortBoard(key, SetManager::SortType::Double);
-    switch (roundState) {
-        case ERoundState::OpenByDoubles:
-            SetManager::OpenDouble(key);
-            break;
-        case ERoundState::OpenBySerials:
-            // Pairs join a serial opening only once somebody has opened by pairs.
-            if (table && table->DoubleHasBeenOpened()) SetManager::OpenDouble(key);
-            break;
-        case ERoundState::NotOpen: {
-            const int n = SetManager::NumberOfDoubleSets(key);
-            if (n < GameManager::MinNumberToOpenDouble()) return false;
-            GameManager::OpenedDouble(this, n);
-            SetManager::OpenDouble(key);
-            roundState = ERoundState::OpenByDoubles;
-            break;
-        }
+    const int pairs = SetManager::NumberOfDoubleSets(key);
+    const rules::OpeningCheck pair = rules::CheckOpenDouble(
+        kOpenPhase, roundState, pairs, GameManager::MinNumberToOpenDouble(), PairsOnTable());
+    if (pair.Allowed()) {
+        // Pairs need no low stock: a seat with enough of them opens at once.
+        if (pair.firstOpening) GameManager::OpenedDouble(this, pairs);
+        SetManager::OpenDouble(key);
+        roundState = pair.becomes;
+    } else if (roundState == ERoundState::NotOpen) {
+        return false;
     }
 
     if (board->TileCount() > 0) return true;
 
     // Everything went to the table: finished. Straight from the hand when this player had not
     // opened before and nobody else has opened either.
-    RoundFinishType finishType = EmptyRackFinishType();
-    if (stateOnEntry == ERoundState::NotOpen && NoOtherSeatOpened()) finishType = RoundFinishType::FromHand;
-    EndTurn(true, finishType);
+    EndTurn(true, rules::FinishAfterOpening(stateOnEntry, roundState,
+                                            rules::FromHandRule::FirstOpeningAtTable, !NoOtherSeatOpened()));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/EPutActionResult.h"
 #include "game/model/Tile.h"
+#include "game/rules/Opening.h"
 
 namespace okey {
 
@@ -137,6 +138,10 @@ class AIController : public PlayerControllerBase {
     // Whether every other seat's player is still not open.
     bool NoOtherSeatOpened() const;
     GameManager::RoundFinishType EmptyRackFinishType() const;
+    // Somebody has opened by pairs this round.
+    bool PairsOnTable() const;
+    // An allowed opening, held back while it would be the seat's first and the stock is not low.
+    bool MayOpen(const rules::OpeningCheck& check) const;
 
     engine::TaskId turnTask = 0;
     std::unique_ptr<Open> openTask;

@@ -23,6 +23,7 @@
 #include "game/model/TilePile.h"
 #include "game/players/InputWrapper.h"
 #include "game/players/Mascot.h"
+#include "game/rules/Opening.h"
 
 namespace okey {
 
@@ -211,8 +212,8 @@ void PlayerController::OnPointerDown() {
     if (!hit) {
         DropPile* pile = HitComponent<DropPile>(p, dropMask);
         if (!pile || pile->Consumer() != seat) return;
-        if (turnState != ETurnState::Began) {
-            ExplainRefusedDraw();
+        if (const rules::MoveRefusal refusal = rules::CheckDraw(turnState); refusal.Refused()) {
+            ShowRefusal(refusal);
             return;
         }
         tile = pile->Draw();
@@ -228,11 +229,11 @@ void PlayerController::OnPointerDown() {
             // Another player's tile is never the user's to move; an unowned one only while the
             // user may still draw.
             const SeatController* owner = tile->OwningPlayer();
-            if (owner != this && (owner != nullptr || turnState != ETurnState::Began)) return;
+            if (owner != this && (owner != nullptr || rules::CheckDraw(turnState).Refused())) return;
             picked = tile;
         } else if (object->CompareTag("Pile")) {
-            if (turnState != ETurnState::Began) {
-                ExplainRefusedDraw();
+            if (const rules::MoveRefusal refusal = rules::CheckDraw(turnState); refusal.Refused()) {
+                ShowRefusal(refusal);
                 return;
             }
             TilePile* stock = object->GetComponent<TilePile>();
@@ -271,7 +272,7 @@ void PlayerController::OnPointerHold() {
 }
 
 void PlayerController::OnTileDrag(Tile* tile, engine::Vec2 point) {
-    if (!Drawed() || roundState == ERoundState::NotOpen || !tile->IsPuttableOnTable() || drawingFromPile ||
+    if (!rules::MayPutOnPutPile(turnState, roundState, tile->IsPuttableOnTable()) || drawingFromPile ||
         drawingFromDrop)
         return;
     if (putPile) putPile->SetHighlight(true);
@@ -341,7 +342,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
             if (const rules::MoveRefusal refusal = rules::CheckDiscard(turnState, roundState);
                 refusal.Refused()) {
                 ReturnToSlot(t);
-                ShowMessage(refusal.reason);
+                ShowRefusal(refusal);
             } else {
                 rules::DiscardMove move;
                 move.opened = roundState;
@@ -371,7 +372,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
         if (const rules::MoveRefusal refusal = rules::CheckTableDrop(turnState, roundState);
             refusal.Refused()) {
             ReturnToSlot(t);
-            ShowMessage(refusal.reason);
+            ShowRefusal(refusal);
             endDrawing();
             return;
         }
@@ -389,7 +390,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     }
 
     // 5. On the put pile, or back to its slot.
-    if (Drawed() && roundState != ERoundState::NotOpen && t->IsPuttableOnTable() && putPile &&
+    if (rules::MayPutOnPutPile(turnState, roundState, t->IsPuttableOnTable()) && putPile &&
         Over(p, putPileMask)) {
         if (board) board->UnregisterTile(t, true);
         putPile->PutTile(t);
@@ -423,98 +424,68 @@ void PlayerController::SortDouble() {
 void PlayerController::OpenSerial() {
     if (UserState == EUserState::Dragging) return;
     Board* board = UserBoard();
-    if (!board || RefuseBeforeDraw()) return;
-    const int key = board->SetManagerKey();
-    FinishType finishType = FinishType::Finished;
-    switch (roundState) {
-        case ERoundState::OpenByDoubles:
-            ShowMessage("Opened_Double_Before");
-            return;
-        case ERoundState::OpenBySerials:
-            SetManager::OpenSerial(key);
-            finishType = FinishType::Finished;
-            break;
-        case ERoundState::NotOpen: {
-            const int threshold = GameManager::MinValueToOpenSerial();
-            if (board->Score() < threshold) {
-                GameManager::DisplayMessage(Localized("Insufficient_Serial_Value_Part_1") +
-                                            std::to_string(threshold) +
-                                            Localized("Insufficient_Serial_Value_Part_2"));
-                return;
-            }
-            _hasOpenedThisTurn = true;
-            GameManager::OpenedSerial(this, board->Score());
-            SetManager::OpenSerial(key);
-            roundState = ERoundState::OpenBySerials;
-            SetManager::UpdateSets(key);
-            finishType = FinishType::FromHand;
-            break;
-        }
+    if (!board) return;
+    const rules::OpeningCheck check =
+        rules::CheckOpenSerial(turnState, roundState, board->Score(), GameManager::MinValueToOpenSerial());
+    if (!check.Allowed()) {
+        ShowRefusal(check.refusal);
+        return;
     }
-    AfterOpening(*board, finishType);
+    const int key = board->SetManagerKey();
+    const ERoundState before = roundState;
+    if (check.firstOpening) {
+        _hasOpenedThisTurn = true;
+        GameManager::OpenedSerial(this, board->Score());
+    }
+    SetManager::OpenSerial(key);
+    roundState = check.becomes;
+    if (check.firstOpening) SetManager::UpdateSets(key);
+    AfterOpening(*board, before);
 }
 
-void PlayerController::AfterOpening(Board& board, FinishType finishType) {
+void PlayerController::AfterOpening(Board& board, ERoundState before) {
     // A taken discard that went into the opening can no longer be put back.
     if (turnState == ETurnState::DrawedFromDrop) {
         ShowDropBackButton(false);
         tileDrawnFromDrop = nullptr;
     }
-    if (board.TileCount() == 0) EndTurn(true, finishType);
+    if (board.TileCount() == 0)
+        EndTurn(true, rules::FinishAfterOpening(before, roundState, rules::FromHandRule::AnyFirstOpening,
+                                                /*otherSeatOpened=*/false));
 }
 
 void PlayerController::OpenDouble() {
     if (UserState == EUserState::Dragging) return;
     Board* board = UserBoard();
-    if (!board || RefuseBeforeDraw()) return;
+    if (!board) return;
     const int key = board->SetManagerKey();
-    FinishType finishType = FinishType::Finished;
-    switch (roundState) {
-        case ERoundState::OpenByDoubles:
-            SetManager::OpenDouble(key);
-            finishType = FinishType::FinishedWithOpenedDoubles;
-            break;
-        case ERoundState::OpenBySerials: {
-            const Table* table = GameManager::GetTable();
-            if (!table || !table->DoubleHasBeenOpened()) {
-                ShowMessage("Noone_Opened_Double");
-                return;
-            }
-            SetManager::OpenDouble(key);
-            finishType = FinishType::Finished;
-            break;
-        }
-        case ERoundState::NotOpen: {
-            const int n = SetManager::NumberOfDoubleSets(key);
-            const int threshold = GameManager::MinNumberToOpenDouble();
-            if (n < threshold) {
-                GameManager::DisplayMessage(Localized("Insufficient_Double_Sets_Part_1") +
-                                            std::to_string(threshold) +
-                                            Localized("Insufficient_Double_Sets_Part_2"));
-                return;
-            }
-            _hasOpenedThisTurn = true;
-            GameManager::OpenedDouble(this, n);
-            SetManager::OpenDouble(key);
-            roundState = ERoundState::OpenByDoubles;
-            SetManager::UpdateSets(key);
-            finishType = FinishType::FromHand;
-            break;
-        }
+    const Table* table = GameManager::GetTable();
+    const rules::OpeningCheck check =
+        rules::CheckOpenDouble(turnState, roundState, SetManager::NumberOfDoubleSets(key),
+                               GameManager::MinNumberToOpenDouble(), table && table->DoubleHasBeenOpened());
+    if (!check.Allowed()) {
+        ShowRefusal(check.refusal);
+        return;
     }
-    AfterOpening(*board, finishType);
+    const ERoundState before = roundState;
+    if (check.firstOpening) {
+        _hasOpenedThisTurn = true;
+        GameManager::OpenedDouble(this, SetManager::NumberOfDoubleSets(key));
+    }
+    SetManager::OpenDouble(key);
+    roundState = check.becomes;
+    if (check.firstOpening) SetManager::UpdateSets(key);
+    AfterOpening(*board, before);
 }
 
 void PlayerController::Undo() {
     // While a tile is held the table and rack must not change under it (the tile held may be the
     // okey that the undone tile had won).
     if (UserState == EUserState::Dragging) return;
-    if (turnState == ETurnState::Waiting) {
-        ShowMessage("Not_Your_Turn");
-        return;
-    }
-    if (_putTilesThisTurn.empty()) {
-        ShowMessage("Undo_Nothing");
+    const rules::UndoCheck check =
+        rules::CheckUndo(turnState, static_cast<int>(_putTilesThisTurn.size()), _didUndoThisTurn);
+    if (check.refusal.Refused()) {
+        ShowRefusal(check.refusal);
         return;
     }
     Board* board = UserBoard();
@@ -530,13 +501,11 @@ void PlayerController::Undo() {
     }
     board->RegisterTile(r.PutTile, true);
     r.PutTile->UpdatePuttable();
-    if (_didUndoThisTurn) {
-        GameManager::AddPenalty(this, GameManager::PenaltyReason::SecondUndo);
-    } else {
-        _didUndoThisTurn = true;
-        // The next undo of this turn costs points: say so before it happens.
-        GameManager::DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), GameManager::kPenalty));
-    }
+    _didUndoThisTurn = true;
+    if (check.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::SecondUndo);
+    // The next undo of this turn costs points: say so before it happens.
+    if (check.warnNextCosts)
+        GameManager::DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), rules::kPenaltyPoints));
 }
 
 void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
@@ -558,7 +527,7 @@ void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
 }
 
 void PlayerController::AddTableRegisterResult(const Table::RegisterResult& result) {
-    if (turnState != ETurnState::Waiting) _putTilesThisTurn.push_back(result);
+    if (rules::UndoKeepsLaidTile(turnState)) _putTilesThisTurn.push_back(result);
 }
 
 void PlayerController::UpdateHighlights() {
@@ -577,26 +546,18 @@ void PlayerController::ReturnToSlot(Tile* tile) {
     if (Board* board = UserBoard()) board->RegisterTile(tile, tile->InitialPosition(), true);
 }
 
-void PlayerController::ExplainRefusedDraw() {
-    // Waiting: not the user's turn; otherwise the turn's tile is already on the rack (drawn, or the
-    // starter's 22nd tile), so a discard is due.
-    ShowMessage(turnState == ETurnState::Waiting ? "Not_Your_Turn" : "Draw_Refused_Discard_Due");
-}
-
 void PlayerController::ShowMessage(const char* key) {
     GameManager::DisplayMessage(Localized(key));
 }
 
-bool PlayerController::RefuseBeforeDraw() {
-    if (turnState == ETurnState::Waiting) {
-        ShowMessage("Not_Your_Turn");
-        return true;
+void PlayerController::ShowRefusal(const rules::MoveRefusal& refusal) {
+    if (!refusal.Refused()) return;
+    if (!refusal.tail) {
+        ShowMessage(refusal.reason);
+        return;
     }
-    if (turnState == ETurnState::Began) {
-        ShowMessage("Draw_Tile");
-        return true;
-    }
-    return false;
+    GameManager::DisplayMessage(Localized(refusal.reason) + std::to_string(refusal.value) +
+                                Localized(refusal.tail));
 }
 
 void PlayerController::ShowDropBackButton(bool show) {

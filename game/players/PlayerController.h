@@ -18,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Table.h"
+#include "game/rules/Moves.h"
 
 namespace engine {
 class Camera;
@@ -123,15 +124,14 @@ class PlayerController : public PlayerControllerBase {
     // Back into the rack at the slot nearest to where its drag began.
     void ReturnToSlot(Tile* tile);
     void ShowMessage(const char* key);
-    // Says why a press on the stock or the previous pile draws nothing.
-    void ExplainRefusedDraw();
-    // "Not_Your_Turn" while waiting, "Draw_Tile" before drawing; false (nothing shown) otherwise.
-    bool RefuseBeforeDraw();
+    // The message of a refused move (with its number, when it carries one); nothing when allowed.
+    void ShowRefusal(const rules::MoveRefusal& refusal);
     void ShowDropBackButton(bool show);
     void ShowZoom(bool show, engine::Vec2 point = {});
     GameManager::RoundFinishType FinishTypeAfterPut() const;
-    // The common end of both openings: the put-back offer ends, an emptied rack ends the turn.
-    void AfterOpening(Board& board, GameManager::RoundFinishType finishType);
+    // The common end of both openings: the put-back offer ends, an emptied rack ends the turn
+    // (`before` is the opening before this action).
+    void AfterOpening(Board& board, ERoundState before);
 
     bool controlsEnabled = true;
     bool isPointerDown = false;

@@ -2,16 +2,16 @@
 
 namespace okey::rules {
 
-namespace {
-
-// Before the seat's turn, or in it before drawing.
 MoveRefusal RefuseBeforeDraw(TurnState turn) {
     if (turn == TurnState::Waiting) return {"Not_Your_Turn"};
     if (turn == TurnState::Began) return {"Draw_Tile"};
     return {};
 }
 
-}  // namespace
+MoveRefusal CheckDraw(TurnState turn) {
+    if (turn == TurnState::Began) return {};
+    return {turn == TurnState::Waiting ? "Not_Your_Turn" : "Draw_Refused_Discard_Due"};
+}
 
 MoveRefusal CheckDiscard(TurnState turn, OpenState opened) {
     if (const MoveRefusal early = RefuseBeforeDraw(turn); early.Refused()) return early;
@@ -43,6 +43,27 @@ DiscardResult DecideDiscard(const DiscardMove& move) {
 
 FinishType FinishAfterLaying(OpenState opened) {
     return opened == OpenState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles : FinishType::Finished;
+}
+
+bool MayPutOnPutPile(TurnState turn, OpenState opened, bool tilePuttable) {
+    return tilePuttable && !CheckTableDrop(turn, opened).Refused();
+}
+
+UndoCheck CheckUndo(TurnState turn, int tilesLaidThisTurn, bool undoneThisTurn) {
+    UndoCheck check;
+    if (turn == TurnState::Waiting) {
+        check.refusal = {"Not_Your_Turn"};
+    } else if (tilesLaidThisTurn <= 0) {
+        check.refusal = {"Undo_Nothing"};
+    } else {
+        check.penalty = undoneThisTurn;
+        check.warnNextCosts = !undoneThisTurn;
+    }
+    return check;
+}
+
+bool UndoKeepsLaidTile(TurnState turn) {
+    return turn != TurnState::Waiting;
 }
 
 }  // namespace okey::rules

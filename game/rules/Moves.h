@@ -18,11 +18,26 @@ enum class FinishType : int {
     FromHandAndOkey = 5,
 };
 
-// Why a move was refused: the message key shown to the player, or none when it is allowed.
+// Points of one penalty: a discard that fitted the table while tiles remain, or a second undo in
+// one turn.
+constexpr int kPenaltyPoints = 101;
+
+// Why a move was refused: the message key shown to the player, or none when it is allowed. A few
+// messages carry a number: they read text(reason) + value + text(tail).
 struct MoveRefusal {
     const char* reason = nullptr;  // "Not_Your_Turn", "Draw_Tile", "Must_Open", ...
+    const char* tail = nullptr;    // the key of the text after the number, or none
+    int value = 0;                 // the number shown between the two (with a tail only)
     bool Refused() const { return reason != nullptr; }
 };
+
+// Before the seat's turn ("Not_Your_Turn"), or in it before drawing ("Draw_Tile"); none after.
+MoveRefusal RefuseBeforeDraw(TurnState turn);
+
+// Whether the seat may draw now, from the stock or the previous seat's discard pile: only at the
+// start of its turn. Out of turn "Not_Your_Turn"; once the turn's tile is on the rack (drawn, or
+// the starter's extra tile) "Draw_Refused_Discard_Due".
+MoveRefusal CheckDraw(TurnState turn);
 
 // Whether a seat in these states may put a tile on its own discard pile now.
 MoveRefusal CheckDiscard(TurnState turn, OpenState opened);
@@ -54,5 +69,24 @@ DiscardResult DecideDiscard(const DiscardMove& move);
 
 // The finish of a rack emptied by laying tiles (not by a discard).
 FinishType FinishAfterLaying(OpenState opened);
+
+// Whether a tile may be sent to the put pile (to be laid wherever it fits on the table): the
+// table-drop rule, and the tile must fit somewhere on the table.
+bool MayPutOnPutPile(TurnState turn, OpenState opened, bool tilePuttable);
+
+// Undo takes back the last tile the seat laid on the table this turn (and an okey that tile won
+// goes back in its place). Out of turn "Not_Your_Turn"; nothing laid this turn "Undo_Nothing".
+// The first undo of a turn is free and warns that the next costs points; every later one costs a
+// penalty.
+struct UndoCheck {
+    MoveRefusal refusal;
+    bool penalty = false;        // this undo costs kPenaltyPoints
+    bool warnNextCosts = false;  // the first undo of the turn: say that the next one costs
+};
+UndoCheck CheckUndo(TurnState turn, int tilesLaidThisTurn, bool undoneThisTurn);
+
+// Whether a tile laid on the table (by the put pile, which lays it a moment later) can still be
+// taken back by undo: only while the seat's turn lasts.
+bool UndoKeepsLaidTile(TurnState turn);
 
 }  // namespace okey::rules

@@ -37,14 +37,14 @@ class TableRules : public ModelTest {
     }
 };
 
+// The faces each kind of set takes are the rules' (tests/unit/rules/TableMovesTest.cpp); here the
+// table reads its laid sets for them: an okey through the round's indicator, and a falling run as
+// it lies rising on the table.
 TEST_F(TableRules, RunEndsArePuttable) {
     const struct {
         std::vector<std::string> run;
         std::vector<Info> puttable;
     } cases[] = {
-        {{"R3", "R4", "R5"}, {{2, C::Red}, {6, C::Red}}},
-        {{"R1", "R2", "R3"}, {{4, C::Red}}},
-        {{"R11", "R12", "R13"}, {{10, C::Red}}},
         {{"R3", "*", "R5"}, {{2, C::Red}, {6, C::Red}, {4, C::Red}}},
         {{"B9", "B8", "B7"}, {{6, C::Blue}, {10, C::Blue}}},  // a falling run lies rising on the table
     };

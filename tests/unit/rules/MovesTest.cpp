@@ -68,5 +68,54 @@ TEST(Moves, ConsequencesOfADiscard) {
     EXPECT_EQ(FinishAfterLaying(OpenState::OpenBySerials), FinishType::Finished);
 }
 
+// Drawing, the put pile and undo in every turn state: a draw only at the turn's start; the put
+// pile only for a seat that may lay tiles and a tile that fits; undo only in the turn and only of
+// something laid, the first one free.
+TEST(Moves, DrawsPutPileAndUndoByTurnState) {
+    struct Case {
+        TurnState turn;
+        OpenState opened;
+        const char* draw;
+        bool putPile;  // with a tile that fits the table
+        const char* undo;
+    };
+    const Case cases[] = {
+        {TurnState::Waiting, OpenState::OpenBySerials, "Not_Your_Turn", false, "Not_Your_Turn"},
+        {TurnState::Began, OpenState::OpenBySerials, "allowed", false, "allowed"},
+        {TurnState::DrawedFromPile, OpenState::NotOpen, "Draw_Refused_Discard_Due", false, "allowed"},
+        {TurnState::DrawedFromPile, OpenState::OpenBySerials, "Draw_Refused_Discard_Due", true, "allowed"},
+        {TurnState::DrawedFromDrop, OpenState::OpenByDoubles, "Draw_Refused_Discard_Due", true, "allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.turn) * 10 + static_cast<int>(c.opened));
+        EXPECT_EQ(Reason(CheckDraw(c.turn)), c.draw);
+        EXPECT_EQ(MayPutOnPutPile(c.turn, c.opened, true), c.putPile);
+        EXPECT_FALSE(MayPutOnPutPile(c.turn, c.opened, false));
+        EXPECT_EQ(Reason(CheckUndo(c.turn, 1, false).refusal), c.undo);
+        EXPECT_EQ(UndoKeepsLaidTile(c.turn), c.turn != TurnState::Waiting);
+    }
+}
+
+TEST(Moves, OnlyTheFirstUndoOfATurnIsFree) {
+    const UndoCheck nothing = CheckUndo(TurnState::DrawedFromPile, 0, false);
+    EXPECT_EQ(Reason(nothing.refusal), "Undo_Nothing");
+    EXPECT_FALSE(nothing.penalty);
+    EXPECT_FALSE(nothing.warnNextCosts);
+
+    const UndoCheck first = CheckUndo(TurnState::DrawedFromPile, 2, false);
+    EXPECT_FALSE(first.refusal.Refused());
+    EXPECT_FALSE(first.penalty);
+    EXPECT_TRUE(first.warnNextCosts);
+
+    const UndoCheck second = CheckUndo(TurnState::DrawedFromPile, 1, true);
+    EXPECT_FALSE(second.refusal.Refused());
+    EXPECT_TRUE(second.penalty);
+    EXPECT_FALSE(second.warnNextCosts);
+
+    // Refused undos cost nothing, even after a first one.
+    EXPECT_FALSE(CheckUndo(TurnState::DrawedFromPile, 0, true).penalty);
+    EXPECT_FALSE(CheckUndo(TurnState::Waiting, 3, true).penalty);
+}
+
 }  // namespace
 }  // namespace okey::rules
