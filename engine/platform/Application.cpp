@@ -32,9 +32,15 @@ Application::Application(Backend& backend, Options options)
     : backend_(backend), options_(std::move(options)) {
     Time::SetVirtual(options_.virtualClock, options_.fixedDelta);
     if (options_.replay) {
+        // From now on: the first scene is built before the first frame.
+        InputEvents::SetReplaying(true);
         replayWidth_ = options_.replay->screenWidth();
         replayHeight_ = options_.replay->screenHeight();
     }
+}
+
+Application::~Application() {
+    if (options_.replay) InputEvents::SetReplaying(false);
 }
 
 void Application::InjectReplayFrame(int64_t frame) {
@@ -78,7 +84,7 @@ bool Application::RunFrame() {
         options_.replay && loopFrame <= static_cast<int64_t>(options_.replay->frames().size());
     Input::BeginFrame();
     if (options_.recorder) options_.recorder->BeginFrame(loopFrame);
-    InputEvents::SetDeviceIgnored(replaying);
+    InputEvents::SetReplaying(replaying);
     backend_.PollEvents();
     if (replaying) InjectReplayFrame(loopFrame);
     // Tick advances the frame counter first, so this frame's scripted events are those of the next number.
@@ -156,7 +162,7 @@ void Application::DrawPasses(RenderDevice& device) {
 void Application::Finish() {
     if (finished_) return;
     finished_ = true;
-    InputEvents::SetDeviceIgnored(false);
+    InputEvents::SetReplaying(false);
     // As a phone app is paused before it is killed: the pause saves, the quit notification follows.
     Engine::Get().SendApplicationPause(true);
     Engine::Get().SendApplicationQuit();

@@ -45,6 +45,9 @@ class Application {
     };
 
     Application(Backend& backend, Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // Extra passes drawn after the world and the UI, in the order added (debug overlays).
     static void AddOverlayPass(std::function<void(RenderDevice&)> pass);

@@ -14,7 +14,7 @@ class Backend {
   public:
     virtual ~Backend() = default;
     // Translates pending window and input events (Input, Screen, pause notifications, quit request),
-    // each through InputEvents. While InputEvents::DeviceIgnored() only a quit gets through.
+    // each through InputEvents. While InputEvents::Replaying() only a quit gets through.
     virtual void PollEvents() = 0;
     // Hands a recorded event to the engine as if the device had sent it (a replay). A backend with
     // a window resizes it for a size event and keeps its paused state for a focus event.

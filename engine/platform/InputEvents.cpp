@@ -14,7 +14,7 @@ namespace {
 
 struct State {
     InputEvents::Tap tap;
-    bool deviceIgnored = false;
+    bool replaying = false;
 };
 
 State& S() {
@@ -129,12 +129,12 @@ void InputEvents::SetTap(Tap tap) {
     S().tap = std::move(tap);
 }
 
-void InputEvents::SetDeviceIgnored(bool ignored) {
-    S().deviceIgnored = ignored;
+void InputEvents::SetReplaying(bool on) {
+    S().replaying = on;
 }
 
-bool InputEvents::DeviceIgnored() {
-    return S().deviceIgnored;
+bool InputEvents::Replaying() {
+    return S().replaying;
 }
 
 }  // namespace engine

@@ -57,10 +57,11 @@ class InputEvents {
     // One listener at a time (the recorder); empty to stop.
     static void SetTap(Tap tap);
 
-    // While true, backends drop their device's events except a quit (a replay is feeding the
-    // engine). Also keeps a replay from opening URLs.
-    static void SetDeviceIgnored(bool ignored);
-    static bool DeviceIgnored();
+    // While a replay feeds the engine: backends drop their device's events except a quit, and
+    // nothing reaches out of the machine (Platform::OpenURL opens nothing; the game schedules or
+    // cancels no reminder).
+    static void SetReplaying(bool on);
+    static bool Replaying();
 };
 
 }  // namespace engine

@@ -133,7 +133,7 @@ bool Platform::IsTurkish() {
 
 bool Platform::OpenURL(const std::string& url) {
     auto& s = S();
-    if (InputEvents::DeviceIgnored()) {
+    if (InputEvents::Replaying()) {
         // A replayed press must not reach out of the machine (a browser, a store page).
         Log::Info("not opened during a replay: {}", url);
         return false;

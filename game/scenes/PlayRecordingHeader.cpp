@@ -72,8 +72,12 @@ bool PlayRecordingHeader::LaunchArgs(const nlohmann::json& header, std::vector<s
         seen.push_back(name);
         args.push_back(name);
         if (name == "--autoplay") continue;
-        if (i + 1 >= launch->size() || !(*launch)[i + 1].is_string()) {
+        if (i + 1 >= launch->size()) {
             error = "the launch option " + name + " has no value";
+            return false;
+        }
+        if (!(*launch)[i + 1].is_string()) {
+            error = "the launch options are not all text";
             return false;
         }
         const std::string& value = (*launch)[++i].get_ref<const std::string&>();

@@ -386,7 +386,7 @@ void SdlBackend::SetPaused(bool paused) {
 
 void SdlBackend::FromDevice(const InputEvent& e) {
     // A replay feeds the engine itself; of the device only the close button still counts.
-    if (InputEvents::DeviceIgnored() && e.kind != InputEvent::Kind::Quit) return;
+    if (InputEvents::Replaying() && e.kind != InputEvent::Kind::Quit) return;
     Apply(e);
 }
 
@@ -437,7 +437,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (InputEvents::DeviceIgnored()) break;
+            if (InputEvents::Replaying()) break;
             // The first finger down is the pointer until it lifts; other fingers are ignored.
             const long long id = static_cast<long long>(e.tfinger.fingerId);
             in.pos = {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
@@ -459,7 +459,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (InputEvents::DeviceIgnored()) break;
+            if (InputEvents::Replaying()) break;
             const SDL_Keycode sym = e.key.keysym.sym;
             if (sym == SDLK_F11 ||
                 ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
@@ -492,7 +492,7 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                     UpdateScreenSize();
                     RememberWindowedPlace();
                     // During a replay the size came from the recording (Inject), not from the user.
-                    if (!InputEvents::DeviceIgnored()) {
+                    if (!InputEvents::Replaying()) {
                         in.kind = InputEvent::Kind::Size;
                         in.width = Screen::width();
                         in.height = Screen::height();
