@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     };
     std::unique_ptr<std::string, decltype(removeFolder)> replayFolder(nullptr, removeFolder);
     {
+        engine::Log::SetLevel(logLevel);  // for the lines below
         using Header = okey::PlayRecordingHeader;
         const auto refuse = [](const std::string& why) {
             std::cerr << "okey101: " << engine::Log::EscapeForLog(why) << "\n";

@@ -108,7 +108,14 @@ bool Application::RunFrame() {
     // (or of the last frame run, when --frames ends the replay sooner).
     const bool screenshot =
         !options_.screenshotPath.empty() && (options_.replay ? replayLast || (last && !replayEnded_) : last);
-    const bool draw = !options_.drawOnlyScreenshot || screenshot;
+    // The frame before a screenshot known in advance is drawn too: the SDL device keeps scaled
+    // copies of pictures drawn on consecutive frames, so a screenshot drawn with no frame before
+    // it would differ from the same frame in a window.
+    const bool beforeScreenshot =
+        !options_.screenshotPath.empty() && !last &&
+        ((options_.maxFrames > 0 && frames_ + 1 == options_.maxFrames) ||
+         (replaying && !replayLast && loopFrame + 1 == static_cast<int64_t>(options_.replay->frames().size())));
+    const bool draw = !options_.drawOnlyScreenshot || screenshot || beforeScreenshot;
     RenderDevice* device = backend_.Device();
     bool show = true;
     std::optional<FrameSignature> signature;

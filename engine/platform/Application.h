@@ -27,8 +27,9 @@ class Application {
         std::string screenshotPath;  // written from the last frame when not empty
         bool virtualClock = false;   // headless: every frame lasts fixedDelta, no pacing
         float fixedDelta = 1.0f / 60.0f;
-        // Headless runs draw only the frame that becomes the screenshot: nobody sees the others,
-        // and the software renderer would dominate a long autoplay run.
+        // Headless runs draw only the frame that becomes the screenshot (and the one before it,
+        // when known: see RunFrame): nobody sees the others, and the software renderer would
+        // dominate a long autoplay run.
         bool drawOnlyScreenshot = false;
         // A frame that would put the same pixels on the screen as the one shown (FrameSignature),
         // with no input and no redraw request from the window, is neither drawn nor presented; the

@@ -195,7 +195,9 @@ class RecordReplay : public ::testing::Test {
         options.maxFrames = maxFrames;
         options.screenshotPath = dataDir + "/last.png";
         options.virtualClock = true;
-        options.drawOnlyScreenshot = true;
+        // The recording draws every frame, as a window does; the replay only what a headless run
+        // draws, so the two last frames also show that a headless replay draws what a window showed.
+        options.drawOnlyScreenshot = replay != nullptr;
         options.recorder = recorder;
         options.replay = replay;
         {
