@@ -2,8 +2,14 @@
 // line, registers the scenes and runs the frame loop.
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/version/BuildInfo.h"
 #include "engine/audio/AudioDevice.h"
@@ -15,9 +21,12 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FolderLock.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/InputRecording.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowState.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/scenes/PlayRecordingHeader.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
 
@@ -55,11 +64,116 @@ int main(int argc, char** argv) {
         });
     cli.add_option("--log-level", logLevel, "trace|debug|info|warn|error|off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    std::string recordPath, replayPath;
+    bool keepOpen = false;
+    cli.add_option("--record", recordPath,
+                   "Record the play (launch, profile copy, input, frame times) into FILE");
+    cli.add_option("--replay", replayPath,
+                   "Replay a recorded play, in a fresh data folder unless --data-dir");
+    cli.add_flag("--keep-open", keepOpen, "After a replay, hand the game to the mouse and keyboard");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help exits 0; a bad argument exits 2 after CLI11's message.
         return cli.exit(e) == 0 ? 0 : 2;
+    }
+
+    // --- Recording a play (--record) and replaying one (--replay) ---
+    // Both end in a second parse of the command line: a recording's launch options come before the
+    // replayer's own, and a recording without --seed gets the seed it is about to use, so the rest
+    // of main runs as for a launch typed by hand.
+    std::optional<engine::InputRecording> replay;
+    std::optional<engine::InputRecorder> recorder;
+    auto removeFolder = [](std::string* folder) {
+        std::error_code ec;
+        std::filesystem::remove_all(*folder, ec);
+        delete folder;
+    };
+    std::unique_ptr<std::string, decltype(removeFolder)> replayFolder(nullptr, removeFolder);
+    {
+        engine::Log::SetLevel(logLevel);  // for the lines below
+        using Header = okey::PlayRecordingHeader;
+        const auto refuse = [](const std::string& why) {
+            std::cerr << "okey101: " << engine::Log::EscapeForLog(why) << "\n";
+            return 2;
+        };
+        const auto reparse = [&cli, argc, argv](const std::vector<std::string>& front,
+                                                const std::vector<std::string>& back) {
+            std::vector<std::string> all{argv[0]};
+            all.insert(all.end(), front.begin(), front.end());
+            for (int i = 1; i < argc; ++i) all.emplace_back(argv[i]);
+            all.insert(all.end(), back.begin(), back.end());
+            std::vector<const char*> args;
+            for (const std::string& a : all) args.push_back(a.c_str());
+            cli.parse(static_cast<int>(args.size()), args.data());
+        };
+        if (!recordPath.empty() && !replayPath.empty())
+            return refuse("--record and --replay exclude each other");
+        if (!replayPath.empty()) {
+            for (const char* shaped : {"--seed", "--scene", "--lang", "--time-scale", "--autoplay", "--size"})
+                if (cli.count(shaped) > 0)
+                    return refuse(std::string("--replay takes ") + shaped + " from the recording");
+            std::string error;
+            replay = engine::InputRecording::Load(replayPath, Header::kFormat, error);
+            if (!replay) return refuse("cannot replay " + replayPath + ": " + error);
+            std::vector<std::string> launch;
+            if (!Header::LaunchArgs(replay->header(), launch, error))
+                return refuse("cannot replay " + replayPath + ": " + error);
+            launch.push_back("--size");
+            launch.push_back(std::to_string(replay->screenWidth()) + "x" +
+                             std::to_string(replay->screenHeight()));
+            try {
+                reparse(launch, {});
+            } catch (const CLI::ParseError& e) {
+                return refuse("cannot replay " + replayPath +
+                              ": its launch options are refused: " + e.what());
+            }
+            // A replay never touches the player's own folder unless told to.
+            if (dataDir.empty()) {
+                replayFolder.reset(new std::string(Header::MakeTempFolder()));
+                if (replayFolder->empty())
+                    return refuse("cannot make a temporary data folder for the replay");
+                dataDir = *replayFolder;
+            }
+            std::error_code ec;
+            std::filesystem::create_directories(dataDir, ec);
+            std::vector<std::string> kept;
+            const auto files = replay->header().find("files");
+            if (files != replay->header().end() && !Header::Restore(*files, dataDir, kept, error))
+                return refuse("cannot replay " + replayPath + ": " + error);
+            for (const std::string& name : kept)
+                engine::Log::Warn("replay: {} in {} is used as it is, not the recording's copy", name,
+                                  dataDir);
+            const auto build = replay->header().find("build");
+            const std::string recordedBuild =
+                build != replay->header().end() && build->is_string() ? build->get<std::string>() : "?";
+            if (recordedBuild != okey::VersionText())
+                engine::Log::Warn("replay: recorded by okey101 {}, replayed by {}; the play may differ",
+                                  recordedBuild, okey::VersionText());
+            if (!replay->note().empty()) engine::Log::Warn("replay: {}", replay->note());
+            engine::Log::Info("replaying {}: {} frames, data in {}", replayPath, replay->frames().size(),
+                              dataDir);
+        }
+        if (!recordPath.empty()) {
+            if (seedOpt->count() == 0) reparse({}, {"--seed", std::to_string(engine::Random::EntropySeed())});
+            std::ostringstream scale;
+            scale << std::setprecision(9) << timeScale;
+            std::vector<std::string> launch{
+                "--seed",       std::to_string(seed),
+                "--scene",      scene,
+                "--lang",       !lang.empty() ? lang : engine::Platform::IsTurkish() ? "tr-TR" : "en-US",
+                "--time-scale", scale.str()};
+            if (autoplay) launch.push_back("--autoplay");
+            nlohmann::ordered_json header;
+            header["format"] = Header::kFormat;
+            header["build"] = okey::VersionText();
+            header["launch"] = launch;
+            header["files"] =
+                Header::Capture(dataDir.empty() ? engine::Platform::PersistentDataPath() : dataDir);
+            std::string error;
+            if (!recorder.emplace().Open(recordPath, std::move(header), error)) return refuse(error);
+            engine::Log::Info("recording the play into {}", recordPath);
+        }
     }
 
     engine::Log::SetLevel(logLevel);
@@ -112,6 +226,9 @@ int main(int argc, char** argv) {
     options.screenshotPath = screenshot;
     options.virtualClock = headless;
     options.drawOnlyScreenshot = headless;
+    options.recorder = recorder ? &*recorder : nullptr;
+    options.replay = replay ? &*replay : nullptr;
+    options.keepOpenAfterReplay = keepOpen && !headless;  // headless, nobody would take over
     engine::Application app(backend, options);
 
     const int first = scene == "menu"   ? okey::SceneIndex::Menu

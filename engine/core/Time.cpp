@@ -7,7 +7,22 @@ void Time::SetVirtual(bool isVirtual, float fixedDelta) {
     fixedDelta_ = fixedDelta > 0 ? fixedDelta : 1.0f / 60.0f;
 }
 
+void Time::SetNextFrameDelta(float unscaledDelta, float delta) {
+    haveNext_ = true;
+    nextUnscaled_ = unscaledDelta;
+    nextDelta_ = delta;
+}
+
 void Time::BeginFrame(float realElapsed) {
+    if (haveNext_) {
+        haveNext_ = false;
+        unscaledDelta_ = nextUnscaled_;
+        delta_ = nextDelta_;
+        unscaledTime_ += unscaledDelta_;
+        time_ += delta_;
+        ++frame_;
+        return;
+    }
     float raw = virtual_ ? fixedDelta_ : realElapsed;
     // A long stall (debugger, window drag) must not make tiles jump across the table.
     if (raw > 0.1f) raw = 0.1f;
@@ -24,6 +39,7 @@ void Time::Reset() {
     time_ = unscaledTime_ = 0;
     frame_ = 0;
     scale_ = 1;
+    haveNext_ = false;
 }
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
 
     // Called by the loop at the start of each frame with the real elapsed seconds (ignored when virtual).
     static void BeginFrame(float realElapsed);
+    // The next BeginFrame takes exactly these durations instead (a replay gives each frame the time
+    // it had when it was recorded); no clamp, no scale.
+    static void SetNextFrameDelta(float unscaledDelta, float delta);
     // Back to frame 0, time 0 (tests).
     static void Reset();
 
@@ -30,6 +33,8 @@ private:
     static inline double time_ = 0, unscaledTime_ = 0;
     static inline int64_t frame_ = 0;
     static inline bool virtual_ = true;
+    static inline bool haveNext_ = false;
+    static inline float nextUnscaled_ = 0, nextDelta_ = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputEvents.h"
+#include "engine/platform/InputRecorder.h"
+#include "engine/platform/InputRecording.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/WorldRenderer.h"
@@ -27,6 +31,38 @@ std::vector<std::function<void(RenderDevice&)>>& Passes() {
 Application::Application(Backend& backend, Options options)
     : backend_(backend), options_(std::move(options)) {
     Time::SetVirtual(options_.virtualClock, options_.fixedDelta);
+    if (options_.replay) {
+        // From now on: the first scene is built before the first frame.
+        InputEvents::SetReplaying(true);
+        replayWidth_ = options_.replay->screenWidth();
+        replayHeight_ = options_.replay->screenHeight();
+    }
+}
+
+Application::~Application() {
+    if (options_.replay) InputEvents::SetReplaying(false);
+}
+
+void Application::InjectReplayFrame(int64_t frame) {
+    const InputRecording::Frame& recorded = options_.replay->frames()[static_cast<size_t>(frame - 1)];
+    for (InputEvent e : recorded.events) {
+        if (e.kind == InputEvent::Kind::Size) {
+            replayWidth_ = e.width;
+            replayHeight_ = e.height;
+        } else if (e.kind == InputEvent::Kind::Quit && options_.keepOpenAfterReplay) {
+            continue;  // the game stays for whoever watches
+        } else if (e.kind == InputEvent::Kind::PointerMove || e.kind == InputEvent::Kind::PointerDown ||
+                   e.kind == InputEvent::Kind::PointerUp) {
+            // A screen of another size (a window that could not take the recorded size) gets the
+            // same place relative to it.
+            if (Screen::width() != replayWidth_ || Screen::height() != replayHeight_) {
+                e.pos.x *= static_cast<float>(Screen::width()) / static_cast<float>(replayWidth_);
+                e.pos.y *= static_cast<float>(Screen::height()) / static_cast<float>(replayHeight_);
+            }
+        }
+        backend_.Inject(e);
+    }
+    Time::SetNextFrameDelta(recorded.unscaledDelta, recorded.delta);
 }
 
 void Application::AddOverlayPass(std::function<void(RenderDevice&)> pass) {
@@ -43,18 +79,43 @@ bool Application::RunFrame() {
     const float elapsed = static_cast<float>(lastFrameStart_ < 0 ? target : start - lastFrameStart_);
     lastFrameStart_ = start;
 
+    const int64_t loopFrame = frames_ + 1;  // the frame of this loop about to run, from 1
+    const bool replaying =
+        options_.replay && loopFrame <= static_cast<int64_t>(options_.replay->frames().size());
     Input::BeginFrame();
+    if (options_.recorder) options_.recorder->BeginFrame(loopFrame);
+    InputEvents::SetReplaying(replaying);
     backend_.PollEvents();
+    if (replaying) InjectReplayFrame(loopFrame);
     // Tick advances the frame counter first, so this frame's scripted events are those of the next number.
     const int64_t frame = Time::frameCount() + 1;
     ScriptedPointer::Deliver(frame);
     Input::DeliverScript(frame);
     Engine::Get().Tick(elapsed);
     ++frames_;
+    if (options_.recorder)
+        options_.recorder->EndFrame(loopFrame, Time::unscaledDeltaTime(), Time::deltaTime());
+    const bool replayLast = replaying && loopFrame == static_cast<int64_t>(options_.replay->frames().size());
+    if (replayLast) {
+        replayEnded_ = true;
+        Log::Info("the replay reached its last frame, {}", loopFrame);
+    }
 
-    const bool last = Platform::QuitRequested() || (options_.maxFrames > 0 && frames_ >= options_.maxFrames);
-    const bool screenshot = last && !options_.screenshotPath.empty();
-    const bool draw = !options_.drawOnlyScreenshot || screenshot;
+    const bool last = Platform::QuitRequested() ||
+                      (options_.maxFrames > 0 && frames_ >= options_.maxFrames) ||
+                      (replayLast && !options_.keepOpenAfterReplay);
+    // A replay's screenshot is of the recording's last frame, even when the game goes on after it.
+    // (or of the last frame run, when --frames ends the replay sooner).
+    const bool screenshot =
+        !options_.screenshotPath.empty() && (options_.replay ? replayLast || (last && !replayEnded_) : last);
+    // The frame before a screenshot known in advance is drawn too: the SDL device keeps scaled
+    // copies of pictures drawn on consecutive frames, so a screenshot drawn with no frame before
+    // it would differ from the same frame in a window.
+    const bool beforeScreenshot =
+        !options_.screenshotPath.empty() && !last &&
+        ((options_.maxFrames > 0 && frames_ + 1 == options_.maxFrames) ||
+         (replaying && !replayLast && loopFrame + 1 == static_cast<int64_t>(options_.replay->frames().size())));
+    const bool draw = !options_.drawOnlyScreenshot || screenshot || beforeScreenshot;
     RenderDevice* device = backend_.Device();
     bool show = true;
     std::optional<FrameSignature> signature;
@@ -108,6 +169,7 @@ void Application::DrawPasses(RenderDevice& device) {
 void Application::Finish() {
     if (finished_) return;
     finished_ = true;
+    InputEvents::SetReplaying(false);
     // As a phone app is paused before it is killed: the pause saves, the quit notification follows.
     Engine::Get().SendApplicationPause(true);
     Engine::Get().SendApplicationQuit();

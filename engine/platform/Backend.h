@@ -4,6 +4,8 @@
 // backend (engine/backend/sdl) is the real one; HeadlessBackend runs with no library at all.
 #include <string>
 
+#include "engine/platform/InputEvents.h"
+
 namespace engine {
 
 class RenderDevice;
@@ -11,8 +13,12 @@ class RenderDevice;
 class Backend {
   public:
     virtual ~Backend() = default;
-    // Translates pending window and input events (Input, Screen, pause notifications, quit request).
+    // Translates pending window and input events (Input, Screen, pause notifications, quit request),
+    // each through InputEvents. While InputEvents::Replaying() only a quit gets through.
     virtual void PollEvents() = 0;
+    // Hands a recorded event to the engine as if the device had sent it (a replay). A backend with
+    // a window resizes it for a size event and keeps its paused state for a focus event.
+    virtual void Inject(const InputEvent& e) { InputEvents::Deliver(e); }
     // The device of this frame, or null when nothing is drawn.
     virtual RenderDevice* Device() = 0;
     // Writes the frame drawn so far as a PNG; call before Present. False when it could not.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/InputEvents.h"
+
 namespace engine {
 
 bool Input::GetKeyDown(Key k) {
@@ -12,11 +14,16 @@ bool Input::GetCharDown(char32_t c) {
     return std::any_of(keys_.begin(), keys_.end(), [c](const auto& e) { return e.first == Key::Char && e.second == c; });
 }
 
+bool Input::GetKeyUp(Key k) {
+    return std::any_of(keysUp_.begin(), keysUp_.end(), [k](const auto& e) { return e.first == k; });
+}
+
 void Input::BeginFrame() {
     down_ = up_ = false;
     overUI_ = false;
     moved_ = false;
     keys_.clear();
+    keysUp_.clear();
     typed_.clear();
 }
 
@@ -34,6 +41,8 @@ void Input::OnPointerRelease(Vec2 p) {
 
 void Input::OnKey(Key k, char32_t ch) { keys_.emplace_back(k, ch); }
 
+void Input::OnKeyUp(Key k, char32_t ch) { keysUp_.emplace_back(k, ch); }
+
 void Input::Script(int64_t frame, ScriptAction action, Vec2 screen) { script_.push_back({frame, action, screen}); }
 
 void Input::ClearScript() { script_.clear(); }
@@ -46,11 +55,15 @@ void Input::DeliverScript(int64_t frame) {
             ++it;
             continue;
         }
+        // Through the same door as the device's events, so a recording sees scripted input too.
+        InputEvent e;
+        e.pos = it->screen;
         switch (it->action) {
-            case ScriptAction::Press: OnPointerPress(it->screen); break;
-            case ScriptAction::Move: OnPointerMove(it->screen); break;
-            case ScriptAction::Release: OnPointerRelease(it->screen); break;
+            case ScriptAction::Press: e.kind = InputEvent::Kind::PointerDown; break;
+            case ScriptAction::Move: e.kind = InputEvent::Kind::PointerMove; break;
+            case ScriptAction::Release: e.kind = InputEvent::Kind::PointerUp; break;
         }
+        InputEvents::Deliver(e);
         it = script_.erase(it);
     }
 }

@@ -25,12 +25,15 @@ public:
 
     static bool GetKeyDown(Key k);
     static bool GetCharDown(char32_t c);  // a printable key pressed this frame (lower case)
+    static bool GetKeyUp(Key k);           // released this frame
     static const std::string& TypedText() { return typed_; }  // UTF-8 text typed this frame
 
     // Backend side: events of the frame, then EndSampling before the next frame's events.
     static void BeginFrame();  // clears per-frame flags
     // Any pointer movement, press, release, key or typed text this frame.
-    static bool AnyEventThisFrame() { return moved_ || down_ || up_ || !keys_.empty() || !typed_.empty(); }
+    static bool AnyEventThisFrame() {
+        return moved_ || down_ || up_ || !keys_.empty() || !keysUp_.empty() || !typed_.empty();
+    }
     static void OnPointerMove(Vec2 p) {
         moved_ = moved_ || p.x != pos_.x || p.y != pos_.y;
         pos_ = p;
@@ -38,6 +41,7 @@ public:
     static void OnPointerPress(Vec2 p);
     static void OnPointerRelease(Vec2 p);
     static void OnKey(Key k, char32_t ch = 0);
+    static void OnKeyUp(Key k, char32_t ch = 0);
     static void OnText(const std::string& utf8) { typed_ += utf8; }
 
     // Scripted pointer: delivered at the start of the given frame number (Time::frameCount()).
@@ -56,7 +60,7 @@ public:
 private:
     static inline Vec2 pos_{};
     static inline bool down_ = false, held_ = false, up_ = false, overUI_ = false, moved_ = false;
-    static inline std::vector<std::pair<Key, char32_t>> keys_;
+    static inline std::vector<std::pair<Key, char32_t>> keys_, keysUp_;
     static inline std::string typed_;
     static inline std::vector<ScriptEvent> script_;
 };

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/InputEvents.h"
 
 #ifndef OKEY_INSTALLED_ASSETS
 // Where an installed executable finds the assets, relative to its own folder.
@@ -132,6 +133,11 @@ bool Platform::IsTurkish() {
 
 bool Platform::OpenURL(const std::string& url) {
     auto& s = S();
+    if (InputEvents::Replaying()) {
+        // A replayed press must not reach out of the machine (a browser, a store page).
+        Log::Info("not opened during a replay: {}", url);
+        return false;
+    }
     if (!s.opener) {
         Log::Warn("no URL opener installed; cannot open {}", url);
         return false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/InputEvents.h"
 #include "game/services/WallClock.h"
 
 extern char** environ;
@@ -63,6 +64,10 @@ bool SystemdNotificationScheduler::UserManagerAvailable() {
 }
 
 bool SystemdNotificationScheduler::Schedule(const Reminder& reminder, std::string& error) {
+    if (engine::InputEvents::Replaying()) {
+        error = "a replay schedules no reminder";
+        return false;
+    }
     const std::string unit = UnitName(reminder.id);
     const std::vector<std::string> argv = {"systemd-run",
                                            "--user",
@@ -89,6 +94,7 @@ bool SystemdNotificationScheduler::Schedule(const Reminder& reminder, std::strin
 }
 
 void SystemdNotificationScheduler::CancelAll() {
+    if (engine::InputEvents::Replaying()) return;  // the player's own reminders stay
     // Both reminder kinds by name, whether this run or an earlier one scheduled them.
     std::vector<std::string> argv = {"systemctl", "--user", "stop", "--quiet"};
     for (const char* id : {"one-day", "two-days"}) argv.push_back(UnitName(id) + ".timer");

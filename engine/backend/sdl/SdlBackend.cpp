@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/InputEvents.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowState.h"
@@ -383,60 +384,103 @@ void SdlBackend::SetPaused(bool paused) {
     Engine::Get().SendApplicationPause(paused);
 }
 
+void SdlBackend::FromDevice(const InputEvent& e) {
+    // A replay feeds the engine itself; of the device only the close button still counts.
+    if (InputEvents::Replaying() && e.kind != InputEvent::Kind::Quit) return;
+    Apply(e);
+}
+
+void SdlBackend::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Focus:
+            // Only a change is an event: minimised and focus lost both pause once.
+            if (paused_ == !e.focused) return;
+            InputEvents::Tell(e);
+            SetPaused(!e.focused);
+            return;
+        default:
+            InputEvents::Deliver(e);
+            return;
+    }
+}
+
+void SdlBackend::Inject(const InputEvent& e) {
+    if (e.kind != InputEvent::Kind::Size) return Apply(e);
+    // The window takes the recorded size (in its own points); the screen follows its real size.
+    if (window_) {
+        const int w = std::max(1, static_cast<int>(static_cast<float>(e.width) / mouseScaleX_ + 0.5f));
+        const int h = std::max(1, static_cast<int>(static_cast<float>(e.height) / mouseScaleY_ + 0.5f));
+        SDL_SetWindowSize(window_, w, h);
+    }
+    redraw_ = true;
+    UpdateScreenSize();
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+    InputEvent in;
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::OnPointerMove({e.motion.x * mouseScaleX_, e.motion.y * mouseScaleY_});
+            in.kind = InputEvent::Kind::PointerMove;
+            in.pos = {e.motion.x * mouseScaleX_, e.motion.y * mouseScaleY_};
+            FromDevice(in);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            const Vec2 p{e.button.x * mouseScaleX_, e.button.y * mouseScaleY_};
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                Input::OnPointerPress(p);
-            else
-                Input::OnPointerRelease(p);
+            in.kind =
+                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            in.pos = {e.button.x * mouseScaleX_, e.button.y * mouseScaleY_};
+            FromDevice(in);
             break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (InputEvents::Replaying()) break;
             // The first finger down is the pointer until it lifts; other fingers are ignored.
             const long long id = static_cast<long long>(e.tfinger.fingerId);
-            const Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+            in.pos = {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
             if (e.type == SDL_FINGERDOWN) {
                 if (finger_ >= 0) break;
                 finger_ = id;
-                Input::OnPointerPress(p);
+                in.kind = InputEvent::Kind::PointerDown;
+                FromDevice(in);
             } else if (id == finger_) {
                 if (e.type == SDL_FINGERMOTION) {
-                    Input::OnPointerMove(p);
+                    in.kind = InputEvent::Kind::PointerMove;
                 } else {
-                    Input::OnPointerRelease(p);
+                    in.kind = InputEvent::Kind::PointerUp;
                     finger_ = -1;
                 }
+                FromDevice(in);
             }
             break;
         }
-        case SDL_KEYDOWN: {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (InputEvents::Replaying()) break;
             const SDL_Keycode sym = e.key.keysym.sym;
             if (sym == SDLK_F11 ||
                 ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
-                if (e.key.repeat == 0) ToggleFullscreen();
+                // The window's own key: what the game sees of it is the size that follows.
+                if (e.type == SDL_KEYDOWN && e.key.repeat == 0) ToggleFullscreen();
                 break;
             }
-            char32_t ch = 0;
-            const Key k = MapKey(e.key.keysym.sym, ch);
-            if (k != Key::None) Input::OnKey(k, ch);
+            in.key = MapKey(e.key.keysym.sym, in.ch);
+            in.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            if (in.key != Key::None) FromDevice(in);
             break;
         }
         case SDL_TEXTINPUT:
-            Input::OnText(e.text.text);
+            in.kind = InputEvent::Kind::Text;
+            in.text = e.text.text;
+            FromDevice(in);
             break;
         case SDL_MOUSEWHEEL:
-            UISystem::Get().AddWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY
-                                                                                 : e.wheel.preciseY);
+            in.kind = InputEvent::Kind::Wheel;
+            in.amount = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            FromDevice(in);
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -447,27 +491,40 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
                     redraw_ = true;
                     UpdateScreenSize();
                     RememberWindowedPlace();
+                    // During a replay the size came from the recording (Inject), not from the user.
+                    if (!InputEvents::Replaying()) {
+                        in.kind = InputEvent::Kind::Size;
+                        in.width = Screen::width();
+                        in.height = Screen::height();
+                        InputEvents::Tell(in);
+                    }
                     break;
                 case SDL_WINDOWEVENT_MOVED:
                     RememberWindowedPlace();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    SetPaused(true);
+                    in.kind = InputEvent::Kind::Focus;
+                    in.focused = false;
+                    FromDevice(in);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    SetPaused(false);
+                    in.kind = InputEvent::Kind::Focus;
+                    in.focused = true;
+                    FromDevice(in);
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    Platform::Quit();
+                    in.kind = InputEvent::Kind::Quit;
+                    FromDevice(in);
                     break;
                 default:
                     break;
             }
             break;
         case SDL_QUIT:
-            Platform::Quit();
+            in.kind = InputEvent::Kind::Quit;
+            FromDevice(in);
             break;
         default:
             break;

@@ -4,10 +4,11 @@
 // renderer draws straight into the window's own framebuffer, with no GL rasteriser in between), DejaVu Sans
 // through SDL_ttf, sound through SDL_mixer, and the window's events turned into engine input:
 //   mouse button 1 and the first finger are the one pointer (press / move / release, window pixels)
-//   keys -> Input::OnKey, typed text -> Input::OnText (with an on-screen keyboard, text input is
+//   keys -> Input::OnKey / OnKeyUp, typed text -> Input::OnText (with an on-screen keyboard, text input is
 //   on only while a UI text field has the focus), mouse wheel -> UISystem::AddWheel
 //   minimised or focus lost -> pause notification (true); restored or focus gained -> (false)
 //   window closed -> Platform::Quit (the loop then sends pause and quit notifications)
+// Each of these passes InputEvents (so a recording sees it); a size change is told there too.
 // Headless mode uses SDL's dummy video driver with the software renderer and dummy audio, so the
 // same code runs with no display. A failed audio device leaves the game muted.
 #include <memory>
@@ -53,6 +54,8 @@ class SdlBackend final : public Backend {
     void Shutdown();
 
     void PollEvents() override;
+    // A recorded size resizes the window; a recorded focus change pauses as the window's would.
+    void Inject(const InputEvent& e) override;
     RenderDevice* Device() override;
     bool SaveScreenshot(const std::string& path) override;
     void Present() override;
@@ -78,6 +81,9 @@ class SdlBackend final : public Backend {
     void HandleEvent(const SDL_Event& e);
 
   private:
+    // A device event: dropped during a replay (a quit excepted), else applied.
+    void FromDevice(const InputEvent& e);
+    void Apply(const InputEvent& e);
     void SetPaused(bool paused);
     void UpdateScreenSize();
     bool CreateRenderer(bool headless);
