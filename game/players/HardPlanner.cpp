@@ -1,0 +1,195 @@
+#include "game/players/HardPlanner.h"
+
+#include <algorithm>
+
+#include "game/sorter/Sorter.h"
+
+namespace okey::hard {
+
+namespace {
+
+using rules::OpenState;
+
+std::array<int, kFaces> FaceCounts(const std::vector<RackTile>& rack) {
+    std::array<int, kFaces> counts{};
+    for (const RackTile& t : rack)
+        if (!t.okey) ++counts[static_cast<size_t>(t.face)];
+    return counts;
+}
+
+int OkeyCount(const std::vector<RackTile>& rack) {
+    return static_cast<int>(
+        std::count_if(rack.begin(), rack.end(), [](const RackTile& t) { return t.okey; }));
+}
+
+int Unseen(const View& view, TileEColor color, int number) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    return view.unseen[static_cast<size_t>(FaceIndex(color, number))];
+}
+
+int Held(const std::array<int, kFaces>& counts, TileEColor color, int number) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    return counts[static_cast<size_t>(FaceIndex(color, number))];
+}
+
+// How much a partial set is worth holding on to, by how many tiles could still complete it.
+float Chance(int completions) {
+    if (completions <= 0) return 0.1f;
+    return 0.4f + 0.3f * static_cast<float>(std::min(completions, 4));
+}
+
+// What a leftover tile could still become in runs and groups with the rest of the rack.
+float SerialPotential(const View& view, const std::array<int, kFaces>& counts, const RackTile& tile) {
+    const TileEColor c = FaceColor(tile.face);
+    const int n = FaceNumber(tile.face);
+    const int okeys = view.unseenOkeys;
+    float score = 0.0f;
+    // Runs: a neighbour one away needs the tile beyond either end; one two away needs the middle.
+    for (const int d : {-2, -1, 1, 2}) {
+        const int m = n + d;
+        if (Held(counts, c, m) == 0) continue;
+        int completions = okeys;
+        if (d == 1 || d == -1) {
+            const int low = std::min(n, m) - 1;
+            const int high = std::max(n, m) + 1;
+            completions += Unseen(view, c, low) + Unseen(view, c, high);
+            score += 6.0f * Chance(completions);
+        } else {
+            completions += Unseen(view, c, n + d / 2);
+            score += 4.0f * Chance(completions);
+        }
+    }
+    // Groups: another colour of the same number needs one of the two colours still missing.
+    for (int oc = 0; oc < rules::kColors; ++oc) {
+        const auto other = static_cast<TileEColor>(oc);
+        if (other == c || Held(counts, other, n) == 0) continue;
+        int completions = okeys;
+        for (int mc = 0; mc < rules::kColors; ++mc) {
+            const auto missing = static_cast<TileEColor>(mc);
+            if (missing != c && missing != other && Held(counts, missing, n) == 0)
+                completions += Unseen(view, missing, n);
+        }
+        score += 5.0f * Chance(completions);
+    }
+    return score;
+}
+
+}  // namespace
+
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
+    std::vector<Sorter::TileData> records;
+    records.reserve(rack.size());
+    for (size_t i = 0; i < rack.size(); ++i) {
+        const RackTile& t = rack[i];
+        records.emplace_back(nullptr, FaceNumber(t.face), FaceColor(t.face), t.okey, static_cast<int>(i));
+    }
+    Sorter::TileList input;
+    input.reserve(records.size());
+    for (auto& r : records) input.push_back(&r);
+    const Sorter::SortResult result = Sorter::sortSerial(input);
+    SerialSummary summary;
+    summary.inSet.assign(rack.size(), false);
+    for (const auto& set : result.sets) {
+        for (const Sorter::TileData* d : set) {
+            if (!d || d->tag < 0 || d->tag >= static_cast<int>(rack.size())) continue;
+            summary.inSet[static_cast<size_t>(d->tag)] = true;
+            summary.value += d->Number;
+        }
+    }
+    return summary;
+}
+
+int PairCount(const std::vector<RackTile>& rack) {
+    const std::array<int, kFaces> counts = FaceCounts(rack);
+    int pairs = 0;
+    int singles = 0;
+    for (const int c : counts) {
+        pairs += c / 2;
+        singles += c % 2;
+    }
+    int okeys = OkeyCount(rack);
+    const int withSingles = std::min(okeys, singles);
+    pairs += withSingles;
+    okeys -= withSingles;
+    return pairs + okeys / 2;
+}
+
+Plan ChoosePlan(const View& view, const SerialSummary& serial) {
+    if (view.opened == OpenState::OpenByDoubles) return Plan::Pairs;
+    if (view.opened == OpenState::OpenBySerials) return Plan::Serial;
+    if (serial.value >= view.serialThreshold) return Plan::Serial;
+    const int pairs = PairCount(view.rack);
+    if (pairs >= view.pairThreshold) return Plan::Pairs;
+    if (pairs >= view.pairThreshold - 1 && serial.value * 10 < view.serialThreshold * 6) return Plan::Pairs;
+    return Plan::Serial;
+}
+
+float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) {
+    const RackTile& tile = view.rack[static_cast<size_t>(index)];
+    if (tile.okey) return 1000.0f;
+    const std::array<int, kFaces> counts = FaceCounts(view.rack);
+    const int n = FaceNumber(tile.face);
+    const bool opened = view.opened != OpenState::NotOpen;
+    if (plan == Plan::Pairs) {
+        if (counts[static_cast<size_t>(tile.face)] >= 2) return 300.0f;
+        const float copy = 10.0f * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)]);
+        const float value = opened ? -0.2f * static_cast<float>(n) : 0.0f;
+        return copy + 0.3f * SerialPotential(view, counts, tile) + value;
+    }
+    if (serial.inSet[static_cast<size_t>(index)]) return 200.0f + static_cast<float>(n);
+    // Before opening high numbers carry the rack to the threshold; afterwards they cost points.
+    const float value = opened ? -0.15f * static_cast<float>(n) : 0.08f * static_cast<float>(n);
+    const float duplicate = counts[static_cast<size_t>(tile.face)] >= 2 ? 1.0f : 0.0f;
+    return SerialPotential(view, counts, tile) + value + duplicate;
+}
+
+float Danger(const View& view, int index) {
+    const RackTile& tile = view.rack[static_cast<size_t>(index)];
+    if (tile.okey) return 0.0f;
+    float danger = 0.0f;
+    // A tile that fits the table costs a penalty when thrown away, and the next seat may lay it.
+    if (tile.fitsTable || view.fitsTable[static_cast<size_t>(tile.face)]) danger += 500.0f;
+    danger += 8.0f * view.nextWants[static_cast<size_t>(tile.face)];
+    return danger;
+}
+
+bool WantDiscard(const View& view, const RackTile& offered) {
+    if (offered.okey) return true;
+    const bool opened = view.opened != OpenState::NotOpen;
+    if (opened && (offered.fitsTable || view.fitsTable[static_cast<size_t>(offered.face)])) return true;
+    const SerialSummary now = ArrangeSerial(view.rack);
+    const Plan plan = ChoosePlan(view, now);
+    if (plan == Plan::Pairs) {
+        const std::array<int, kFaces> counts = FaceCounts(view.rack);
+        return counts[static_cast<size_t>(offered.face)] % 2 == 1;
+    }
+    std::vector<RackTile> with = view.rack;
+    with.push_back(offered);
+    const SerialSummary after = ArrangeSerial(with);
+    return after.inSet.back() && after.value > now.value;
+}
+
+int ChooseDiscard(const View& view) {
+    const int count = static_cast<int>(view.rack.size());
+    if (count == 0) return -1;
+    const SerialSummary serial = ArrangeSerial(view.rack);
+    const Plan plan = ChoosePlan(view, serial);
+    int best = -1;
+    float bestCost = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const RackTile& t = view.rack[static_cast<size_t>(i)];
+        // An okey goes only when nothing else is left.
+        if (t.okey) continue;
+        const float cost = Keep(view, plan, serial, i) + Danger(view, i);
+        const bool better =
+            best < 0 || cost < bestCost ||
+            (cost == bestCost && FaceNumber(t.face) > FaceNumber(view.rack[static_cast<size_t>(best)].face));
+        if (better) {
+            best = i;
+            bestCost = cost;
+        }
+    }
+    return best >= 0 ? best : 0;
+}
+
+}  // namespace okey::hard
