@@ -1,6 +1,7 @@
 #include "game/players/HardAIController.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "engine/core/SceneObject.h"
 #include "game/flow/ControllerRegistry.h"
@@ -29,19 +30,24 @@ std::vector<double>& Micros() {
     return micros;
 }
 
+// CPU time of this thread, in microseconds: the decision's own work, not time the thread spent
+// preempted on a busy machine.
+double ThreadMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
 // Measures one decision from construction to destruction.
 class DecisionTimer {
   public:
-    DecisionTimer() : start(std::chrono::steady_clock::now()) {}
-    ~DecisionTimer() {
-        const auto spent = std::chrono::steady_clock::now() - start;
-        Micros().push_back(std::chrono::duration<double, std::micro>(spent).count());
-    }
+    DecisionTimer() : start(ThreadMicros()) {}
+    ~DecisionTimer() { Micros().push_back(ThreadMicros() - start); }
     DecisionTimer(const DecisionTimer&) = delete;
     DecisionTimer& operator=(const DecisionTimer&) = delete;
 
   private:
-    std::chrono::steady_clock::time_point start;
+    double start;
 };
 
 int SeatIndex(const Seat* seat) {
@@ -222,9 +228,17 @@ bool HardAIController::TryToOpen() {
     switch (roundState) {
         case ERoundState::NotOpen: {
             const hard::View view = BuildView();
-            const hard::Plan plan = hard::ChoosePlan(view, hard::ArrangeSerial(view.rack));
-            SetManager::SortBoard(key, SetManager::SortType::Serial);
-            if (board->Score() >= GameManager::MinValueToOpenSerial()) {
+            const hard::SerialSummary estimate = hard::ArrangeSerial(view.rack);
+            const hard::Plan plan = hard::ChoosePlan(view, estimate);
+            // The game's arrangement of a full rack with okeys can take milliseconds: ask it only
+            // when the planner's quick estimate comes near the threshold.
+            const int threshold = GameManager::MinValueToOpenSerial();
+            bool openSerial = false;
+            if (estimate.value * 100 >= threshold * 85) {
+                SetManager::SortBoard(key, SetManager::SortType::Serial);
+                openSerial = board->Score() >= threshold;
+            }
+            if (openSerial) {
                 GameManager::OpenedSerial(this, board->Score());
                 SetManager::OpenSerial(key);
                 roundState = ERoundState::OpenBySerials;
@@ -272,14 +286,19 @@ AIController::EPutActionResult HardAIController::TryToPutOnTable() {
     for (const auto& row : board->Tiles())
         for (Tile* t : row)
             if (t) rack.push_back(t);
-    // Real tiles first; an okey goes to the table only while another okey stays on the rack for
-    // the finishing discard.
+    // Real tiles first. An okey goes to the table while another okey stays on the rack for an
+    // okey finish, or when only one real tile would be left to discard (the round ends now).
     for (int pass = 0; pass < 2; ++pass) {
         for (Tile* t : rack) {
             if (!t->IsPuttableOnTable()) continue;
             if (std::find(refusedThisTurn.begin(), refusedThisTurn.end(), t) != refusedThisTurn.end())
                 continue;
-            if (t->IsOkey() && (pass == 0 || OkeysOnRack() < 2)) continue;
+            if (t->IsOkey() && pass == 0) continue;
+            if (t->IsOkey()) {
+                const int okeys = OkeysOnRack();
+                const int realTiles = board->TileCount() - okeys;
+                if (okeys < 2 && realTiles != 1) continue;
+            }
             if (!t->IsOkey() && pass == 1) continue;
             board->UnregisterTile(t, false);
             const Table::RegisterResult result = table->RegisterTile(t);

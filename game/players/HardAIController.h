@@ -10,7 +10,6 @@
 // wins okeys back from it, keeps an okey for an okey finish, and discards the tile that is least use
 // to it and of least help to the next seat. Registered as "HardAIController".
 #include <array>
-#include <chrono>
 #include <vector>
 
 #include "game/players/AIController.h"
@@ -39,7 +38,7 @@ class HardAIController : public AIController {
     // What this seat sees now, as the planner reads it (its rack in rack order).
     hard::View BuildView();
 
-    // Wall-clock microseconds of every decision made by any hard player in this process (draw,
+    // Thread CPU microseconds of every decision made by any hard player in this process (draw,
     // open, put, discard), for tools and benchmarks.
     static const std::vector<double>& DecisionMicros();
     static void ResetDecisionMicros();

@@ -39,6 +39,13 @@ float Chance(int completions) {
 }
 
 // What a leftover tile could still become in runs and groups with the rest of the rack.
+// Before opening a partial set counts by the points it would bring to the threshold; afterwards
+// every set empties the rack alike.
+float Worth(const View& view, int points) {
+    if (view.opened != OpenState::NotOpen) return 1.0f;
+    return 0.25f + static_cast<float>(points) / 24.0f;
+}
+
 float SerialPotential(const View& view, const std::array<int, kFaces>& counts, const RackTile& tile) {
     const TileEColor c = FaceColor(tile.face);
     const int n = FaceNumber(tile.face);
@@ -53,10 +60,10 @@ float SerialPotential(const View& view, const std::array<int, kFaces>& counts, c
             const int low = std::min(n, m) - 1;
             const int high = std::max(n, m) + 1;
             completions += Unseen(view, c, low) + Unseen(view, c, high);
-            score += 6.0f * Chance(completions);
+            score += 6.0f * Chance(completions) * Worth(view, 3 * (n + m) / 2);
         } else {
             completions += Unseen(view, c, n + d / 2);
-            score += 4.0f * Chance(completions);
+            score += 4.0f * Chance(completions) * Worth(view, 3 * (n + d / 2));
         }
     }
     // Groups: another colour of the same number needs one of the two colours still missing.
@@ -69,9 +76,87 @@ float SerialPotential(const View& view, const std::array<int, kFaces>& counts, c
             if (missing != c && missing != other && Held(counts, missing, n) == 0)
                 completions += Unseen(view, missing, n);
         }
-        score += 5.0f * Chance(completions);
+        score += 5.0f * Chance(completions) * Worth(view, 3 * n);
     }
     return score;
+}
+
+}  // namespace
+
+namespace {
+
+// What the rack's okeys add to an arrangement made without them: each okey, best first, completes
+// a partial run or group among the leftovers or extends a set by one tile. (The game's sorter tries
+// every face for every okey, which costs milliseconds on a full rack; this is the planner's quick
+// reading of the same idea, used only to compare choices.)
+int OkeyBonus(const std::vector<RackTile>& rack, SerialSummary& summary, const Sorter::SortResult& result,
+              int okeys) {
+    if (okeys == 0) return 0;
+    std::vector<int> left;
+    for (size_t i = 0; i < rack.size(); ++i)
+        if (!rack[i].okey && !summary.inSet[i]) left.push_back(static_cast<int>(i));
+    std::vector<int> extensions;
+    for (const auto& set : result.sets) {
+        if (set.size() < 3) continue;
+        const bool run = set.front()->Color == set.back()->Color && set.front()->Number != set.back()->Number;
+        if (run) {
+            int lo = rules::kHighestNumber, hi = 1;
+            for (const Sorter::TileData* d : set) {
+                lo = std::min(lo, d->Number);
+                hi = std::max(hi, d->Number);
+            }
+            if (hi < rules::kHighestNumber)
+                extensions.push_back(hi + 1);
+            else if (lo > 1)
+                extensions.push_back(lo - 1);
+        } else if (set.size() < 4) {
+            extensions.push_back(set.front()->Number);
+        }
+    }
+    int bonus = 0;
+    for (int k = 0; k < okeys; ++k) {
+        int best = 0;
+        int bestA = -1, bestB = -1, bestExt = -1;
+        for (size_t x = 0; x < left.size(); ++x) {
+            for (size_t y = x + 1; y < left.size(); ++y) {
+                const RackTile& a = rack[static_cast<size_t>(left[x])];
+                const RackTile& b = rack[static_cast<size_t>(left[y])];
+                const int na = FaceNumber(a.face), nb = FaceNumber(b.face);
+                int value = 0;
+                if (FaceColor(a.face) == FaceColor(b.face)) {
+                    const int lo = std::min(na, nb), hi = std::max(na, nb);
+                    if (hi - lo == 1) value = lo + hi + (hi < rules::kHighestNumber ? hi + 1 : lo - 1);
+                    if (hi - lo == 2) value = 3 * (lo + 1);
+                } else if (na == nb) {
+                    value = 3 * na;
+                }
+                if (value > best) {
+                    best = value;
+                    bestA = static_cast<int>(x);
+                    bestB = static_cast<int>(y);
+                    bestExt = -1;
+                }
+            }
+        }
+        for (size_t e = 0; e < extensions.size(); ++e) {
+            if (extensions[e] > best) {
+                best = extensions[e];
+                bestExt = static_cast<int>(e);
+                bestA = bestB = -1;
+            }
+        }
+        if (best == 0) break;
+        bonus += best;
+        if (bestExt >= 0) {
+            extensions.erase(extensions.begin() + bestExt);
+        } else {
+            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestA)])] = true;
+            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestB)])] = true;
+            left.erase(left.begin() + bestB);
+            left.erase(left.begin() + bestA);
+        }
+    }
+    return bonus;
 }
 
 }  // namespace
@@ -79,9 +164,14 @@ float SerialPotential(const View& view, const std::array<int, kFaces>& counts, c
 SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
     std::vector<Sorter::TileData> records;
     records.reserve(rack.size());
+    int okeys = 0;
     for (size_t i = 0; i < rack.size(); ++i) {
         const RackTile& t = rack[i];
-        records.emplace_back(nullptr, FaceNumber(t.face), FaceColor(t.face), t.okey, static_cast<int>(i));
+        if (t.okey) {
+            ++okeys;
+            continue;
+        }
+        records.emplace_back(nullptr, FaceNumber(t.face), FaceColor(t.face), false, static_cast<int>(i));
     }
     Sorter::TileList input;
     input.reserve(records.size());
@@ -89,6 +179,8 @@ SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
     const Sorter::SortResult result = Sorter::sortSerial(input);
     SerialSummary summary;
     summary.inSet.assign(rack.size(), false);
+    for (size_t i = 0; i < rack.size(); ++i)
+        if (rack[i].okey) summary.inSet[i] = true;
     for (const auto& set : result.sets) {
         for (const Sorter::TileData* d : set) {
             if (!d || d->tag < 0 || d->tag >= static_cast<int>(rack.size())) continue;
@@ -96,6 +188,7 @@ SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
             summary.value += d->Number;
         }
     }
+    summary.value += OkeyBonus(rack, summary, result, okeys);
     return summary;
 }
 
@@ -119,10 +212,21 @@ Plan ChoosePlan(const View& view, const SerialSummary& serial) {
     if (view.opened == OpenState::OpenBySerials) return Plan::Serial;
     if (serial.value >= view.serialThreshold) return Plan::Serial;
     const int pairs = PairCount(view.rack);
-    if (pairs >= view.pairThreshold) return Plan::Pairs;
-    if (pairs >= view.pairThreshold - 1 && serial.value * 10 < view.serialThreshold * 6) return Plan::Pairs;
+    if (pairs > view.pairThreshold) return Plan::Pairs;
+    if (pairs == view.pairThreshold && serial.value * 10 < view.serialThreshold * 7) return Plan::Pairs;
     return Plan::Serial;
 }
+
+namespace {
+
+// What the rack's runs and groups lose without the tile at index.
+int LossWithout(const View& view, const SerialSummary& serial, int index) {
+    std::vector<RackTile> without = view.rack;
+    without.erase(without.begin() + index);
+    return serial.value - ArrangeSerial(without).value;
+}
+
+}  // namespace
 
 float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) {
     const RackTile& tile = view.rack[static_cast<size_t>(index)];
@@ -136,7 +240,12 @@ float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) 
         const float value = opened ? -0.2f * static_cast<float>(n) : 0.0f;
         return copy + 0.3f * SerialPotential(view, counts, tile) + value;
     }
-    if (serial.inSet[static_cast<size_t>(index)]) return 200.0f + static_cast<float>(n);
+    if (serial.inSet[static_cast<size_t>(index)]) {
+        // Before opening a set tile is worth what the arrangement loses without it: a low run may
+        // be given up for points elsewhere.
+        if (!opened) return 40.0f + 3.0f * static_cast<float>(LossWithout(view, serial, index));
+        return 200.0f + static_cast<float>(n);
+    }
     // Before opening high numbers carry the rack to the threshold; afterwards they cost points.
     const float value = opened ? -0.15f * static_cast<float>(n) : 0.08f * static_cast<float>(n);
     const float duplicate = counts[static_cast<size_t>(tile.face)] >= 2 ? 1.0f : 0.0f;

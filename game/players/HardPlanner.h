@@ -59,8 +59,9 @@ struct SerialSummary {
     int value = 0;
     std::vector<bool> inSet;  // per rack index
 };
-// The game's own serial arrangement of the rack (okeys wild), so a value reached here is the value
-// the rack opens with.
+// The rack's runs and groups: the game's sorter arranges the real tiles, then each okey is given
+// the best place it adds to (a partial run or group completed, a set extended). Okeys count as
+// kept. Close to, but not always equal to, the value the rack opens with.
 SerialSummary ArrangeSerial(const std::vector<RackTile>& rack);
 // Pairs the rack can show: identical pairs, then okeys with single tiles, then okeys together.
 int PairCount(const std::vector<RackTile>& rack);
