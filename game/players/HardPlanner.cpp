@@ -43,7 +43,7 @@ float Chance(int completions) {
 // every set empties the rack alike.
 float Worth(const View& view, int points) {
     if (view.opened != OpenState::NotOpen) return 1.0f;
-    return 0.25f + static_cast<float>(points) / 24.0f;
+    return 0.25f + static_cast<float>(points) / 12.0f;
 }
 
 float SerialPotential(const View& view, const std::array<int, kFaces>& counts, const RackTile& tile) {
