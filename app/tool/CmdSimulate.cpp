@@ -304,6 +304,9 @@ int RunSimulate(const std::vector<std::string>& args) {
                 turnEnded = false;
                 const std::string wrong = okey::InvariantChecker::Check(*gm);
                 if (!wrong.empty()) failure = wrong;
+                if (failure.empty() && okey::HardAIController::RefusedMoves() > 0)
+                    failure = "game " + std::to_string(game) + ", turn " + std::to_string(turnNumber) +
+                              ": a hard player made a move the rules refuse";
             }
             if (!failure.empty()) break;
             if (roundSettled) {

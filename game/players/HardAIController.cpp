@@ -62,7 +62,17 @@ void AddWant(hard::View& view, TileEColor color, int number, float weight) {
     view.nextWants[static_cast<size_t>(hard::FaceIndex(color, number))] += weight;
 }
 
+// Moves the rules would have refused that a hard player made anyway (there should be none).
+int& Refused() {
+    static int refused = 0;
+    return refused;
+}
+
 }  // namespace
+
+int HardAIController::RefusedMoves() {
+    return Refused();
+}
 
 const std::vector<double>& HardAIController::DecisionMicros() {
     return Micros();
@@ -207,6 +217,7 @@ hard::View HardAIController::BuildView() {
 
 void HardAIController::DrawTile() {
     DecisionTimer timer;
+    if (!CanDraw()) ++Refused();
     Tile* discard = supplierDrop ? supplierDrop->Peek() : nullptr;
     if (discard) {
         const hard::View view = BuildView();
@@ -331,6 +342,7 @@ void HardAIController::DropTile() {
         EndTurn(true, EmptyRackFinishType());
         return;
     }
+    if (rules::CheckDiscard(turnState, roundState).Refused()) ++Refused();
     const hard::View view = BuildView();
     const int choice = hard::ChooseDiscard(view);
     Tile* tile = choice >= 0 && choice < static_cast<int>(viewTiles.size())

@@ -42,6 +42,13 @@ class HardAIController : public AIController {
     // open, put, discard), for tools and benchmarks.
     static const std::vector<double>& DecisionMicros();
     static void ResetDecisionMicros();
+    // Draws and discards made at a moment the rules refuse them (by any hard player in this
+    // process); the simulation stops when it is not 0.
+    static int RefusedMoves();
+
+  protected:
+    // Round state when the current turn began (an opening in this turn counts for the finish).
+    ERoundState turnStartState = ERoundState::NotOpen;
 
   private:
     hard::RackTile Read(const Tile* tile) const;
@@ -50,8 +57,6 @@ class HardAIController : public AIController {
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;
-    // Round state when the current turn began (an opening in this turn counts for the finish).
-    ERoundState turnStartState = ERoundState::NotOpen;
     // Discard piles as last seen, seat by seat.
     std::array<std::vector<Tile*>, 4> pilesSeen{};
     // Tiles seen taken from a discard pile, by the seat that took them.
