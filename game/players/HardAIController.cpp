@@ -224,12 +224,26 @@ void HardAIController::DrawTile() {
         if (hard::WantDiscard(view, Read(discard))) {
             supplierDrop->Draw();
             board->RegisterTile(discard, true);
-            KeepDrawnDiscard(discard);
-            ObservePiles();
-            return;
+            // A seat that has not opened may keep the supplier's discard only to open with it this
+            // turn (the rules refuse its discard otherwise): the game's own arrangement decides.
+            if (roundState != ERoundState::NotOpen || CanOpenNow()) {
+                KeepDrawnDiscard(discard);
+                ObservePiles();
+                return;
+            }
+            board->UnregisterTile(discard, true);
+            supplierDrop->AddTile(discard);
         }
     }
     DrawFromStock();
+}
+
+bool HardAIController::CanOpenNow() {
+    const int key = board->SetManagerKey();
+    SetManager::SortBoard(key, SetManager::SortType::Serial);
+    if (board->Score() >= GameManager::MinValueToOpenSerial()) return true;
+    SetManager::SortBoard(key, SetManager::SortType::Double);
+    return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
 }
 
 bool HardAIController::TryToOpen() {
@@ -245,7 +259,9 @@ bool HardAIController::TryToOpen() {
             // when the planner's quick estimate comes near the threshold.
             const int threshold = GameManager::MinValueToOpenSerial();
             bool openSerial = false;
-            if (estimate.value * 100 >= threshold * 85) {
+            // Having kept the supplier's discard it must open now, so it always asks.
+            const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
+            if (mustOpen || estimate.value * 100 >= threshold * 85) {
                 SetManager::SortBoard(key, SetManager::SortType::Serial);
                 openSerial = board->Score() >= threshold;
             }
@@ -253,7 +269,7 @@ bool HardAIController::TryToOpen() {
                 GameManager::OpenedSerial(this, board->Score());
                 SetManager::OpenSerial(key);
                 roundState = ERoundState::OpenBySerials;
-            } else if (plan == hard::Plan::Pairs) {
+            } else if (plan == hard::Plan::Pairs || mustOpen || view.stockCount <= hard::kLateStock) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
                 const int n = SetManager::NumberOfDoubleSets(key);
                 if (n >= GameManager::MinNumberToOpenDouble()) {

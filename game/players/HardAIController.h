@@ -54,6 +54,8 @@ class HardAIController : public AIController {
     hard::RackTile Read(const Tile* tile) const;
     void ObservePiles();
     int OkeysOnRack() const;
+    // Whether the rack as it is now reaches a threshold (runs and groups, or pairs).
+    bool CanOpenNow();
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;

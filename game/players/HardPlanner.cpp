@@ -214,6 +214,10 @@ Plan ChoosePlan(const View& view, const SerialSummary& serial) {
     const int pairs = PairCount(view.rack);
     if (pairs > view.pairThreshold) return Plan::Pairs;
     if (pairs == view.pairThreshold && serial.value * 10 < view.serialThreshold * 7) return Plan::Pairs;
+    // Late in the round a pair opening (the rack then counts double) beats the 202 of not opening.
+    if (view.stockCount <= kLateStock && pairs >= view.pairThreshold - 1 &&
+        serial.value * 10 < view.serialThreshold * 8)
+        return Plan::Pairs;
     return Plan::Serial;
 }
 
@@ -268,14 +272,18 @@ bool WantDiscard(const View& view, const RackTile& offered) {
     if (opened && (offered.fitsTable || view.fitsTable[static_cast<size_t>(offered.face)])) return true;
     const SerialSummary now = ArrangeSerial(view.rack);
     const Plan plan = ChoosePlan(view, now);
-    if (plan == Plan::Pairs) {
-        const std::array<int, kFaces> counts = FaceCounts(view.rack);
-        return counts[static_cast<size_t>(offered.face)] % 2 == 1;
-    }
     std::vector<RackTile> with = view.rack;
     with.push_back(offered);
+    if (plan == Plan::Pairs) {
+        const std::array<int, kFaces> counts = FaceCounts(view.rack);
+        if (counts[static_cast<size_t>(offered.face)] % 2 == 0) return false;
+        // Before opening a kept discard must open this turn.
+        return opened || PairCount(with) >= view.pairThreshold;
+    }
     const SerialSummary after = ArrangeSerial(with);
-    return after.inSet.back() && after.value > now.value;
+    if (!after.inSet.back() || after.value <= now.value) return false;
+    // Before opening only a discard that (by this estimate) brings the rack to the threshold.
+    return opened || after.value * 100 >= view.serialThreshold * 90;
 }
 
 int ChooseDiscard(const View& view) {

@@ -53,6 +53,10 @@ struct View {
 
 enum class Plan { Serial, Pairs };
 
+// The stock count from which the round counts as late: a seat that cannot reach the serial
+// threshold opens by pairs when it can.
+constexpr int kLateStock = 10;
+
 // What an arrangement into runs and groups collects: their value (as the opening counts it) and
 // which rack tiles are left over.
 struct SerialSummary {
@@ -67,11 +71,15 @@ SerialSummary ArrangeSerial(const std::vector<RackTile>& rack);
 int PairCount(const std::vector<RackTile>& rack);
 
 // The plan the seat follows: pairs once opened by pairs, or while it has not opened and its rack
-// holds many pairs but little in runs and groups; runs and groups otherwise.
+// holds many pairs but little in runs and groups (late in the round: one pair short of opening
+// and well short of the serial threshold); runs and groups otherwise.
 Plan ChoosePlan(const View& view, const SerialSummary& serial);
 
 // Whether to take the tile the supplier seat discarded: it fits the table once opened, it is an
 // okey, it joins a run or group of the rack's arrangement (serial plan) or makes a pair (pair plan).
+// Before opening a kept discard must serve an opening in the same turn, so only a tile that brings
+// the rack to (about) the threshold is asked for; the controller confirms with the game's own
+// arrangement and gives the tile back otherwise.
 bool WantDiscard(const View& view, const RackTile& offered);
 
 // The rack index of the tile to discard: the least useful tile for the plan, never one that fits
