@@ -1,11 +1,14 @@
-// okey101-tool simulate --seed N [--games G] [--rounds R] [--type Normal|Folding]
-// Plays G games of R rounds with all four seats played by the computer player, in the real game
+// okey101-tool simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D]
+// Plays G games of R rounds with all four seats played by computer players (--ai names each seat's
+// kind, normal or hard, seat 0 first; all normal by default), in the real game
 // scene on the virtual clock (no window, no real waiting), checking the table's invariants after
 // every turn. Prints one JSON line per game (every round's starter, indicator, finish, and each
 // seat's opening, rack left, penalties, score and total) and a last summary line with the frame
-// times of the game's own per-frame work. Between rounds it presses Continue and between games
-// Play again, as a player would. A broken invariant stops it with exit code 1.
+// times of the game's own per-frame work, each seat's wins, average total and finishes by type, the
+// rounds that ended on an empty stock and the hard players' decision times. Between rounds it presses
+// Continue and between games Play again, as a player would. A broken invariant stops it with exit code 1.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -34,6 +38,7 @@
 #include "game/flow/Scoreboard.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
+#include "game/players/HardAIController.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
@@ -51,7 +56,31 @@ struct Options {
     int games = 1;
     int rounds = 3;
     okey::GameType type = okey::GameType::Normal;
+    // Each seat's controller kind as given ("normal", "hard").
+    std::array<std::string, 4> ai{"normal", "normal", "normal", "normal"};
 };
+
+// The registered controller kind of a --ai name.
+const char* ControllerTypeOf(const std::string& name) {
+    return name == "hard" ? okey::HardAIController::kTypeName : "AIController";
+}
+
+// "hard,normal,normal,normal": exactly four names, each normal or hard.
+bool ParseAi(const std::string& text, std::array<std::string, 4>& out) {
+    std::array<std::string, 4> seats;
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos)) return false;
+        const std::string name = text.substr(start, last ? std::string::npos : comma - start);
+        if (name != "normal" && name != "hard") return false;
+        seats[static_cast<size_t>(i)] = name;
+        start = comma + 1;
+    }
+    out = seats;
+    return true;
+}
 
 bool ParseInt(const std::string& text, long long low, long long high, long long& out) {
     if (text.empty()) return false;
@@ -104,6 +133,11 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             else
                 return tool::BadInput("simulate: --type must be Normal or Folding, not " +
                                       tool::Quoted(value));
+        } else if (name == "--ai") {
+            if (!ParseAi(value, o.ai))
+                return tool::BadInput(
+                    "simulate: --ai must name four controllers (normal or hard) separated by commas, not " +
+                    tool::Quoted(value));
         } else {
             return tool::BadInput("simulate: unknown option " + tool::Quoted(name));
         }
@@ -205,6 +239,13 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::cerr << "okey101-tool: simulate: the game scene did not build\n";
         return 1;
     }
+    for (size_t i = 0; i < 4; ++i) gm->seatControllerTypes[i] = ControllerTypeOf(o.ai[i]);
+    okey::HardAIController::ResetDecisionMicros();
+    // Per seat: games won, the sum of game totals, rounds finished by finish type.
+    std::array<int, 4> wins{};
+    std::array<long long, 4> totalSum{};
+    std::array<std::map<std::string, int>, 4> finishes{};
+    int emptyStock = 0;
     // The settings a player would have chosen, and gold enough for every game asked for.
     store->PlayerData().CurrentRoundCount = o.rounds;
     store->PlayerData().CurrentGameType = o.type;
@@ -222,6 +263,10 @@ int RunSimulate(const std::vector<std::string>& args) {
     gm->onRoundSettled = [&](const GameManager::RoundReport& report) {
         rounds.push_back(RoundJson(report));
         roundSettled = true;
+        if (report.finisher >= 0 && report.finisher < 4)
+            ++finishes[static_cast<size_t>(report.finisher)][GameManager::RoundFinishTypeName(report.finish)];
+        else
+            ++emptyStock;
         if (failure.empty()) {
             const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
             if (!wrong.empty())
@@ -259,6 +304,9 @@ int RunSimulate(const std::vector<std::string>& args) {
                 turnEnded = false;
                 const std::string wrong = okey::InvariantChecker::Check(*gm);
                 if (!wrong.empty()) failure = wrong;
+                if (failure.empty() && okey::HardAIController::RefusedMoves() > 0)
+                    failure = "game " + std::to_string(game) + ", turn " + std::to_string(turnNumber) +
+                              ": a hard player made a move the rules refuse";
             }
             if (!failure.empty()) break;
             if (roundSettled) {
@@ -287,6 +335,8 @@ int RunSimulate(const std::vector<std::string>& args) {
         line["totals"] = json(std::vector<int>(totals.begin(), totals.end()));
         okey::PlayerControllerBase* lead = GameManager::GetLeadPlayer();
         line["winner"] = gm->SeatIndexOf(lead);
+        if (const int w = gm->SeatIndexOf(lead); w >= 0 && w < 4) ++wins[static_cast<size_t>(w)];
+        for (size_t i = 0; i < 4; ++i) totalSum[i] += totals[i];
         std::cout << line.dump() << "\n";
         std::cout.flush();
 
@@ -318,6 +368,37 @@ int RunSimulate(const std::vector<std::string>& args) {
         slowest == frameMs.end() ? -1 : static_cast<std::int64_t>(slowest - frameMs.begin());
     summary["maxFrameMsAfterFirst"] =
         frameMs.size() > 1 ? *std::max_element(frameMs.begin() + 1, frameMs.end()) : 0.0;
+    json seatsJson = json::array();
+    for (size_t i = 0; i < 4; ++i) {
+        json seat;
+        seat["ai"] = o.ai[i];
+        seat["wins"] = wins[i];
+        seat["averageTotal"] = static_cast<double>(totalSum[i]) / o.games;
+        json byType = json::object();
+        int finished = 0;
+        for (const auto& [type, count] : finishes[i]) {
+            byType[type] = count;
+            finished += count;
+        }
+        seat["finished"] = finished;
+        seat["finishes"] = byType;
+        seatsJson.push_back(seat);
+    }
+    summary["seats"] = seatsJson;
+    summary["emptyStockRounds"] = emptyStock;
+    std::vector<double> decisions = okey::HardAIController::DecisionMicros();
+    if (!decisions.empty()) {
+        std::sort(decisions.begin(), decisions.end());
+        auto at = [&](size_t permille) {
+            return decisions[std::min(decisions.size() - 1, decisions.size() * permille / 1000)];
+        };
+        json d;
+        d["count"] = decisions.size();
+        d["p50"] = at(500);
+        d["p99"] = at(990);
+        d["max"] = decisions.back();
+        summary["hardDecisionMicros"] = d;
+    }
     json last;
     last["summary"] = summary;
     std::cout << last.dump() << "\n";
@@ -326,6 +407,7 @@ int RunSimulate(const std::vector<std::string>& args) {
 }
 
 const tool::Register registration{
-    "simulate", "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding]", RunSimulate};
+    "simulate", "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D]",
+    RunSimulate};
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/model/Table.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
+#include "game/profile/GameSettings.h"
 #include "game/profile/UltimateScript.h"
 #include "game/rules/RoundState.h"
 
@@ -244,7 +245,14 @@ void GameManager::Initialize() {
     playerControllerType =
         ControllerRegistry::Resolve(rules.PlayerControllerTypeName, defaults.PlayerControllerTypeName);
     aiControllerType = ControllerRegistry::Resolve(rules.AIControllerTypeName, defaults.AIControllerTypeName);
-    const std::string userType = userSeatPlayedByComputer ? aiControllerType : playerControllerType;
+    std::string userType = userSeatPlayedByComputer ? aiControllerType : playerControllerType;
+    if (userSeatPlayedByComputer && !seatControllerTypes[0].empty())
+        userType = ControllerRegistry::Resolve(seatControllerTypes[0], aiControllerType);
+    // The difficulty chosen in the settings screen (gameSettings.json) picks the computer seats' kind.
+    std::string computerType = aiControllerType;
+    if (aiControllerType == defaults.AIControllerTypeName && ControllerRegistry::Has(kHardControllerType) &&
+        GameSettings::LoadCurrent().difficulty == Difficulty::Hard)
+        computerType = kHardControllerType;
 
     engine::Scene& scene = *gameObject()->scene();
     engine::SceneObject& holder = scene.Create("Player Controllers");
@@ -260,7 +268,10 @@ void GameManager::Initialize() {
     playerControllers.push_back(userPlayerController);
     for (int i = 1; i < 4; ++i) {
         engine::SceneObject& o = scene.Create("Player Controller " + std::to_string(i), &holder);
-        playerControllers.push_back(&ControllerRegistry::Create(aiControllerType, o, false));
+        const std::string& chosen = seatControllerTypes[static_cast<size_t>(i)];
+        const std::string type =
+            chosen.empty() ? computerType : ControllerRegistry::Resolve(chosen, computerType);
+        playerControllers.push_back(&ControllerRegistry::Create(type, o, false));
     }
 
     for (int i = 0; i < 4; ++i) {

@@ -174,6 +174,13 @@ class GameManager : public engine::Component, public RoundView {
     engine::SpritePtr avatarJaneDoe;
     // The user's seat is played by the computer player (--autoplay, the simulation tool).
     bool userSeatPlayedByComputer = false;
+    // The controller kind of each seat when set before the first frame (the simulation tool's
+    // --ai); an empty entry keeps the seat's usual kind. Seat 0 uses its entry only when the
+    // computer plays the user's seat.
+    std::array<std::string, 4> seatControllerTypes{};
+    // The computer seats' kind for the Hard difficulty of the game settings file (used when the
+    // rules name the default computer player and no seat entry is set).
+    static constexpr const char* kHardControllerType = "HardAIController";
 
     // Listeners for tools and tests: after every turn end that the table accepted (with the turn's
     // number in the round), and after every round's settlement.

@@ -12,6 +12,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuProfile.h"
 #include "game/model/SpriteRegistry.h"
+#include "game/profile/GameSettings.h"
 
 namespace okey {
 
@@ -53,6 +54,10 @@ void SettingsController::Start() {
     if (GameTypeText) GameTypeText->SetText(_gameTypeNames[static_cast<size_t>(_currentTypeIndex)]);
     if (RoundCountText)
         RoundCountText->SetText(std::to_string(RoundCounts[static_cast<size_t>(_currentRoundIndex)]));
+    _difficultyNames = {LocalizationManager::GetLocalizedText("Difficulty_Normal", TT::NORMAL),
+                        LocalizationManager::GetLocalizedText("Difficulty_Hard", TT::NORMAL)};
+    _difficultyIndex = GameSettings::LoadCurrent().difficulty == Difficulty::Hard ? 1 : 0;
+    if (DifficultyText) DifficultyText->SetText(_difficultyNames[static_cast<size_t>(_difficultyIndex)]);
     OnSoundPressed(true);
     OnNotificationPressed(true);
     OnOpponenetAvatarPressed(true);
@@ -115,6 +120,16 @@ void SettingsController::OnRoundCountPressed(bool increase) {
     if (!profile) return;
     profile->CurrentRoundCount = rounds;
     menu::SaveProfile();
+}
+
+void SettingsController::OnDifficultyPressed(bool increase) {
+    const int count = static_cast<int>(_difficultyNames.size());
+    if (count == 0) return;
+    _difficultyIndex = Wrap(_difficultyIndex + (increase ? 1 : -1), count);
+    if (DifficultyText) DifficultyText->SetText(_difficultyNames[static_cast<size_t>(_difficultyIndex)]);
+    GameSettings settings = GameSettings::LoadCurrent();
+    settings.difficulty = _difficultyIndex == 1 ? Difficulty::Hard : Difficulty::Normal;
+    settings.SaveCurrent();
 }
 
 void SettingsController::InitMascotSetting() {

@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen: game type and number of rounds (arrows that wrap around), the switches for
 // sounds, opponents' pictures and reminders, the mascot chooser with its "off" state, and the
-// privacy-policy link. Opening the screen only shows the stored values; a stored round count or
+// privacy-policy link, and the computer players' difficulty (in the game settings file, not the
+// profile). Opening the screen only shows the stored values; a stored round count or
 // game type outside the lists is shown as the first entry and left as it is until changed.
 #include <array>
 #include <string>
@@ -25,6 +26,8 @@ class SettingsController : public engine::Component {
     engine::SpritePtr EnabledToggleImage, DisabledToggleImage, EnabledSoundImage, DisabledSoundImage;
     engine::Text* GameTypeText = nullptr;
     engine::Text* RoundCountText = nullptr;
+    // The computer players' difficulty (Normal, Hard), kept in the game settings file.
+    engine::Text* DifficultyText = nullptr;
     engine::UIImage* _mascotPreviewer = nullptr;
     engine::SceneObject* _mascotPreviewer_Off = nullptr;
 
@@ -37,6 +40,8 @@ class SettingsController : public engine::Component {
     void OnOpponenetAvatarPressed(bool isInitial);
     void OnGameTypePressed(bool increase);
     void OnRoundCountPressed(bool increase);
+    // Normal <-> Hard; written to gameSettings.json at once.
+    void OnDifficultyPressed(bool increase);
     void UpdateMascotIndex(int delta);
     void InitMascotSetting();
     void UpdateMascotPreview(const engine::SpritePtr& sprite);
@@ -45,6 +50,7 @@ class SettingsController : public engine::Component {
     int currentRoundIndex() const { return _currentRoundIndex; }
     int currentTypeIndex() const { return _currentTypeIndex; }
     int mascotIndex() const { return _mascotIndex; }
+    int difficultyIndex() const { return _difficultyIndex; }
 
   private:
     void ShowSwitch(size_t index, bool on, bool soundStyle);
@@ -53,6 +59,8 @@ class SettingsController : public engine::Component {
     int _currentRoundIndex = 0;
     int _currentTypeIndex = 0;
     int _mascotIndex = 0;
+    std::vector<std::string> _difficultyNames;
+    int _difficultyIndex = 0;
 };
 
 }  // namespace okey

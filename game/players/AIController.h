@@ -110,14 +110,14 @@ class AIController : public PlayerControllerBase {
     engine::FrameTask ProcessTurn(bool firstTurn);
     // The draw decision: keeps the supplier's discard when it fits the table (once opened) or
     // completes a set of a kind this player may lay down now; otherwise draws from the stock.
-    void DrawTile();
+    virtual void DrawTile();
     // Opens (serial sets first, then pairs) or lays down more sets once opened; false only when a
     // player who has not opened could not open by pairs.
-    bool TryToOpen();
+    virtual bool TryToOpen();
     // Adds at most one rack tile to the table.
-    EPutActionResult TryToPutOnTable();
+    virtual EPutActionResult TryToPutOnTable();
     // Discards the rack's chosen tile onto this seat's pile and ends the turn.
-    void DropTile();
+    virtual void DropTile();
 
     // --- Read-outs (tests, the game scene) ---
     engine::TaskId TurnTask() const { return turnTask; }
@@ -127,14 +127,12 @@ class AIController : public PlayerControllerBase {
     DropPile* SupplierDrop() const { return supplierDrop; }
     Tile* DrawedTile() const { return drawedTile; }
 
-  private:
-    void StopTurnTask();
-    void StartTurnTask(bool firstTurn);
+  protected:
+    // The turn's steps shared with controllers derived from this one (the pacing and the moves
+    // stay the same; only the decisions differ).
     void DrawFromStock();
     // Keeps the supplier's discard drawn this turn.
     void KeepDrawnDiscard(Tile* tile);
-    // Whether tile is one of the tiles of the rack's recognised sets.
-    bool InRackSet(const Tile* tile) const;
     // Whether every other seat's player is still not open.
     bool NoOtherSeatOpened() const;
     GameManager::RoundFinishType EmptyRackFinishType() const;
@@ -143,14 +141,21 @@ class AIController : public PlayerControllerBase {
     // An allowed opening, held back while it would be the seat's first and the stock is not low.
     bool MayOpen(const rules::OpeningCheck& check) const;
 
-    engine::TaskId turnTask = 0;
-    std::unique_ptr<Open> openTask;
-    std::unique_ptr<TimedWait> waitPreviousAI;
     DropPile* supplierDrop = nullptr;
     Board* board = nullptr;
     TilePile* tilePile = nullptr;
     Table* table = nullptr;
     Tile* drawedTile = nullptr;
+
+  private:
+    void StopTurnTask();
+    void StartTurnTask(bool firstTurn);
+    // Whether tile is one of the tiles of the rack's recognised sets.
+    bool InRackSet(const Tile* tile) const;
+
+    engine::TaskId turnTask = 0;
+    std::unique_ptr<Open> openTask;
+    std::unique_ptr<TimedWait> waitPreviousAI;
 };
 
 }  // namespace okey

@@ -679,6 +679,9 @@ void BuildSettingsScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
     switchRow(2, "Notification", "Notifications", -320, {104, 52}, [c] { c->OnNotificationPressed(false); });
     switchRow(1, "OpponentAvatar", "Opponent_Avatars", -390, {104, 52},
               [c] { c->OnOpponenetAvatarPressed(false); });
+    controller.DifficultyText = &chooser(
+        "Difficulty", "Difficulty", -460, [c] { c->OnDifficultyPressed(false); },
+        [c] { c->OnDifficultyPressed(true); });
 
     // The mascot chooser on the right.
     ui.KeyLabel("MascotLabel", &panel, {-230, -110}, {300, 44}, "Mascot", 24, kInk, {1, 1}).SetBold(true);

@@ -64,6 +64,8 @@ class AITable : public ::testing::Test {
         c.AdditiveDurationFuzziness = 0.0f;
         return c;
     }();
+    // The controller kind of every seat (a test may set another registered kind before SetUp).
+    std::string controllerType = "TestAI";
 
     void SetUp() override {
         engine::Engine::Get().Shutdown();
@@ -82,7 +84,7 @@ class AITable : public ::testing::Test {
     void StartScene() {
         engine::Engine::Get().Shutdown();
         auto game = std::make_shared<GameConfiguration>();
-        game->AIControllerTypeName = "TestAI";
+        game->AIControllerTypeName = controllerType;
         auto ai = std::make_shared<AIConfiguration>(pacing);
         engine::Engine::Get().RegisterScene(0, "ai-test", [this, game, ai](engine::Scene& scene) {
             TableModelOptions options;
@@ -102,7 +104,7 @@ class AITable : public ::testing::Test {
     // Stops every turn and empties racks, piles, table and sets; the stock is whole again.
     void ClearRound() {
         for (int i = 0; i < 4; ++i) {
-            AI(i).PlayerReset();
+            SeatAt(i).OwningPlayer()->PlayerReset();
             Seat& s = SeatAt(i);
             s.Board()->BoardReset();
             s.DropPile()->DropReset();

@@ -1,0 +1,385 @@
+#include "game/players/HardAIController.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "engine/core/SceneObject.h"
+#include "game/flow/ControllerRegistry.h"
+#include "game/model/Board.h"
+#include "game/model/DropPile.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
+#include "game/model/Table.h"
+#include "game/model/TilePile.h"
+#include "game/model/TileSet.h"
+#include "game/rules/Moves.h"
+
+namespace okey {
+
+namespace {
+
+const ControllerRegistry::Registrar registrar{
+    HardAIController::kTypeName,
+    [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<HardAIController>(); }};
+
+using ERoundState = PlayerControllerBase::ERoundState;
+using RoundFinishType = GameManager::RoundFinishType;
+
+std::vector<double>& Micros() {
+    static std::vector<double> micros;
+    return micros;
+}
+
+// CPU time of this thread, in microseconds: the decision's own work, not time the thread spent
+// preempted on a busy machine.
+double ThreadMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) * 1e-3;
+}
+
+// Measures one decision from construction to destruction.
+class DecisionTimer {
+  public:
+    DecisionTimer() : start(ThreadMicros()) {}
+    ~DecisionTimer() { Micros().push_back(ThreadMicros() - start); }
+    DecisionTimer(const DecisionTimer&) = delete;
+    DecisionTimer& operator=(const DecisionTimer&) = delete;
+
+  private:
+    double start;
+};
+
+int SeatIndex(const Seat* seat) {
+    const auto& seats = GameManager::Seats();
+    for (size_t i = 0; i < seats.size(); ++i)
+        if (seats[i] == seat) return static_cast<int>(i);
+    return -1;
+}
+
+void AddWant(hard::View& view, TileEColor color, int number, float weight) {
+    if (number < 1 || number > rules::kHighestNumber) return;
+    view.nextWants[static_cast<size_t>(hard::FaceIndex(color, number))] += weight;
+}
+
+// Moves the rules would have refused that a hard player made anyway (there should be none).
+int& Refused() {
+    static int refused = 0;
+    return refused;
+}
+
+}  // namespace
+
+int HardAIController::RefusedMoves() {
+    return Refused();
+}
+
+const std::vector<double>& HardAIController::DecisionMicros() {
+    return Micros();
+}
+
+void HardAIController::ResetDecisionMicros() {
+    Micros().clear();
+}
+
+void HardAIController::OnTurnBegin() {
+    turnStartState = roundState;
+    refusedThisTurn.clear();
+    ObservePiles();
+    AIController::OnTurnBegin();
+}
+
+void HardAIController::OnFirstTurnInRound() {
+    turnStartState = roundState;
+    refusedThisTurn.clear();
+    ObservePiles();
+    AIController::OnFirstTurnInRound();
+}
+
+void HardAIController::PlayerReset() {
+    AIController::PlayerReset();
+    turnStartState = ERoundState::NotOpen;
+    for (auto& pile : pilesSeen) pile.clear();
+    for (auto& taken : takenBy) taken.clear();
+    refusedThisTurn.clear();
+    viewTiles.clear();
+}
+
+void HardAIController::Update() {
+    ObservePiles();
+}
+
+void HardAIController::ObservePiles() {
+    const auto& seats = GameManager::Seats();
+    for (size_t j = 0; j < seats.size(); ++j) {
+        const Seat* seat = seats[j];
+        const DropPile* pile = seat ? seat->DropPile() : nullptr;
+        if (!pile) continue;
+        const std::vector<Tile*>& now = pile->Tiles();
+        std::vector<Tile*>& before = pilesSeen[j];
+        if (now == before) continue;
+        // A tile that was on the pile and is gone now went to the seat that draws from it.
+        const int taker = seat->Consumer() ? SeatIndex(seat->Consumer()) : -1;
+        if (taker >= 0) {
+            for (Tile* t : before)
+                if (std::find(now.begin(), now.end(), t) == now.end())
+                    takenBy[static_cast<size_t>(taker)].push_back(t);
+        }
+        before = now;
+    }
+}
+
+hard::RackTile HardAIController::Read(const Tile* tile) const {
+    hard::RackTile r;
+    r.okey = tile->IsOkey();
+    r.face = r.okey ? 0 : hard::FaceIndex(tile->TileColor(), tile->Number());
+    r.fitsTable = tile->IsPuttableOnTable();
+    return r;
+}
+
+int HardAIController::OkeysOnRack() const {
+    int okeys = 0;
+    for (const auto& row : board->Tiles())
+        for (const Tile* t : row)
+            if (t && t->IsOkey()) ++okeys;
+    return okeys;
+}
+
+hard::View HardAIController::BuildView() {
+    hard::View view;
+    ObservePiles();
+    viewTiles.clear();
+    for (const auto& row : board->Tiles())
+        for (Tile* t : row)
+            if (t) viewTiles.push_back(t);
+    view.rack.reserve(viewTiles.size());
+    for (const Tile* t : viewTiles) view.rack.push_back(Read(t));
+
+    // Every tile this seat has seen: its rack, the indicator, the table, the discard piles and the
+    // tiles others took from them (each counted once).
+    std::vector<const Tile*> seen(viewTiles.begin(), viewTiles.end());
+    if (const Tile* indicator = GameManager::Indicator()) seen.push_back(indicator);
+    if (table) {
+        for (int r = 0; r < table->numberOfRows; ++r)
+            for (int c = 0; c < table->ColumnCount(); ++c)
+                if (const TileSet* set = table->GetRow(r, c).Set)
+                    for (const Tile* t : set->Tiles()) seen.push_back(t);
+        for (const Table::TileInfo& info : table->PuttableTiles())
+            if (info.Value >= 1 && info.Value <= rules::kHighestNumber)
+                view.fitsTable[static_cast<size_t>(hard::FaceIndex(info.Color, info.Value))] = true;
+        view.doublesOnTable = table->DoubleHasBeenOpened();
+    }
+    for (const Seat* s : GameManager::Seats())
+        if (s && s->DropPile())
+            for (const Tile* t : s->DropPile()->Tiles()) seen.push_back(t);
+    for (const auto& taken : takenBy) seen.insert(seen.end(), taken.begin(), taken.end());
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+
+    view.unseen.fill(2);
+    view.unseenOkeys = 2;
+    for (const Tile* t : seen) {
+        if (!t) continue;
+        if (t->IsOkey()) {
+            --view.unseenOkeys;
+            continue;
+        }
+        auto& n = view.unseen[static_cast<size_t>(hard::FaceIndex(t->TileColor(), t->Number()))];
+        if (n > 0) --n;
+    }
+    view.unseenOkeys = std::max(0, view.unseenOkeys);
+
+    // What the next seat took shows what it collects: the face itself, its run neighbours and the
+    // same number in other colours.
+    const Seat* mine = PlayerSeat();
+    const int next = mine && mine->Consumer() ? SeatIndex(mine->Consumer()) : -1;
+    if (next >= 0) {
+        for (const Tile* t : takenBy[static_cast<size_t>(next)]) {
+            if (t->IsOkey()) continue;
+            const TileEColor c = t->TileColor();
+            const int n = t->Number();
+            AddWant(view, c, n, 1.0f);
+            AddWant(view, c, n - 1, 0.6f);
+            AddWant(view, c, n + 1, 0.6f);
+            AddWant(view, c, n - 2, 0.3f);
+            AddWant(view, c, n + 2, 0.3f);
+            for (int oc = 0; oc < rules::kColors; ++oc)
+                if (static_cast<TileEColor>(oc) != c) AddWant(view, static_cast<TileEColor>(oc), n, 0.5f);
+        }
+    }
+
+    view.opened = roundState;
+    view.stockCount = tilePile ? tilePile->RemainingTileCount() : 0;
+    view.serialThreshold = GameManager::MinValueToOpenSerial();
+    view.pairThreshold = GameManager::MinNumberToOpenDouble();
+    return view;
+}
+
+void HardAIController::DrawTile() {
+    DecisionTimer timer;
+    if (!CanDraw()) ++Refused();
+    Tile* discard = supplierDrop ? supplierDrop->Peek() : nullptr;
+    if (discard) {
+        const hard::View view = BuildView();
+        if (hard::WantDiscard(view, Read(discard))) {
+            supplierDrop->Draw();
+            board->RegisterTile(discard, true);
+            // A seat that has not opened may keep the supplier's discard only to open with it this
+            // turn (the rules refuse its discard otherwise): the game's own arrangement decides.
+            if (roundState != ERoundState::NotOpen || CanOpenNow()) {
+                KeepDrawnDiscard(discard);
+                ObservePiles();
+                return;
+            }
+            board->UnregisterTile(discard, true);
+            supplierDrop->AddTile(discard);
+        }
+    }
+    DrawFromStock();
+}
+
+bool HardAIController::CanOpenNow() {
+    const int key = board->SetManagerKey();
+    SetManager::SortBoard(key, SetManager::SortType::Serial);
+    if (board->Score() >= GameManager::MinValueToOpenSerial()) return true;
+    SetManager::SortBoard(key, SetManager::SortType::Double);
+    return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
+}
+
+bool HardAIController::TryToOpen() {
+    DecisionTimer timer;
+    const ERoundState stateOnEntry = roundState;
+    const int key = board->SetManagerKey();
+    switch (roundState) {
+        case ERoundState::NotOpen: {
+            const hard::View view = BuildView();
+            const hard::SerialSummary estimate = hard::ArrangeSerial(view.rack);
+            const hard::Plan plan = hard::ChoosePlan(view, estimate);
+            // The game's arrangement of a full rack with okeys can take milliseconds: ask it only
+            // when the planner's quick estimate comes near the threshold.
+            const int threshold = GameManager::MinValueToOpenSerial();
+            bool openSerial = false;
+            // Having kept the supplier's discard it must open now, so it always asks.
+            const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
+            if (mustOpen || estimate.value * 100 >= threshold * 85) {
+                SetManager::SortBoard(key, SetManager::SortType::Serial);
+                openSerial = board->Score() >= threshold;
+            }
+            if (openSerial) {
+                GameManager::OpenedSerial(this, board->Score());
+                SetManager::OpenSerial(key);
+                roundState = ERoundState::OpenBySerials;
+            } else if (plan == hard::Plan::Pairs || mustOpen || view.stockCount <= hard::kLateStock) {
+                SetManager::SortBoard(key, SetManager::SortType::Double);
+                const int n = SetManager::NumberOfDoubleSets(key);
+                if (n >= GameManager::MinNumberToOpenDouble()) {
+                    GameManager::OpenedDouble(this, n);
+                    SetManager::OpenDouble(key);
+                    roundState = ERoundState::OpenByDoubles;
+                }
+            }
+            if (roundState == ERoundState::NotOpen) return false;
+            break;
+        }
+        case ERoundState::OpenBySerials:
+            SetManager::SortBoard(key, SetManager::SortType::Serial);
+            SetManager::OpenSerial(key);
+            // Pairs join a serial opening only once somebody has opened by pairs.
+            if (table && table->DoubleHasBeenOpened()) {
+                SetManager::SortBoard(key, SetManager::SortType::Double);
+                SetManager::OpenDouble(key);
+            }
+            break;
+        case ERoundState::OpenByDoubles:
+            SetManager::SortBoard(key, SetManager::SortType::Double);
+            SetManager::OpenDouble(key);
+            break;
+    }
+
+    if (board->TileCount() > 0) return true;
+    RoundFinishType finishType = EmptyRackFinishType();
+    if (stateOnEntry == ERoundState::NotOpen && NoOtherSeatOpened()) finishType = RoundFinishType::FromHand;
+    EndTurn(true, finishType);
+    return true;
+}
+
+AIController::EPutActionResult HardAIController::TryToPutOnTable() {
+    DecisionTimer timer;
+    if (!table || board->TileCount() == 0 || roundState == ERoundState::NotOpen)
+        return EPutActionResult::NothingToPut;
+    if (rules::CheckTableDrop(turnState, roundState).Refused()) return EPutActionResult::NothingToPut;
+    const int key = board->SetManagerKey();
+    std::vector<Tile*> rack;
+    for (const auto& row : board->Tiles())
+        for (Tile* t : row)
+            if (t) rack.push_back(t);
+    // Real tiles first. An okey goes to the table while another okey stays on the rack for an
+    // okey finish, or when only one real tile would be left to discard (the round ends now).
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Tile* t : rack) {
+            if (!t->IsPuttableOnTable()) continue;
+            if (std::find(refusedThisTurn.begin(), refusedThisTurn.end(), t) != refusedThisTurn.end())
+                continue;
+            if (t->IsOkey() && pass == 0) continue;
+            if (t->IsOkey()) {
+                const int okeys = OkeysOnRack();
+                const int realTiles = board->TileCount() - okeys;
+                if (okeys < 2 && realTiles != 1) continue;
+            }
+            if (!t->IsOkey() && pass == 1) continue;
+            board->UnregisterTile(t, false);
+            const Table::RegisterResult result = table->RegisterTile(t);
+            if (!result.Registered) {
+                board->RegisterTile(t, true);
+                refusedThisTurn.push_back(t);
+                continue;
+            }
+            EPutActionResult outcome = EPutActionResult::Put;
+            if (result.Okey) {
+                // The real tile took an okey's place on the table: the okey comes back to the rack.
+                board->RegisterTile(result.Okey, true);
+                outcome = EPutActionResult::ReturnedOkey;
+            } else {
+                SetManager::UpdateSets(key);
+            }
+            if (board->TileCount() == 0) {
+                EndTurn(true, EmptyRackFinishType());
+                return EPutActionResult::NothingToPut;
+            }
+            return outcome;
+        }
+    }
+    return EPutActionResult::NothingToPut;
+}
+
+void HardAIController::DropTile() {
+    DecisionTimer timer;
+    if (board->TileCount() == 0) {
+        EndTurn(true, EmptyRackFinishType());
+        return;
+    }
+    if (rules::CheckDiscard(turnState, roundState).Refused()) ++Refused();
+    const hard::View view = BuildView();
+    const int choice = hard::ChooseDiscard(view);
+    Tile* tile = choice >= 0 && choice < static_cast<int>(viewTiles.size())
+                     ? viewTiles[static_cast<size_t>(choice)]
+                     : viewTiles.front();
+    board->UnregisterTile(tile, true);
+    rules::DiscardMove move;
+    move.opened = roundState;
+    move.tileIsOkey = tile->IsOkey();
+    move.tileWasPuttable = tile->IsPuttableOnTable();
+    move.openedThisTurn = turnStartState == ERoundState::NotOpen && roundState != ERoundState::NotOpen;
+    Seat* mySeat = PlayerSeat();
+    if (!board->OwnedByLocalUser() && mySeat)
+        tile->transform()->SetPosition(
+            engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
+    if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
+    move.tilesLeftOnRack = board->TileCount();
+    ObservePiles();
+    const rules::DiscardResult result = rules::DecideDiscard(move);
+    if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
+    EndTurn(result.endsRound, result.finish);
+}
+
+}  // namespace okey

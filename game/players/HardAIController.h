@@ -1,0 +1,70 @@
+#pragma once
+// The hard computer player. It keeps the computer player's turn and pacing (the same frame task and
+// waits, the same moves through the rack, the table and the piles) and decides differently, through
+// HardPlanner, from what a human at its seat could see: its own rack, the tiles on the table, every
+// discard pile (and which seat took which discard), the indicator, the stock count and the other
+// seats' openings. It never reads another seat's rack.
+//
+// It opens as soon as its runs and groups reach the threshold (or its pairs, when it plays for
+// pairs), takes a discard that completes or advances a set or fits the table, adds to the table and
+// wins okeys back from it, keeps an okey for an okey finish, and discards the tile that is least use
+// to it and of least help to the next seat. Registered as "HardAIController".
+#include <array>
+#include <vector>
+
+#include "game/players/AIController.h"
+#include "game/players/HardPlanner.h"
+
+namespace okey {
+
+class HardAIController : public AIController {
+  public:
+    static constexpr const char* kTypeName = "HardAIController";
+
+    HardAIController() = default;
+
+    void OnTurnBegin() override;
+    void OnFirstTurnInRound() override;
+    void PlayerReset() override;
+    // Watches the discard piles every frame, as a player at the table would: a tile that leaves a
+    // pile was taken by that pile's consumer seat.
+    void Update() override;
+
+    void DrawTile() override;
+    bool TryToOpen() override;
+    EPutActionResult TryToPutOnTable() override;
+    void DropTile() override;
+
+    // What this seat sees now, as the planner reads it (its rack in rack order).
+    hard::View BuildView();
+
+    // Thread CPU microseconds of every decision made by any hard player in this process (draw,
+    // open, put, discard), for tools and benchmarks.
+    static const std::vector<double>& DecisionMicros();
+    static void ResetDecisionMicros();
+    // Draws and discards made at a moment the rules refuse them (by any hard player in this
+    // process); the simulation stops when it is not 0.
+    static int RefusedMoves();
+
+  protected:
+    // Round state when the current turn began (an opening in this turn counts for the finish).
+    ERoundState turnStartState = ERoundState::NotOpen;
+
+  private:
+    hard::RackTile Read(const Tile* tile) const;
+    void ObservePiles();
+    int OkeysOnRack() const;
+    // Whether the rack as it is now reaches a threshold (runs and groups, or pairs).
+    bool CanOpenNow();
+
+    // The rack's tiles in the order of the last view.
+    std::vector<Tile*> viewTiles;
+    // Discard piles as last seen, seat by seat.
+    std::array<std::vector<Tile*>, 4> pilesSeen{};
+    // Tiles seen taken from a discard pile, by the seat that took them.
+    std::array<std::vector<const Tile*>, 4> takenBy{};
+    // Tiles the table refused this turn (not offered again until the next turn).
+    std::vector<const Tile*> refusedThisTurn;
+};
+
+}  // namespace okey

@@ -1,0 +1,312 @@
+#include "game/players/HardPlanner.h"
+
+#include <algorithm>
+
+#include "game/sorter/Sorter.h"
+
+namespace okey::hard {
+
+namespace {
+
+using rules::OpenState;
+
+std::array<int, kFaces> FaceCounts(const std::vector<RackTile>& rack) {
+    std::array<int, kFaces> counts{};
+    for (const RackTile& t : rack)
+        if (!t.okey) ++counts[static_cast<size_t>(t.face)];
+    return counts;
+}
+
+int OkeyCount(const std::vector<RackTile>& rack) {
+    return static_cast<int>(
+        std::count_if(rack.begin(), rack.end(), [](const RackTile& t) { return t.okey; }));
+}
+
+int Unseen(const View& view, TileEColor color, int number) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    return view.unseen[static_cast<size_t>(FaceIndex(color, number))];
+}
+
+int Held(const std::array<int, kFaces>& counts, TileEColor color, int number) {
+    if (number < 1 || number > rules::kHighestNumber) return 0;
+    return counts[static_cast<size_t>(FaceIndex(color, number))];
+}
+
+// How much a partial set is worth holding on to, by how many tiles could still complete it.
+float Chance(int completions) {
+    if (completions <= 0) return 0.1f;
+    return 0.4f + 0.3f * static_cast<float>(std::min(completions, 4));
+}
+
+// What a leftover tile could still become in runs and groups with the rest of the rack.
+// Before opening a partial set counts by the points it would bring to the threshold; afterwards
+// every set empties the rack alike.
+float Worth(const View& view, int points) {
+    if (view.opened != OpenState::NotOpen) return 1.0f;
+    return 0.25f + static_cast<float>(points) / 12.0f;
+}
+
+float SerialPotential(const View& view, const std::array<int, kFaces>& counts, const RackTile& tile) {
+    const TileEColor c = FaceColor(tile.face);
+    const int n = FaceNumber(tile.face);
+    const int okeys = view.unseenOkeys;
+    float score = 0.0f;
+    // Runs: a neighbour one away needs the tile beyond either end; one two away needs the middle.
+    for (const int d : {-2, -1, 1, 2}) {
+        const int m = n + d;
+        if (Held(counts, c, m) == 0) continue;
+        int completions = okeys;
+        if (d == 1 || d == -1) {
+            const int low = std::min(n, m) - 1;
+            const int high = std::max(n, m) + 1;
+            completions += Unseen(view, c, low) + Unseen(view, c, high);
+            score += 6.0f * Chance(completions) * Worth(view, 3 * (n + m) / 2);
+        } else {
+            completions += Unseen(view, c, n + d / 2);
+            score += 4.0f * Chance(completions) * Worth(view, 3 * (n + d / 2));
+        }
+    }
+    // Groups: another colour of the same number needs one of the two colours still missing.
+    for (int oc = 0; oc < rules::kColors; ++oc) {
+        const auto other = static_cast<TileEColor>(oc);
+        if (other == c || Held(counts, other, n) == 0) continue;
+        int completions = okeys;
+        for (int mc = 0; mc < rules::kColors; ++mc) {
+            const auto missing = static_cast<TileEColor>(mc);
+            if (missing != c && missing != other && Held(counts, missing, n) == 0)
+                completions += Unseen(view, missing, n);
+        }
+        score += 5.0f * Chance(completions) * Worth(view, 3 * n);
+    }
+    return score;
+}
+
+}  // namespace
+
+namespace {
+
+// What the rack's okeys add to an arrangement made without them: each okey, best first, completes
+// a partial run or group among the leftovers or extends a set by one tile. (The game's sorter tries
+// every face for every okey, which costs milliseconds on a full rack; this is the planner's quick
+// reading of the same idea, used only to compare choices.)
+int OkeyBonus(const std::vector<RackTile>& rack, SerialSummary& summary, const Sorter::SortResult& result,
+              int okeys) {
+    if (okeys == 0) return 0;
+    std::vector<int> left;
+    for (size_t i = 0; i < rack.size(); ++i)
+        if (!rack[i].okey && !summary.inSet[i]) left.push_back(static_cast<int>(i));
+    std::vector<int> extensions;
+    for (const auto& set : result.sets) {
+        if (set.size() < 3) continue;
+        const bool run = set.front()->Color == set.back()->Color && set.front()->Number != set.back()->Number;
+        if (run) {
+            int lo = rules::kHighestNumber, hi = 1;
+            for (const Sorter::TileData* d : set) {
+                lo = std::min(lo, d->Number);
+                hi = std::max(hi, d->Number);
+            }
+            if (hi < rules::kHighestNumber)
+                extensions.push_back(hi + 1);
+            else if (lo > 1)
+                extensions.push_back(lo - 1);
+        } else if (set.size() < 4) {
+            extensions.push_back(set.front()->Number);
+        }
+    }
+    int bonus = 0;
+    for (int k = 0; k < okeys; ++k) {
+        int best = 0;
+        int bestA = -1, bestB = -1, bestExt = -1;
+        for (size_t x = 0; x < left.size(); ++x) {
+            for (size_t y = x + 1; y < left.size(); ++y) {
+                const RackTile& a = rack[static_cast<size_t>(left[x])];
+                const RackTile& b = rack[static_cast<size_t>(left[y])];
+                const int na = FaceNumber(a.face), nb = FaceNumber(b.face);
+                int value = 0;
+                if (FaceColor(a.face) == FaceColor(b.face)) {
+                    const int lo = std::min(na, nb), hi = std::max(na, nb);
+                    if (hi - lo == 1) value = lo + hi + (hi < rules::kHighestNumber ? hi + 1 : lo - 1);
+                    if (hi - lo == 2) value = 3 * (lo + 1);
+                } else if (na == nb) {
+                    value = 3 * na;
+                }
+                if (value > best) {
+                    best = value;
+                    bestA = static_cast<int>(x);
+                    bestB = static_cast<int>(y);
+                    bestExt = -1;
+                }
+            }
+        }
+        for (size_t e = 0; e < extensions.size(); ++e) {
+            if (extensions[e] > best) {
+                best = extensions[e];
+                bestExt = static_cast<int>(e);
+                bestA = bestB = -1;
+            }
+        }
+        if (best == 0) break;
+        bonus += best;
+        if (bestExt >= 0) {
+            extensions.erase(extensions.begin() + bestExt);
+        } else {
+            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestA)])] = true;
+            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestB)])] = true;
+            left.erase(left.begin() + bestB);
+            left.erase(left.begin() + bestA);
+        }
+    }
+    return bonus;
+}
+
+}  // namespace
+
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
+    std::vector<Sorter::TileData> records;
+    records.reserve(rack.size());
+    int okeys = 0;
+    for (size_t i = 0; i < rack.size(); ++i) {
+        const RackTile& t = rack[i];
+        if (t.okey) {
+            ++okeys;
+            continue;
+        }
+        records.emplace_back(nullptr, FaceNumber(t.face), FaceColor(t.face), false, static_cast<int>(i));
+    }
+    Sorter::TileList input;
+    input.reserve(records.size());
+    for (auto& r : records) input.push_back(&r);
+    const Sorter::SortResult result = Sorter::sortSerial(input);
+    SerialSummary summary;
+    summary.inSet.assign(rack.size(), false);
+    for (size_t i = 0; i < rack.size(); ++i)
+        if (rack[i].okey) summary.inSet[i] = true;
+    for (const auto& set : result.sets) {
+        for (const Sorter::TileData* d : set) {
+            if (!d || d->tag < 0 || d->tag >= static_cast<int>(rack.size())) continue;
+            summary.inSet[static_cast<size_t>(d->tag)] = true;
+            summary.value += d->Number;
+        }
+    }
+    summary.value += OkeyBonus(rack, summary, result, okeys);
+    return summary;
+}
+
+int PairCount(const std::vector<RackTile>& rack) {
+    const std::array<int, kFaces> counts = FaceCounts(rack);
+    int pairs = 0;
+    int singles = 0;
+    for (const int c : counts) {
+        pairs += c / 2;
+        singles += c % 2;
+    }
+    int okeys = OkeyCount(rack);
+    const int withSingles = std::min(okeys, singles);
+    pairs += withSingles;
+    okeys -= withSingles;
+    return pairs + okeys / 2;
+}
+
+Plan ChoosePlan(const View& view, const SerialSummary& serial) {
+    if (view.opened == OpenState::OpenByDoubles) return Plan::Pairs;
+    if (view.opened == OpenState::OpenBySerials) return Plan::Serial;
+    if (serial.value >= view.serialThreshold) return Plan::Serial;
+    const int pairs = PairCount(view.rack);
+    if (pairs > view.pairThreshold) return Plan::Pairs;
+    if (pairs == view.pairThreshold && serial.value * 10 < view.serialThreshold * 7) return Plan::Pairs;
+    // Late in the round a pair opening (the rack then counts double) beats the 202 of not opening.
+    if (view.stockCount <= kLateStock && pairs >= view.pairThreshold - 1 &&
+        serial.value * 10 < view.serialThreshold * 8)
+        return Plan::Pairs;
+    return Plan::Serial;
+}
+
+namespace {
+
+// What the rack's runs and groups lose without the tile at index.
+int LossWithout(const View& view, const SerialSummary& serial, int index) {
+    std::vector<RackTile> without = view.rack;
+    without.erase(without.begin() + index);
+    return serial.value - ArrangeSerial(without).value;
+}
+
+}  // namespace
+
+float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) {
+    const RackTile& tile = view.rack[static_cast<size_t>(index)];
+    if (tile.okey) return 1000.0f;
+    const std::array<int, kFaces> counts = FaceCounts(view.rack);
+    const int n = FaceNumber(tile.face);
+    const bool opened = view.opened != OpenState::NotOpen;
+    if (plan == Plan::Pairs) {
+        if (counts[static_cast<size_t>(tile.face)] >= 2) return 300.0f;
+        const float copy = 10.0f * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)]);
+        const float value = opened ? -0.2f * static_cast<float>(n) : 0.0f;
+        return copy + 0.3f * SerialPotential(view, counts, tile) + value;
+    }
+    if (serial.inSet[static_cast<size_t>(index)]) {
+        // Before opening a set tile is worth what the arrangement loses without it: a low run may
+        // be given up for points elsewhere.
+        if (!opened) return 40.0f + 3.0f * static_cast<float>(LossWithout(view, serial, index));
+        return 200.0f + static_cast<float>(n);
+    }
+    // Before opening high numbers carry the rack to the threshold; afterwards they cost points.
+    const float value = opened ? -0.15f * static_cast<float>(n) : 0.08f * static_cast<float>(n);
+    const float duplicate = counts[static_cast<size_t>(tile.face)] >= 2 ? 1.0f : 0.0f;
+    return SerialPotential(view, counts, tile) + value + duplicate;
+}
+
+float Danger(const View& view, int index) {
+    const RackTile& tile = view.rack[static_cast<size_t>(index)];
+    if (tile.okey) return 0.0f;
+    float danger = 0.0f;
+    // A tile that fits the table costs a penalty when thrown away, and the next seat may lay it.
+    if (tile.fitsTable || view.fitsTable[static_cast<size_t>(tile.face)]) danger += 500.0f;
+    danger += 8.0f * view.nextWants[static_cast<size_t>(tile.face)];
+    return danger;
+}
+
+bool WantDiscard(const View& view, const RackTile& offered) {
+    if (offered.okey) return true;
+    const bool opened = view.opened != OpenState::NotOpen;
+    if (opened && (offered.fitsTable || view.fitsTable[static_cast<size_t>(offered.face)])) return true;
+    const SerialSummary now = ArrangeSerial(view.rack);
+    const Plan plan = ChoosePlan(view, now);
+    std::vector<RackTile> with = view.rack;
+    with.push_back(offered);
+    if (plan == Plan::Pairs) {
+        const std::array<int, kFaces> counts = FaceCounts(view.rack);
+        if (counts[static_cast<size_t>(offered.face)] % 2 == 0) return false;
+        // Before opening a kept discard must open this turn.
+        return opened || PairCount(with) >= view.pairThreshold;
+    }
+    const SerialSummary after = ArrangeSerial(with);
+    if (!after.inSet.back() || after.value <= now.value) return false;
+    // Before opening only a discard that (by this estimate) brings the rack to the threshold.
+    return opened || after.value * 100 >= view.serialThreshold * 90;
+}
+
+int ChooseDiscard(const View& view) {
+    const int count = static_cast<int>(view.rack.size());
+    if (count == 0) return -1;
+    const SerialSummary serial = ArrangeSerial(view.rack);
+    const Plan plan = ChoosePlan(view, serial);
+    int best = -1;
+    float bestCost = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const RackTile& t = view.rack[static_cast<size_t>(i)];
+        // An okey goes only when nothing else is left.
+        if (t.okey) continue;
+        const float cost = Keep(view, plan, serial, i) + Danger(view, i);
+        const bool better =
+            best < 0 || cost < bestCost ||
+            (cost == bestCost && FaceNumber(t.face) > FaceNumber(view.rack[static_cast<size_t>(best)].face));
+        if (better) {
+            best = i;
+            bestCost = cost;
+        }
+    }
+    return best >= 0 ? best : 0;
+}
+
+}  // namespace okey::hard

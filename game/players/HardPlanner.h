@@ -1,0 +1,95 @@
+#pragma once
+// The decisions of the hard computer player as plain functions over what its seat can see: its own
+// rack, the faces that fit the table, the tiles not yet seen anywhere (the unseen pool: the stock
+// and the other racks together), what the next seat has been seen to take, the opening thresholds
+// and the stock count. Nothing here looks at a scene, so the same view always gives the same
+// decision, and a test or benchmark can build views by hand.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/rules/RoundState.h"
+#include "game/rules/TileFace.h"
+
+namespace okey::hard {
+
+// The 52 faces a tile can read as (a joker reads as the okey's face): colour * 13 + number - 1.
+constexpr int kFaces = 52;
+constexpr int FaceIndex(TileEColor color, int number) {
+    return static_cast<int>(color) * rules::kHighestNumber + number - 1;
+}
+constexpr TileEColor FaceColor(int index) {
+    return static_cast<TileEColor>(index / rules::kHighestNumber);
+}
+constexpr int FaceNumber(int index) {
+    return index % rules::kHighestNumber + 1;
+}
+
+// One tile of the seat's own rack as it reads this round.
+struct RackTile {
+    int face = 0;       // FaceIndex; meaningless for an okey
+    bool okey = false;  // wild this round
+    bool fitsTable = false;
+};
+
+// What the seat knows when it decides.
+struct View {
+    std::vector<RackTile> rack;
+    // Copies of each face that the seat has not seen (neither on its rack, the table, a discard
+    // pile or as the indicator, nor taken by another seat in sight): 0, 1 or 2.
+    std::array<std::int8_t, kFaces> unseen{};
+    int unseenOkeys = 0;
+    // Faces that can be added to a set on the table now.
+    std::array<bool, kFaces> fitsTable{};
+    // How strongly the next seat (the one that draws from this seat's pile) has shown it wants
+    // each face: tiles it took from a discard pile, and their neighbours.
+    std::array<float, kFaces> nextWants{};
+    rules::OpenState opened = rules::OpenState::NotOpen;
+    bool doublesOnTable = false;  // somebody has opened by pairs
+    int stockCount = 0;
+    int serialThreshold = 101;
+    int pairThreshold = 5;
+};
+
+enum class Plan { Serial, Pairs };
+
+// The stock count from which the round counts as late: a seat that cannot reach the serial
+// threshold opens by pairs when it can.
+constexpr int kLateStock = 10;
+
+// What an arrangement into runs and groups collects: their value (as the opening counts it) and
+// which rack tiles are left over.
+struct SerialSummary {
+    int value = 0;
+    std::vector<bool> inSet;  // per rack index
+};
+// The rack's runs and groups: the game's sorter arranges the real tiles, then each okey is given
+// the best place it adds to (a partial run or group completed, a set extended). Okeys count as
+// kept. Close to, but not always equal to, the value the rack opens with.
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack);
+// Pairs the rack can show: identical pairs, then okeys with single tiles, then okeys together.
+int PairCount(const std::vector<RackTile>& rack);
+
+// The plan the seat follows: pairs once opened by pairs, or while it has not opened and its rack
+// holds many pairs but little in runs and groups (late in the round: one pair short of opening
+// and well short of the serial threshold); runs and groups otherwise.
+Plan ChoosePlan(const View& view, const SerialSummary& serial);
+
+// Whether to take the tile the supplier seat discarded: it fits the table once opened, it is an
+// okey, it joins a run or group of the rack's arrangement (serial plan) or makes a pair (pair plan).
+// Before opening a kept discard must serve an opening in the same turn, so only a tile that brings
+// the rack to (about) the threshold is asked for; the controller confirms with the game's own
+// arrangement and gives the tile back otherwise.
+bool WantDiscard(const View& view, const RackTile& offered);
+
+// The rack index of the tile to discard: the least useful tile for the plan, never one that fits
+// the table (a penalty) or the next seat has shown it wants while another choice exists; an okey
+// only as the last tile.
+int ChooseDiscard(const View& view);
+
+// How useful each rack tile is to the plan (higher keeps it), and how much discarding it would
+// help others (higher avoids it); exposed for tests.
+float Keep(const View& view, Plan plan, const SerialSummary& serial, int index);
+float Danger(const View& view, int index);
+
+}  // namespace okey::hard

@@ -1,0 +1,73 @@
+#include "game/profile/GameSettings.h"
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <span>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "game/profile/ProfileStore.h"
+
+namespace okey {
+
+const char* GameSettings::DifficultyName(Difficulty d) {
+    return d == Difficulty::Hard ? "Hard" : "Normal";
+}
+
+bool GameSettings::ParseDifficulty(const std::string& name, Difficulty& out) {
+    if (name == "Normal") {
+        out = Difficulty::Normal;
+        return true;
+    }
+    if (name == "Hard") {
+        out = Difficulty::Hard;
+        return true;
+    }
+    return false;
+}
+
+GameSettings GameSettings::Load(const std::string& dataFolder) {
+    GameSettings settings;
+    const std::string path = dataFolder + "/" + FileName;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return settings;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_object()) {
+        engine::Log::Warn("{} is not a JSON object; the default game settings are used", path);
+        return settings;
+    }
+    if (const auto it = doc.find("difficulty"); it != doc.end()) {
+        Difficulty d = Difficulty::Normal;
+        if (it->is_string() && ParseDifficulty(it->get<std::string>(), d))
+            settings.difficulty = d;
+        else
+            engine::Log::Warn("{}: unknown difficulty {}; Normal is used", path, it->dump());
+    }
+    return settings;
+}
+
+GameSettings GameSettings::LoadCurrent() {
+    return Load(engine::Platform::PersistentDataPath());
+}
+
+bool GameSettings::Save(const std::string& dataFolder) const {
+    const nlohmann::ordered_json doc{{"difficulty", DifficultyName(difficulty)}};
+    const std::string text = doc.dump(2) + "\n";
+    try {
+        ProfileStore::WriteAtomically(
+            dataFolder + "/" + FileName,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Warn("the game settings could not be saved: {}", e.what());
+        return false;
+    }
+}
+
+bool GameSettings::SaveCurrent() const {
+    return Save(engine::Platform::PersistentDataPath());
+}
+
+}  // namespace okey

@@ -1,0 +1,30 @@
+#pragma once
+// The player's choices that belong to this installation rather than to the profile, kept in
+// <data folder>/gameSettings.json: for now the computer players' difficulty. A missing file gives
+// the defaults; a damaged one or an unknown value is logged and the defaults are used. The game
+// scene reads it when a game scene starts; the settings screen writes it on every change.
+#include <string>
+
+namespace okey {
+
+enum class Difficulty : int { Normal = 0, Hard = 1 };
+
+struct GameSettings {
+    static constexpr const char* FileName = "gameSettings.json";
+
+    Difficulty difficulty = Difficulty::Normal;
+
+    // From <dataFolder>/gameSettings.json.
+    static GameSettings Load(const std::string& dataFolder);
+    // From the platform's data folder.
+    static GameSettings LoadCurrent();
+    // Written atomically; false (logged) on failure.
+    bool Save(const std::string& dataFolder) const;
+    bool SaveCurrent() const;
+
+    // "Normal", "Hard"; and back (false for anything else).
+    static const char* DifficultyName(Difficulty d);
+    static bool ParseDifficulty(const std::string& name, Difficulty& out);
+};
+
+}  // namespace okey

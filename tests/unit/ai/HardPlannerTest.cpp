@@ -1,0 +1,154 @@
+// The hard player's decisions on views built by hand: which tile it discards, which discard it
+// takes, how it counts pairs and what its okeys add to runs and groups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/players/HardPlanner.h"
+
+namespace okey::hard {
+namespace {
+
+using C = TileEColor;
+
+RackTile T(C c, int n, bool fits = false) {
+    return RackTile{FaceIndex(c, n), false, fits};
+}
+RackTile Ok() {
+    return RackTile{0, true, true};
+}
+
+View MakeView(std::vector<RackTile> rack, rules::OpenState opened = rules::OpenState::NotOpen) {
+    View v;
+    v.rack = std::move(rack);
+    v.unseen.fill(2);
+    v.unseenOkeys = 2;
+    v.opened = opened;
+    v.stockCount = 30;
+    for (const RackTile& t : v.rack)
+        if (!t.okey && v.unseen[static_cast<size_t>(t.face)] > 0) --v.unseen[static_cast<size_t>(t.face)];
+    return v;
+}
+
+std::string Name(const View& v, int index) {
+    if (index < 0) return "none";
+    const RackTile& t = v.rack[static_cast<size_t>(index)];
+    if (t.okey) return "okey";
+    static const char kColors[] = {'K', 'B', 'R', 'Y'};
+    return kColors[static_cast<int>(FaceColor(t.face))] + std::to_string(FaceNumber(t.face));
+}
+
+TEST(HardPlanner, CountsPairsWithOkeys) {
+    struct Case {
+        std::vector<RackTile> rack;
+        int pairs;
+    };
+    const std::vector<Case> cases = {
+        {{T(C::Red, 3), T(C::Red, 3), T(C::Blue, 7), T(C::Blue, 7)}, 2},
+        {{T(C::Red, 3), T(C::Red, 3), T(C::Red, 3)}, 1},                     // a third copy is a single
+        {{T(C::Red, 3), T(C::Blue, 7), Ok()}, 1},                            // an okey pairs a single
+        {{Ok(), Ok()}, 1},                                                   // two okeys pair each other
+        {{T(C::Red, 3), Ok(), Ok()}, 1},                                     // the second okey has no partner
+        {{T(C::Red, 3), T(C::Red, 4), T(C::Black, 3), T(C::Yellow, 9)}, 0},  // no identical tiles
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(PairCount(cases[i].rack), cases[i].pairs) << "case " << i;
+}
+
+TEST(HardPlanner, OkeysCompleteTheBestPartialSet) {
+    // Without the okey: no set. With it: R11 R12 R13 (36) beats K2 B2 + okey (6).
+    const std::vector<RackTile> rack = {T(C::Red, 12), T(C::Red, 13), T(C::Black, 2), T(C::Blue, 2), Ok()};
+    const SerialSummary s = ArrangeSerial(rack);
+    EXPECT_EQ(s.value, 36);
+    EXPECT_TRUE(s.inSet[0] && s.inSet[1] && s.inSet[4]);
+    EXPECT_FALSE(s.inSet[2] || s.inSet[3]);
+    // An okey beside a finished run extends it.
+    const SerialSummary run = ArrangeSerial({T(C::Blue, 5), T(C::Blue, 6), T(C::Blue, 7), Ok()});
+    EXPECT_EQ(run.value, 5 + 6 + 7 + 8);
+}
+
+TEST(HardPlanner, DiscardChoice) {
+    struct Case {
+        const char* name;
+        View view;
+        std::string expected;
+    };
+    // Each rack holds one tile that goes unless a rule keeps it back.
+    View fits =
+        MakeView({T(C::Red, 12, true), T(C::Yellow, 13), T(C::Black, 1), T(C::Black, 2), T(C::Black, 3)});
+    View wanted = MakeView({T(C::Yellow, 9), T(C::Blue, 4), T(C::Red, 1), T(C::Red, 2), T(C::Red, 3)});
+    wanted.nextWants[static_cast<size_t>(FaceIndex(C::Blue, 4))] = 2.0f;
+    View dead = MakeView({T(C::Black, 6), T(C::Black, 7), T(C::Yellow, 6), T(C::Yellow, 7), T(C::Red, 1),
+                          T(C::Red, 2), T(C::Red, 3)});
+    // Both copies of K5 and K8 are gone: K6 K7 can no longer become a run; Y6 Y7 still can.
+    dead.unseen[static_cast<size_t>(FaceIndex(C::Black, 5))] = 0;
+    dead.unseen[static_cast<size_t>(FaceIndex(C::Black, 8))] = 0;
+    dead.unseenOkeys = 0;
+    View opened = MakeView({T(C::Black, 2), T(C::Yellow, 13), T(C::Red, 5), T(C::Red, 6), T(C::Red, 7)},
+                           rules::OpenState::OpenBySerials);
+    const std::vector<Case> cases = {
+        {"a tile that fits the table is kept (it would cost a penalty)", fits, "Y13"},
+        {"a tile the next seat collects is kept back", wanted, "Y9"},
+        {"a partial run that can no longer be completed goes first", dead, "K6"},
+        {"okeys are kept while anything else can go", MakeView({Ok(), T(C::Red, 5)}), "R5"},
+        {"only okeys left: an okey goes", MakeView({Ok()}), "okey"},
+        {"opened: the higher of two useless tiles goes", opened, "Y13"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Name(c.view, ChooseDiscard(c.view)), c.expected) << c.name;
+}
+
+TEST(HardPlanner, DiscardTaking) {
+    struct Case {
+        const char* name;
+        View view;
+        RackTile offered;
+        bool take;
+    };
+    View pairs = MakeView({T(C::Red, 3), T(C::Red, 3), T(C::Blue, 7), T(C::Blue, 7), T(C::Black, 9),
+                           T(C::Black, 9), T(C::Yellow, 11), T(C::Yellow, 11), T(C::Red, 12), T(C::Red, 12),
+                           T(C::Black, 12), T(C::Blue, 1), T(C::Yellow, 4)});
+    const std::vector<Case> cases = {
+        {"an okey is always taken", MakeView({T(C::Black, 1)}), Ok(), true},
+        {"a tile that fits the table once opened",
+         MakeView({T(C::Black, 1), T(C::Blue, 5)}, rules::OpenState::OpenBySerials), T(C::Red, 12, true),
+         true},
+        {"fitting the table is no use before opening", MakeView({T(C::Black, 1), T(C::Blue, 5)}),
+         T(C::Red, 12, true), false},
+        {"opened: a tile that completes a run",
+         MakeView({T(C::Red, 11), T(C::Red, 12), T(C::Black, 1)}, rules::OpenState::OpenBySerials),
+         T(C::Red, 13), true},
+        {"opened: a tile that completes a group",
+         MakeView({T(C::Red, 9), T(C::Blue, 9), T(C::Black, 1)}, rules::OpenState::OpenBySerials),
+         T(C::Yellow, 9), true},
+        {"opened: a tile that joins nothing",
+         MakeView({T(C::Red, 11), T(C::Red, 12), T(C::Black, 1)}, rules::OpenState::OpenBySerials),
+         T(C::Blue, 4), false},
+        {"not opened: completing a run far below the threshold (the discard could not be thrown back)",
+         MakeView({T(C::Red, 11), T(C::Red, 12), T(C::Black, 1)}), T(C::Red, 13), false},
+        {"not opened: the tile that brings the runs to the threshold",
+         MakeView({T(C::Black, 10), T(C::Black, 11), T(C::Black, 12), T(C::Black, 13), T(C::Red, 10),
+                   T(C::Red, 11), T(C::Red, 12), T(C::Red, 13), T(C::Blue, 11), T(C::Blue, 12),
+                   T(C::Yellow, 2)}),
+         T(C::Blue, 13), true},
+        {"playing for pairs, a tile that makes a pair", pairs, T(C::Blue, 1), true},
+        {"playing for pairs, a tile that makes none", pairs, T(C::Blue, 2), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WantDiscard(c.view, c.offered), c.take) << c.name;
+}
+
+TEST(HardPlanner, PlaysForPairsOnlyWithManyPairsAndFewRuns) {
+    View pairs = MakeView({T(C::Red, 3), T(C::Red, 3), T(C::Blue, 7), T(C::Blue, 7), T(C::Black, 9),
+                           T(C::Black, 9), T(C::Yellow, 11), T(C::Yellow, 11), T(C::Red, 12), T(C::Red, 12),
+                           T(C::Black, 12), T(C::Blue, 1), T(C::Yellow, 4)});
+    EXPECT_EQ(ChoosePlan(pairs, ArrangeSerial(pairs.rack)), Plan::Pairs);
+    View runs = MakeView({T(C::Red, 10), T(C::Red, 11), T(C::Red, 12), T(C::Red, 13), T(C::Black, 11),
+                          T(C::Black, 12), T(C::Black, 13), T(C::Blue, 11), T(C::Blue, 12), T(C::Blue, 13),
+                          T(C::Yellow, 3), T(C::Yellow, 3), T(C::Blue, 5), T(C::Blue, 5)});
+    EXPECT_EQ(ChoosePlan(runs, ArrangeSerial(runs.rack)), Plan::Serial);
+    View openedByPairs = MakeView({T(C::Red, 10)}, rules::OpenState::OpenByDoubles);
+    EXPECT_EQ(ChoosePlan(openedByPairs, ArrangeSerial(openedByPairs.rack)), Plan::Pairs);
+}
+
+}  // namespace
+}  // namespace okey::hard

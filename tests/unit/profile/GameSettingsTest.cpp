@@ -1,0 +1,57 @@
+// The game settings file: the difficulty survives a save and a load; a missing, damaged or
+// unknown file or value gives the Normal difficulty and the game still starts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/profile/GameSettings.h"
+#include "unit/profile/TestSupport.h"
+
+namespace okey {
+namespace {
+
+using profiletest::TempDir;
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(GameSettings, DifficultyRoundTrips) {
+    TempDir dir;
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Normal) << "no file: Normal";
+    GameSettings hard;
+    hard.difficulty = Difficulty::Hard;
+    ASSERT_TRUE(hard.Save(dir.path()));
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Hard);
+    GameSettings normal;
+    ASSERT_TRUE(normal.Save(dir.path()));
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Normal);
+}
+
+TEST(GameSettings, BadFilesGiveTheDefault) {
+    const std::vector<std::string> bad = {
+        "",
+        "not json",
+        "[\"Hard\"]",
+        "{\"difficulty\": \"hard\"}",
+        "{\"difficulty\": 1}",
+        "{\"difficulty\": null}",
+    };
+    for (const std::string& text : bad) {
+        TempDir dir;
+        Write(dir / GameSettings::FileName, text);
+        EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Normal) << text;
+    }
+    TempDir dir;
+    Write(dir / GameSettings::FileName, "{\"difficulty\": \"Hard\", \"other\": 3}");
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Hard) << "unknown keys are ignored";
+}
+
+TEST(GameSettings, SavingIntoAMissingFolderFailsWithoutThrowing) {
+    GameSettings s;
+    s.difficulty = Difficulty::Hard;
+    EXPECT_FALSE(s.Save("/nonexistent-okey-folder/sub"));
+}
+
+}  // namespace
+}  // namespace okey
