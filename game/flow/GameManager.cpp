@@ -491,21 +491,7 @@ std::string GameManager::RoundEndingText(const std::string& finisherName, bool f
 }
 
 int GameManager::Settle(int seatIndex, bool isFinisher, RoundFinishType finishType) const {
-    if (isFinisher) {
-        switch (finishType) {
-            case RoundFinishType::Regular:
-                return 0;
-            case RoundFinishType::Finished:
-                return -101;
-            case RoundFinishType::FinishedWithOpenedDoubles:
-            case RoundFinishType::Okey:
-            case RoundFinishType::FromHand:
-                return -202;
-            case RoundFinishType::FromHandAndOkey:
-                return -404;
-        }
-        return 0;
-    }
+    if (isFinisher) return rules::FinisherPoints(finishType);
     const PlayerControllerBase* controller = playerControllers[static_cast<size_t>(seatIndex)];
     const Seat* seat = seats[static_cast<size_t>(seatIndex)];
     const int rackTotal = seat && seat->Board() ? seat->Board()->GetTotalTileValuesOnBoard() : 0;
@@ -518,23 +504,10 @@ int GameManager::Settle(int seatIndex, bool isFinisher, RoundFinishType finishTy
             p = rackTotal;
             break;
         case PlayerControllerBase::ERoundState::OpenByDoubles:
-            p = 2 * rackTotal;
+            p = rules::kPairsRackFactor * rackTotal;
             break;
     }
-    switch (finishType) {
-        case RoundFinishType::FinishedWithOpenedDoubles:
-        case RoundFinishType::Okey:
-        case RoundFinishType::FromHand:
-            p *= 2;
-            break;
-        case RoundFinishType::FromHandAndOkey:
-            p *= 4;
-            break;
-        case RoundFinishType::Regular:
-        case RoundFinishType::Finished:
-            break;
-    }
-    return p;
+    return p * rules::OthersFactor(finishType);
 }
 
 void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool finished,
@@ -629,6 +602,17 @@ void GameManager::FinishGame(RoundFinishType finishType) {
         if (profile.GamePlayed < INT_MAX) profile.GamePlayed += 1;
         if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
         if (data) data->HasWonPreviousGame = won;
+    }
+    if (onGameFinished) {
+        GameResult result;
+        result.room = data ? data->RoomIndex : 0;
+        result.gameType = gameType;
+        result.won = won;
+        result.lastFinish = finishType;
+        result.rounds = totalRoundCount;
+        result.bet = data ? data->CurrentBet : 0;
+        if (store) result.goldAfter = store->PlayerData().CurrentGold;
+        onGameFinished(result);
     }
 
     gameStartingPlayerIndex = (gameStartingPlayerIndex + 1) % 4;

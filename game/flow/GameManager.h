@@ -17,7 +17,7 @@
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/RoundView.h"
 #include "game/profile/GameType.h"
-#include "game/rules/Moves.h"
+#include "game/rules/Scoring.h"
 
 namespace engine {
 class SceneObject;
@@ -40,14 +40,27 @@ class GameManager : public engine::Component, public RoundView {
     // How a round ended (the rules' finish types, game/rules/Moves.h).
     using RoundFinishType = rules::FinishType;
 
-    static constexpr int defaultValueToOpenSerial = 101;
-    static constexpr int defaultNumberToOpenDouble = 5;
+    static constexpr int defaultValueToOpenSerial = rules::kOpenSerialPoints;
+    static constexpr int defaultNumberToOpenDouble = rules::kOpenPairsCount;
 
-    // The fixed numbers of the settlement.
-    static constexpr int kPenalty = 101;
-    static constexpr int kNotOpenedPenalty = 202;
+    // The fixed numbers of the settlement (game/rules/Scoring.h).
+    static constexpr int kPenalty = rules::kPenaltyPoints;
+    static constexpr int kNotOpenedPenalty = rules::kNotOpenedPoints;
     // Chance, in 100, of an advert at a round end once the first round end has passed.
     static constexpr int kRoundEndAdvertChance = 41;
+
+    // How a game ended, for the player's statistics; told once per game after the profile was paid.
+    struct GameResult {
+        int room = 0;  // DataContainer::RoomIndex
+        GameType gameType = GameType::Normal;
+        bool won = false;
+        RoundFinishType lastFinish = RoundFinishType::Regular;
+        int rounds = 0;
+        std::int64_t bet = 0;
+        std::int64_t goldAfter = -1;  // the user's gold after the game; -1 without a profile store
+    };
+    // Set from above (the services record it in the analytics log); empty: nobody is told.
+    static inline std::function<void(const GameResult&)> onGameFinished;
 
     // What one seat ended a round with (for the score log of tools and tests).
     struct SeatReport {

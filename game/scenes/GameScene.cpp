@@ -59,6 +59,7 @@
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/TableGuide.h"
 #include "game/scenes/TableHints.h"
 #include "game/scenes/TableSoundSwitch.h"
 #include "game/services/ProcessServices.h"
@@ -602,6 +603,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
+    AddTableGuide(scene, canvas, kScoreButton - Vec2{132, 0}, kCornerButtonSize);  // "?": How to play
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 
     // --- The game manager, wired to everything above ---

@@ -31,7 +31,8 @@ TEST_F(TableLayout, NothingOverlapsTheRackOrEachOtherInAnyWindow) {
     } sizes[] = {{800, 600}, {960, 600}, {1024, 768}, {1280, 560}, {1280, 720}, {1920, 1080}, {2560, 1080}};
     const char* controls[] = {"SortSerialButton", "SortDoubleButton", "OpenSerialButton", "OpenDoubleButton",
                               "UndoButton",       "DropBackButton",   "ScoreButton",      "ExitButton",
-                              "SerialThreshold",  "DoubleThreshold",  "TableGold",        "Pot"};
+                              "SerialThreshold",  "DoubleThreshold",  "TableGold",        "Pot",
+                              "HowToPlayButton"};
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
         engine::Screen::SetSize(size.w, size.h);
