@@ -585,7 +585,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
                           gm->scoreboard->PopUp(0);
                   },
                   {1, 1});
-    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{66, 0}, kCornerButtonSize, {1, 1});
+    // Under the score button: beside it the switch would cover the right-hand seat's discard pile.
+    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{0, 66}, kCornerButtonSize, {1, 1});
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     // The newcomer's note on the okey; a click anywhere on it closes it.
     {
@@ -603,7 +604,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
-    AddTableGuide(scene, canvas, kScoreButton - Vec2{132, 0}, kCornerButtonSize);  // "?": How to play
+    AddTableGuide(scene, canvas, {34, -100}, kCornerButtonSize, {0, 1});  // "?" under the exit: How to play
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 
     // --- The game manager, wired to everything above ---

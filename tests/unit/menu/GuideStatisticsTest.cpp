@@ -242,6 +242,22 @@ TEST_F(GuideStatisticsTest, BothScreensLayOutInEveryWindowInBothLanguages) {
             }
         }
         guide.Close();
+        // The profile screen with its new statistics button.
+        parts.profile->SetActive(true);
+        Tick();
+        for (const auto& size : kWindows) {
+            SCOPED_TRACE(::testing::Message() << "profile " << size.w << "x" << size.h);
+            engine::Screen::SetSize(size.w, size.h);
+            std::vector<ScreenLayout::Box> boxes;
+            for (const char* name :
+                 {"StatisticsButton", "StatRow0", "StatRow1", "StatRow2", "StatRow3", "AvatarFrame",
+                  "PreviousAvatar", "NextAvatar", "NameField", "NameHint", "CloseButton"})
+                boxes.push_back(ScreenLayout::UiBox(*parts.profile->FindChild(name)));
+            ExpectSound(*parts.profile->FindChild("StatisticsButton"), *parts.profile->FindChild("Panel"),
+                        boxes, size.w, size.h);
+        }
+        ShotAt(std::string("profile-") + lang, 1280, 720);
+        parts.profile->SetActive(false);
         Find("StatisticsScreen")->SetActive(true);
         Tick();
         ASSERT_FALSE(Stats().history().empty());
