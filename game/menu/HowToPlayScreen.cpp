@@ -346,15 +346,12 @@ HowToPlayParts BuildHowToPlayScreen(engine::Scene& scene, SceneObject& canvas) {
                           topLeft);
             };
             row("Header", top - kRowHeight * 0.5f, "", "", "", kDimText);
-            SceneObject* header = p;
-            controller.filledTexts.push_back(
-                {header->FindChild("HeaderLabel")->GetComponent<engine::Text>(), "Guide_Score_Finish", {}});
-            controller.filledTexts.push_back(
-                {header->FindChild("HeaderFinisher")->GetComponent<engine::Text>(),
-                 "Guide_Score_Finisher",
-                 {}});
-            controller.filledTexts.push_back(
-                {header->FindChild("HeaderOthers")->GetComponent<engine::Text>(), "Guide_Score_Others", {}});
+            const std::pair<const char*, const char*> headers[] = {{"HeaderLabel", "Guide_Score_Finish"},
+                                                                   {"HeaderFinisher", "Guide_Score_Finisher"},
+                                                                   {"HeaderOthers", "Guide_Score_Others"}};
+            for (const auto& [cell, key] : headers)
+                controller.filledTexts.push_back(
+                    {p->FindChild(cell, false)->GetComponent<engine::Text>(), key, {}});
             const int order[] = {1, 2, 3, 4, 5, 0};
             for (int k = 0; k < 6; ++k) {
                 const auto f = static_cast<rules::FinishType>(order[k]);
