@@ -171,7 +171,9 @@ void StatisticsController::Show(const GameHistory& history) {
         engine::Text* tick = goldTicks[static_cast<size_t>(t)];
         if (!tick) continue;
         tick->gameObject()->SetActive(hasGold);
-        const std::int64_t value = axis.low + (axis.high - axis.low) * t / (kGoldTicks - 1);
+        // In long double: the range times the step could pass the 64-bit range.
+        const auto step = static_cast<long double>(axis.high - axis.low) * t / (kGoldTicks - 1);
+        const std::int64_t value = axis.low + static_cast<std::int64_t>(step);
         tick->SetText(GoldFormatter::FormatGold(value));
     }
     if (gameTicks[0]) {

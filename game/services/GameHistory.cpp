@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "game/flow/GameManager.h"
+#include "game/profile/PlayerSaveData.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/AnalyticsLog.h"
 
@@ -98,7 +99,9 @@ GameHistory ReadGameHistory(const std::string& dataFolder) {
             } else if (kind == "game") {
                 const auto gold = e.find("gold");
                 if (gold == e.end()) continue;  // a game without a profile store
-                if (!gold->is_number_integer()) {
+                // Gold is never negative nor beyond the profile's largest amount.
+                if (!gold->is_number_integer() || gold->get<std::int64_t>() < 0 ||
+                    gold->get<std::int64_t>() > PlayerSaveData::MaxGold) {
                     ++h.damagedLines;
                     continue;
                 }

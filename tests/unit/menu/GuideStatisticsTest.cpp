@@ -20,9 +20,11 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIPolyline.h"
 #include "engine/ui/UISystem.h"
+#include "game/economy/GoldFormatter.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/HowToPlayScreen.h"
 #include "game/menu/StatisticsScreen.h"
+#include "game/profile/PlayerSaveData.h"
 #include "game/rules/Scoring.h"
 #include "unit/common/ShotSupport.h"
 #include "unit/menu/MenuFixture.h"
@@ -354,6 +356,16 @@ TEST_F(GuideStatisticsTest, TheChartsFollowTheRecordedGames) {
     ASSERT_EQ(s.goldLine->points().size(), static_cast<size_t>(StatisticsController::kGoldGames));
     EXPECT_EQ(s.goldTicks[0]->text(), "1.000") << "the first of the last 20 games";
     EXPECT_FLOAT_EQ(s.goldLine->points().back().y, 1.0f);
+
+    // The largest gold a profile holds keeps the axis in range.
+    GameHistory rich;
+    rich.games = 2;
+    rich.goldAfterGames = {0, PlayerSaveData::MaxGold};
+    s.Show(rich);
+    EXPECT_EQ(s.goldTicks[0]->text(), "0");
+    EXPECT_EQ(s.goldTicks[1]->text(), GoldFormatter::FormatGold(PlayerSaveData::MaxGold / 2));
+    EXPECT_EQ(s.goldTicks[2]->text(), GoldFormatter::FormatGold(PlayerSaveData::MaxGold));
+    EXPECT_FLOAT_EQ(s.goldLine->points()[1].y, 1.0f);
 }
 
 TEST_F(GuideStatisticsTest, AMissingOrDamagedLogGivesTheEmptyState) {
@@ -365,6 +377,8 @@ TEST_F(GuideStatisticsTest, AMissingOrDamagedLogGivesTheEmptyState) {
         {"garbage", "\x01\x02 not json\n{\"kind\":\n[1,2,3]\n"},
         {"wrong types", R"({"kind":"progression","status":"Complete","prog1":7,"prog2":["Room 1"]}
 {"kind":"game","gold":"lots"}
+{"kind":"game","gold":-5}
+{"kind":"game","gold":9223372036854775807}
 {"kind":"design","name":"End of round: Room x: Type Normal: Finish Nonsense"}
 )"},
         {"only sessions", R"({"kind":"design","name":"Session_Start"})"},
