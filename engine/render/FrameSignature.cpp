@@ -66,6 +66,15 @@ void FrameSignature::FillRect(Rect r, Color c) {
     prefixes_.push_back(hash_);
 }
 
+void FrameSignature::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
+    ++calls_;
+    Mix(uint64_t{5});
+    Mix(Rect{a.x, a.y, b.x, b.y});
+    Mix(thickness);
+    Mix(c);
+    prefixes_.push_back(hash_);
+}
+
 void FrameSignature::SetClip(const Rect* r) {
     Mix(uint64_t{4});
     if (r) Mix(*r);

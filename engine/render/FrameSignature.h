@@ -21,6 +21,7 @@ class FrameSignature final : public RenderDevice {
                    Color tint) override;
     void FillRect(Rect r, Color c) override;
     void SetClip(const Rect* r) override;
+    void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override;
 
     uint64_t value() const { return hash_; }
     int calls() const { return calls_; }

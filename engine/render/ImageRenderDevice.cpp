@@ -75,6 +75,38 @@ void ImageRenderDevice::FillRect(Rect r, Color c) {
     ++drawCalls_;
 }
 
+void ImageRenderDevice::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
+    const float half = std::fabs(thickness) * 0.5f;
+    if (half <= 0 || c.a <= 0) return;
+    float minX = std::min(a.x, b.x) - half - 1, maxX = std::max(a.x, b.x) + half + 1;
+    float minY = std::min(a.y, b.y) - half - 1, maxY = std::max(a.y, b.y) + half + 1;
+    if (clip_) {
+        minX = std::max(minX, clip_->x);
+        minY = std::max(minY, clip_->y);
+        maxX = std::min(maxX, clip_->x + clip_->width);
+        maxY = std::min(maxY, clip_->y + clip_->height);
+    }
+    const int px0 = std::max(0, static_cast<int>(std::floor(minX))),
+              py0 = std::max(0, static_cast<int>(std::floor(minY)));
+    const int px1 = std::min(width(), static_cast<int>(std::ceil(maxX)));
+    const int py1 = std::min(height(), static_cast<int>(std::ceil(maxY)));
+    const Vec2 d = b - a;
+    const float len2 = d.x * d.x + d.y * d.y;
+    ++drawCalls_;
+    for (int y = py0; y < py1; ++y) {
+        for (int x = px0; x < px1; ++x) {
+            const Vec2 p{x + 0.5f, y + 0.5f};
+            if (clip_ && !clip_->Contains(p)) continue;
+            // Distance from the pixel centre to the segment; a capsule around it is the stroke.
+            const Vec2 ap = p - a;
+            const float t = len2 > 0 ? math::Clamp01((ap.x * d.x + ap.y * d.y) / len2) : 0.0f;
+            const float dist = Vec2::Distance(p, a + d * t);
+            const float coverage = math::Clamp01(half + 0.5f - dist);
+            if (coverage > 0) BlendPixel(x, y, c.r, c.g, c.b, c.a * coverage);
+        }
+    }
+}
+
 void ImageRenderDevice::SetClip(const Rect* r) {
     if (r)
         clip_ = *r;

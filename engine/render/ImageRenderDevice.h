@@ -20,6 +20,8 @@ class ImageRenderDevice final : public RenderDevice {
                    Color tint) override;
     void FillRect(Rect r, Color c) override;
     void SetClip(const Rect* r) override;
+    // Anti-aliased: a pixel is covered by how far its centre lies inside the stroke's outline.
+    void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override;
 
     // The frame drawn so far (opaque where cleared).
     const Image& image() const { return target_; }

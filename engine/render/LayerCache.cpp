@@ -38,6 +38,9 @@ class SplitDevice final : public RenderDevice {
     void FillRect(Rect r, Color c) override {
         if (Pass()) out_.FillRect(r, c);
     }
+    void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override {
+        if (Pass()) out_.DrawLine(a, b, thickness, c);
+    }
     void SetClip(const Rect* r) override {
         clip_ = r ? std::optional<Rect>(*r) : std::nullopt;
         if (Pass()) out_.SetClip(r);

@@ -20,6 +20,10 @@ class RenderDevice {
     virtual void FillRect(Rect r, Color c) = 0;
     // Limits drawing to r (window pixels); null removes the limit.
     virtual void SetClip(const Rect* r) = 0;
+    // A straight stroke from a to b, thickness pixels across, with round ends, in a plain colour
+    // (chart lines). A polyline is a run of these: the round ends close its joints. The default
+    // draws a turned quad of a white picture (square ends) for devices with no stroke of their own.
+    virtual void DrawLine(Vec2 a, Vec2 b, float thickness, Color c);
 
     // An offscreen picture of the whole output (LayerCache keeps the part of a frame that stays the
     // same in it). A device without one returns false from BeginLayer and DrawLayer.

@@ -658,6 +658,17 @@ void GameManager::FinishGame(RoundFinishType finishType) {
         if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
         if (data) data->HasWonPreviousGame = won;
     }
+    if (onGameFinished) {
+        GameResult result;
+        result.room = data ? data->RoomIndex : 0;
+        result.gameType = gameType;
+        result.won = won;
+        result.lastFinish = finishType;
+        result.rounds = totalRoundCount;
+        result.bet = data ? data->CurrentBet : 0;
+        if (store) result.goldAfter = store->PlayerData().CurrentGold;
+        onGameFinished(result);
+    }
 
     gameStartingPlayerIndex = (gameStartingPlayerIndex + 1) % 4;
     startingPlayerIndex = gameStartingPlayerIndex;

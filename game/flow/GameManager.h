@@ -23,6 +23,7 @@
 #include "game/rules/Opening.h"
 #include "game/rules/RoundBreakdown.h"
 #include "game/rules/Settlement.h"
+#include "game/rules/Scoring.h"
 
 namespace engine {
 class SceneObject;
@@ -53,6 +54,19 @@ class GameManager : public engine::Component, public RoundView {
     static constexpr int kNotOpenedPenalty = rules::kNotOpenedPoints;
     // Chance, in 100, of an advert at a round end once the first round end has passed.
     static constexpr int kRoundEndAdvertChance = 41;
+
+    // How a game ended, for the player's statistics; told once per game after the profile was paid.
+    struct GameResult {
+        int room = 0;  // DataContainer::RoomIndex
+        GameType gameType = GameType::Normal;
+        bool won = false;
+        RoundFinishType lastFinish = RoundFinishType::Regular;
+        int rounds = 0;
+        std::int64_t bet = 0;
+        std::int64_t goldAfter = -1;  // the user's gold after the game; -1 without a profile store
+    };
+    // Set from above (the services record it in the analytics log); empty: nobody is told.
+    static inline std::function<void(const GameResult&)> onGameFinished;
 
     // What one seat ended a round with (for the score log of tools and tests).
     struct SeatReport {

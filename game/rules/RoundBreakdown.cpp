@@ -2,37 +2,6 @@
 
 namespace okey::rules {
 
-int FinisherReward(FinishType finish) {
-    switch (finish) {
-        case FinishType::Regular:
-            return 0;
-        case FinishType::Finished:
-            return -101;
-        case FinishType::FinishedWithOpenedDoubles:
-        case FinishType::Okey:
-        case FinishType::FromHand:
-            return -202;
-        case FinishType::FromHandAndOkey:
-            return -404;
-    }
-    return 0;
-}
-
-int FinishFactor(FinishType finish) {
-    switch (finish) {
-        case FinishType::FinishedWithOpenedDoubles:
-        case FinishType::Okey:
-        case FinishType::FromHand:
-            return 2;
-        case FinishType::FromHandAndOkey:
-            return 4;
-        case FinishType::Regular:
-        case FinishType::Finished:
-            return 1;
-    }
-    return 1;
-}
-
 RoundBreakdown BreakDownSeat(const RoundEnd& end, const SeatRoundEnd& seat) {
     RoundBreakdown b;
     for (const TileFace& face : seat.rack) {
@@ -47,7 +16,7 @@ RoundBreakdown BreakDownSeat(const RoundEnd& end, const SeatRoundEnd& seat) {
     }
     if (seat.finisher) {
         b.basis = ScoreBasis::Finisher;
-        b.basePoints = FinisherReward(end.finish);
+        b.basePoints = FinisherPoints(end.finish);
         b.finishFactor = 1;
         b.settled = b.basePoints;
     } else {
@@ -62,10 +31,10 @@ RoundBreakdown BreakDownSeat(const RoundEnd& end, const SeatRoundEnd& seat) {
                 break;
             case OpenState::OpenByDoubles:
                 b.basis = ScoreBasis::RackTotalDoubled;
-                b.basePoints = 2 * b.rackTotal;
+                b.basePoints = kPairsRackFactor * b.rackTotal;
                 break;
         }
-        b.finishFactor = FinishFactor(end.finish);
+        b.finishFactor = OthersFactor(end.finish);
         b.settled = b.basePoints * b.finishFactor;
     }
     b.penalties = seat.penalties;

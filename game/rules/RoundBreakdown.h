@@ -9,13 +9,12 @@
 #include "game/rules/Moves.h"
 #include "game/rules/OkeyRule.h"
 #include "game/rules/RoundState.h"
+#include "game/rules/Settlement.h"
 #include "game/rules/TileFace.h"
 
 namespace okey::rules {
 
-// The fixed numbers of the settlement.
-inline constexpr int kPenaltyPoints = 101;
-inline constexpr int kNotOpenedPoints = 202;
+// The okey penalty of the shipped configuration (the game passes its configured one).
 inline constexpr int kDefaultOkeyOnRackPoints = 101;
 
 // What the round's end left for one seat.
@@ -59,11 +58,6 @@ struct RoundBreakdown {
     int penaltyPoints = 0;  // penalties x 101
     int score = 0;          // settled + penaltyPoints: the round's score
 };
-
-// The finisher's reward for a finish type (0 for Regular, -101, -202 or -404).
-int FinisherReward(FinishType finish);
-// The factor on every other seat's score (1, 2 or 4).
-int FinishFactor(FinishType finish);
 
 RoundBreakdown BreakDownSeat(const RoundEnd& end, const SeatRoundEnd& seat);
 

@@ -32,6 +32,21 @@ int FinisherPoints(FinishType finish) {
     return 0;
 }
 
+int OthersFactor(FinishType finish) {
+    switch (finish) {
+        case FinishType::FinishedWithOpenedDoubles:
+        case FinishType::Okey:
+        case FinishType::FromHand:
+            return 2;
+        case FinishType::FromHandAndOkey:
+            return 4;
+        case FinishType::Regular:
+        case FinishType::Finished:
+            return 1;
+    }
+    return 1;
+}
+
 int SeatPoints(OpenState opened, int rackTotal, FinishType finish) {
     int p = kNotOpenedPoints;
     switch (opened) {
@@ -42,21 +57,10 @@ int SeatPoints(OpenState opened, int rackTotal, FinishType finish) {
             p = rackTotal;
             break;
         case OpenState::OpenByDoubles:
-            p = 2 * rackTotal;
+            p = kPairsRackFactor * rackTotal;
             break;
     }
-    switch (finish) {
-        case FinishType::FinishedWithOpenedDoubles:
-        case FinishType::Okey:
-        case FinishType::FromHand:
-            return 2 * p;
-        case FinishType::FromHandAndOkey:
-            return 4 * p;
-        case FinishType::Regular:
-        case FinishType::Finished:
-            break;
-    }
-    return p;
+    return p * OthersFactor(finish);
 }
 
 std::array<int, kSeats> SettleRound(std::span<const SeatAtRoundEnd, kSeats> seats, int finisher,

@@ -12,6 +12,8 @@ namespace okey::rules {
 
 // A seat that has not opened when the round ends.
 constexpr int kNotOpenedPoints = 202;
+// A seat that opened with pairs counts its rack this many times.
+constexpr int kPairsRackFactor = 2;
 
 // What a rack tile counts at the round's end: its number (a joker the okey's), an okey the
 // configured okey penalty.
@@ -26,6 +28,10 @@ int RackTotal(const RackState& rack, const OkeyRule& rule, int okeyPenalty);
 // The finisher's points for the way it finished: Finished -101; FinishedWithOpenedDoubles, Okey
 // and FromHand -202; FromHandAndOkey -404; Regular (a finish reported without a kind) 0.
 int FinisherPoints(FinishType finish);
+
+// What every other seat's points are multiplied by after such a finish: 2 after
+// FinishedWithOpenedDoubles, Okey and FromHand, 4 after FromHandAndOkey, else 1.
+int OthersFactor(FinishType finish);
 
 // Every other seat's points (and every seat's when the stock ran out, finish Regular): 202 not
 // opened, the rack total opened by runs, twice the rack total opened by pairs; then doubled after

@@ -26,6 +26,7 @@
 #include "game/flow/RoundDetails.h"
 #include "game/flow/Scoreboard.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/menu/HowToPlayScreen.h"
 #include "game/players/Mascot.h"
 #include "game/players/MascotArt.h"
 #include "game/players/PlayerController.h"
@@ -175,6 +176,11 @@ void GameControls::Update() {
     const auto click = [](engine::Button* b) {
         if (b) b->Click();
     };
+    // While How to play is open it has the keys: Esc closes it, nothing reaches the table.
+    if (parts.guide && parts.guide->IsOpen()) {
+        if (Input::GetKeyDown(Key::Escape)) parts.guide->Close();
+        return;
+    }
     if (Input::GetKeyDown(Key::Escape)) {
         if (parts.exitQuestion && parts.exitQuestion->activeSelf()) {
             parts.exitQuestion->SetActive(false);

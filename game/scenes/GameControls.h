@@ -28,6 +28,7 @@ class Camera;
 
 namespace okey {
 
+class HowToPlayController;
 class Mascot;
 class PlayerController;
 
@@ -44,6 +45,7 @@ struct GameControlsParts {
     engine::SceneObject* exitQuestion = nullptr;  // the "quit the game?" dialog, hidden
     engine::Camera* zoomCamera = nullptr;         // on the object named PlayerController::kZoomCameraName
     Mascot* mascot = nullptr;
+    HowToPlayController* guide = nullptr;  // the table's How to play screen (TableGuide), if any
 };
 
 // The keyboard shortcuts of the controls (a component on the controls' root).

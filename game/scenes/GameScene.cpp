@@ -59,6 +59,7 @@
 #include "game/scenes/GameTableBuilder.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/TableGuide.h"
 #include "game/scenes/TableHints.h"
 #include "game/scenes/TableSoundSwitch.h"
 #include "game/services/LaunchOptions.h"
@@ -585,7 +586,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
                           gm->scoreboard->PopUp(0);
                   },
                   {1, 1});
-    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{66, 0}, kCornerButtonSize, {1, 1});
+    // Under the score button: beside it the switch would cover the right-hand seat's discard pile.
+    BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{0, 66}, kCornerButtonSize, {1, 1});
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     // The newcomer's note on the okey; a click anywhere on it closes it.
     {
@@ -605,6 +607,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
     AddRoundDetails(scene, scoreboard);     // the opened seal and each seat's round details
+    AddTableGuide(scene, canvas, {34, -100}, kCornerButtonSize, {0, 1});  // "?" under the exit: How to play
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 
     // --- The game manager, wired to everything above ---

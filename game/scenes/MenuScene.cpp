@@ -35,12 +35,14 @@
 #include "game/localization/LocalizedText.h"
 #include "game/menu/AvatarScreenController.h"
 #include "game/menu/BetController.h"
+#include "game/menu/HowToPlayScreen.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuKeyboard.h"
 #include "game/menu/Room.h"
 #include "game/menu/RoomController.h"
 #include "game/menu/SettingsController.h"
 #include "game/menu/SoundController.h"
+#include "game/menu/StatisticsScreen.h"
 #include "game/players/MascotArt.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/AvatarArt.h"
@@ -846,9 +848,21 @@ MenuSceneParts BuildMenu(engine::Scene& scene) {
     AddHeaderAction(scene, parts, "SettingsButton", art.gear, [settings] { settings->SetActive(true); });
     AddHeaderAction(scene, parts, "ProfileButton", art.person, [profile] { profile->SetActive(true); });
 
+    // How to play (a header button) and the statistics (a button of the profile screen).
+    const HowToPlayParts guide = BuildHowToPlayScreen(scene, canvas);
+    const StatisticsParts statistics = BuildStatisticsScreen(scene, canvas);
+    HowToPlayController* guideController = guide.controller;
+    AddHeaderAction(scene, parts, "HowToPlayButton", PaintHelpIcon(kInk),
+                    [guideController] { guideController->Open(); });
+    SceneObject* statisticsLayer = statistics.layer;
+    ui.TextButton("StatisticsButton", profile->FindChild("Panel"), {0, 50}, {280, 56}, kButtonDark,
+                  "Statistics", 24, kInk, [statisticsLayer] { statisticsLayer->SetActive(true); }, {0.5f, 0});
+
     auto& keyboard = services.AddComponent<MenuKeyboard>();
     MainMenuController* m = &menu;
-    keyboard.layers = {{parts.giftGoldScreen, [m] { m->OnGiftAccepted(); }},
+    keyboard.layers = {{statistics.layer, {}},
+                       {guide.layer, [guideController] { guideController->Close(); }},
+                       {parts.giftGoldScreen, [m] { m->OnGiftAccepted(); }},
                        {parts.exitQuestion, {}},
                        {parts.notEnoughGold, {}},
                        {parts.onlinePromo, {}},

@@ -89,6 +89,21 @@ void AnalyticsController::SendProgressionEvent(int progression, const std::strin
     Log().Append(std::move(e));
 }
 
+void AnalyticsController::SendGameResult(int room, const std::string& gameType, bool won,
+                                         const std::string& lastFinish, int rounds, long long bet,
+                                         long long goldAfter) {
+    nlohmann::ordered_json e;
+    e["kind"] = "game";
+    e["room"] = room;
+    e["type"] = gameType;
+    e["won"] = won;
+    e["finish"] = lastFinish;
+    e["rounds"] = rounds;
+    e["bet"] = bet;
+    if (goldAfter != -1) e["gold"] = goldAfter;
+    Log().Append(std::move(e));
+}
+
 void AnalyticsController::Awake() {
     if (!instance) instance = this;
     if (instance == this) FlowAnalytics::Register(this);  // the game flow's events

@@ -38,6 +38,13 @@ class AnalyticsController : public engine::Component, public FlowAnalytics {
     void SendProgressionEvent(int progression, const std::string& prog1, const std::string& prog2,
                               const std::string& prog3, int score) override;
 
+    // The end of a game as one line of its own (kind "game"): room, game type, whether the user won,
+    // how the last round ended, the rounds, the bet and the user's gold after the game (left out
+    // when unknown, -1). The statistics screen draws its gold line from these.
+    virtual void SendGameResult(int room, const std::string& gameType, bool won,
+                                const std::string& lastFinish, int rounds, long long bet,
+                                long long goldAfter);
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

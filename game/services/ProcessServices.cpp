@@ -5,6 +5,7 @@
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/CrashReportController.h"
+#include "game/services/GameHistory.h"
 
 namespace okey {
 namespace {
@@ -26,6 +27,7 @@ void AddProcessServices(engine::Scene& scene, bool startAdverts) {
     if (!AnalyticsController::Instance())
         scene.Create("AnalyticsController").AddComponent<AnalyticsController>();
     if (!AdController::Instance()) scene.Create("AdController").AddComponent<AdController>();
+    BindGameHistory();
     if (startAdverts) scene.Create("AdvertStarter").AddComponent<AdvertStarter>();
 }
 

@@ -215,6 +215,42 @@ void SdlRenderDevice::FillRect(Rect r, Color c) {
     SDL_RenderFillRectF(renderer_, &fr);
 }
 
+void SdlRenderDevice::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
+    const float half = std::fabs(thickness) * 0.5f;
+    if (half <= 0 || c.a <= 0) return;
+    const SDL_Color colour{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    // The unit direction along the stroke (any for a dot) and its normal.
+    const Vec2 u = len > 0 ? d / len : Vec2{1, 0};
+    const Vec2 n{-u.y, u.x};
+    // The outline as one convex polygon: a half circle round b, then one round a.
+    constexpr int kArcSteps = 8;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(2 * (kArcSteps + 1) + 1);
+    const Vec2 centre = (a + b) * 0.5f;
+    vertices.push_back({{centre.x, centre.y}, colour, {0, 0}});
+    for (int end = 0; end < 2; ++end) {
+        const Vec2 at = end == 0 ? b : a;
+        const Vec2 side = end == 0 ? n : n * -1.0f;
+        const Vec2 out = end == 0 ? u : u * -1.0f;
+        for (int i = 0; i <= kArcSteps; ++i) {
+            const float angle = math::kPi * static_cast<float>(i) / kArcSteps;
+            const Vec2 p = at + side * (half * std::cos(angle)) + out * (half * std::sin(angle));
+            vertices.push_back({{p.x, p.y}, colour, {0, 0}});
+        }
+    }
+    const int ring = static_cast<int>(vertices.size()) - 1;
+    for (int i = 0; i < ring; ++i) {
+        indices.push_back(0);
+        indices.push_back(1 + i);
+        indices.push_back(1 + (i + 1) % ring);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
 void SdlRenderDevice::SetClip(const Rect* r) {
     if (!r) {
         SDL_RenderSetClipRect(renderer_, nullptr);

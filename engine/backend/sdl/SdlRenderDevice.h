@@ -33,6 +33,8 @@ class SdlRenderDevice final : public RenderDevice {
                    Color tint) override;
     void FillRect(Rect r, Color c) override;
     void SetClip(const Rect* r) override;
+    // Two triangles along the segment and a fan at each end (SDL_RenderGeometry, no texture).
+    void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override;
     bool BeginLayer() override;
     void EndLayer() override;
     bool DrawLayer() override;

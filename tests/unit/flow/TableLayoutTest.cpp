@@ -32,7 +32,7 @@ TEST_F(TableLayout, NothingOverlapsTheRackOrEachOtherInAnyWindow) {
     const char* controls[] = {"SortSerialButton", "SortDoubleButton", "OpenSerialButton", "OpenDoubleButton",
                               "UndoButton",       "DropBackButton",   "ScoreButton",      "ExitButton",
                               "SerialThreshold",  "DoubleThreshold",  "TableGold",        "Pot",
-                              "DealSeal"};
+                              "DealSeal",         "HowToPlayButton",  "SoundSwitch"};
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
         engine::Screen::SetSize(size.w, size.h);

@@ -110,15 +110,24 @@ TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
     EXPECT_EQ(e[1]["prog2"], "Room 0");
     EXPECT_EQ(e[1]["prog3"], "Type Normal");
     int rounds = 0;
-    for (size_t i = 2; i + 1 < e.size(); ++i) {
+    for (size_t i = 2; i + 2 < e.size(); ++i) {
         const std::string name = e[i]["name"];
         EXPECT_EQ(name.rfind("End of round: Room 0: Type Normal: Finish ", 0), 0u) << name;
         ++rounds;
     }
     EXPECT_EQ(rounds, 3);
-    const std::string result = e.back()["prog1"];
+    const nlohmann::json& complete = e[e.size() - 2];
+    const std::string result = complete["prog1"];
     EXPECT_TRUE(result == "User won" || result == "User lost") << result;
-    EXPECT_EQ(e.back()["status"], "Complete");
+    EXPECT_EQ(complete["status"], "Complete");
+    // Then the game's own line, with the gold the profile holds after it.
+    const nlohmann::json& game = e.back();
+    EXPECT_EQ(game["kind"], "game");
+    EXPECT_EQ(game["room"], 0);
+    EXPECT_EQ(game["type"], "Normal");
+    EXPECT_EQ(game["won"], result == "User won");
+    EXPECT_EQ(game["rounds"], 3);
+    EXPECT_EQ(game["gold"], UltimateScript::Inst()->PlayerData().CurrentGold);
     LaunchOptions::SetHeadless(false);
 }
 

@@ -97,17 +97,20 @@ class RecordingDevice : public RenderDevice {
         Rect src;
         Rect dst;  // Image: from centre and size; Fill: the rectangle; Clip: the clip
         Color color;
+        float rotation = 0;  // Image: degrees, counter-clockwise on screen
     };
     RecordingDevice(int w = 1280, int h = 720) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
     void Clear(Color) override {}
-    void DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float, Color tint) override {
+    void DrawImage(const Image& image, Rect src, Vec2 center, Vec2 size, float rotation,
+                   Color tint) override {
         calls.push_back({Call::Kind::Image,
                          &image,
                          src,
                          {center.x - size.x / 2, center.y - size.y / 2, size.x, size.y},
-                         tint});
+                         tint,
+                         rotation});
     }
     void FillRect(Rect r, Color c) override { calls.push_back({Call::Kind::Fill, nullptr, {}, r, c}); }
     void SetClip(const Rect* r) override {
