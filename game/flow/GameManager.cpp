@@ -16,6 +16,7 @@
 #include "game/economy/GameDynamics.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/GameInProgress.h"
 #include "game/flow/PlayerCard.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/flow/PotBroken.h"
@@ -133,6 +134,7 @@ void GameManager::DisplayMessage(const std::string& message) {
 }
 
 void GameManager::QuitGame() {
+    GameInProgress::Discard();
     engine::Engine::Get().LoadScene(SceneIndex::Menu);
 }
 
@@ -143,6 +145,7 @@ void GameManager::QuitGameWithoutCompletingGame() {
             static_cast<int>(AnalyticsController::ProgressionStatus::Fail), "Quit before completing",
             "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(GetGameType()), -1);
     }
+    GameInProgress::Discard();
     engine::Engine::Get().LoadScene(SceneIndex::Menu);
 }
 
@@ -227,6 +230,8 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     if (instance != this) return;
     Initialize();
+    // A game left by a crash or a closed window goes on where it stood.
+    if (GameInProgress::ResumePending(*this)) return;
     StartGameInternal();
 }
 
@@ -282,6 +287,8 @@ void GameManager::Initialize() {
 
 void GameManager::StartGameInternal() {
     GetSettings();
+    // The stake reaches the device before the game is saved, so a resume never takes it again.
+    GameInProgress::StakeTaken();
     SetBetTexts();
     ++gamesStarted;
 
@@ -292,6 +299,18 @@ void GameManager::StartGameInternal() {
                                         "Type " + GameTypeName(gameType), -1);
     }
 
+    FillPlayerCards();
+
+    playerGameScores = {};
+    playerRoundScores = {};
+    roundHistory.clear();
+    if (scoreboard) scoreboard->ResetScoreboard();
+    roundCount = 0;
+    StartNewRound();
+}
+
+void GameManager::FillPlayerCards() {
+    const DataContainer* data = DataContainer::Instance();
     if (UltimateScript* store = UltimateScript::Inst()) {
         const PlayerSaveData& profile = store->PlayerData();
         std::vector<std::string> names(4);
@@ -322,13 +341,6 @@ void GameManager::StartGameInternal() {
         }
         if (scoreboard) scoreboard->Initialize(names);
     }
-
-    playerGameScores = {};
-    playerRoundScores = {};
-    roundHistory.clear();
-    if (scoreboard) scoreboard->ResetScoreboard();
-    roundCount = 0;
-    StartNewRound();
 }
 
 void GameManager::GetSettings() {
@@ -395,13 +407,7 @@ void GameManager::StartNewRound() {
     if (putPile) putPile->PutPileReset();
 
     indicator = tilePile->DrawTile();
-    if (indicator) {
-        const engine::Vec3 stock = tilePile->transform()->position();
-        const float tileWidth = ConfigManager::TileConfig->Scale.x;
-        indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
-        indicator->gameObject()->SetLayer(engine::Layers::Default);
-        if (indicator->IsFlipped()) indicator->Flip();
-    }
+    PlaceIndicator();
 
     if (_doGiveExtraJoker) {
         tilePile->SetTopTileAsJoker();
@@ -425,8 +431,18 @@ void GameManager::StartNewRound() {
     playerRoundScores = {};
     if (scoreboard) scoreboard->AddRow();
 
+    GameInProgress::Note(*this, GameMoment::FirstTurnPending);
     if (static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
         playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnFirstTurnInRound();
+}
+
+void GameManager::PlaceIndicator() {
+    if (!indicator || !tilePile) return;
+    const engine::Vec3 stock = tilePile->transform()->position();
+    const float tileWidth = ConfigManager::TileConfig->Scale.x;
+    indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
+    indicator->gameObject()->SetLayer(engine::Layers::Default);
+    if (indicator->IsFlipped()) indicator->Flip();
 }
 
 int GameManager::SeatIndexOf(const PlayerControllerBase* controller) const {
@@ -544,6 +560,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (!finished && !(tilePile && tilePile->Depleted())) {
         _doBeginNextTurn = true;
         currentPlayerIndex = (currentPlayerIndex + 1) % 4;
+        GameInProgress::Note(*this, GameMoment::TurnPending);
         if (onTurnEnded) onTurnEnded(turnsInRound);
         return;
     }
@@ -604,6 +621,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         startingPlayerIndex = (startingPlayerIndex + 1) % 4;
         SwitchUserControlsOff();
         if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfRound);
+        GameInProgress::Note(*this, GameMoment::BetweenRounds);
     } else {
         FinishGame(finishType);
     }
@@ -638,7 +656,11 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     RequestInterstitial();
     if (data) data->HasSeenRateUsRecently = false;
     // The won gold and the statistics reach the device now, so a crash cannot take the game with it.
-    if (store && !store->Save()) engine::Log::Error("the profile could not be saved after the game");
+    const bool saved = store && store->Save();
+    if (store && !saved) engine::Log::Error("the profile could not be saved after the game");
+    // Only once the result is on the device does the saved game go (until then a resume would
+    // replay its end); a result saved but the file left behind is recognised at the next start.
+    GameInProgress::GameOver(*this, saved);
 }
 
 void GameManager::Report(RoundFinishType finishType, int finisher) {

@@ -31,6 +31,10 @@ class TilePile : public engine::Component {
 
     // Collects every tile and starts a round's stock: shuffled, the top never a joker, visible.
     void PileReset();
+    // As PileReset, but with the tiles in the given order instead of shuffled (a resumed round
+    // deals its tiles back where they were). order must hold every tile of this stock once;
+    // otherwise false and nothing changes.
+    bool PileResetInOrder(const std::vector<Tile*>& order);
     // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
     // finished first, so that tile comes out again.
     Tile* DrawTile();
