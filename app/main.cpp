@@ -16,9 +16,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/WindowState.h"
 #include "game/flow/GameInProgress.h"
 #include "game/localization/LocalizationManager.h"
+#include "engine/platform/WindowState.h"
 #include "game/scenes/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
 

@@ -450,6 +450,12 @@ std::optional<GameDocument> ReadGameDocument(std::string_view text, std::string*
 void GameInProgress::SetRecording(bool on) {
     recording = on;
     lastWritten.clear();
+    if (!on) return;
+    // Temporary files of saves that a crash stopped half-way; the file itself is never damaged.
+    std::error_code ec;
+    const std::string prefix = std::string(FileName) + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(engine::Platform::PersistentDataPath(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
 }
 
 std::string GameInProgress::FilePath() {
