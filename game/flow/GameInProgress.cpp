@@ -353,8 +353,9 @@ struct GameStart {
     std::int64_t goldAfterStake = 0;
 };
 GameStart gameStart;
-// The text last handed to the writer, so an unchanged game is not written again.
+// The text last handed to the writer, so an unchanged game is not written again, and its document.
 std::string lastWritten;
+std::optional<GameDocument> lastDocument;
 
 std::string TimeStamp() {
     const std::time_t now = std::time(nullptr);
@@ -450,6 +451,7 @@ std::optional<GameDocument> ReadGameDocument(std::string_view text, std::string*
 void GameInProgress::SetRecording(bool on) {
     recording = on;
     lastWritten.clear();
+    lastDocument.reset();
     if (!on) return;
     // Temporary files of saves that a crash stopped half-way; the file itself is never damaged.
     std::error_code ec;
@@ -733,6 +735,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
             break;
     }
     lastWritten = WriteGameDocument(d);
+    lastDocument = d;
     engine::Log::Info("resumed the game in room {}: round {} of {}, seat {} {}", d.room, d.round,
                       d.totalRounds, d.currentPlayer,
                       d.moment == GameMoment::BetweenRounds ? "after the round" : "to play");
@@ -762,12 +765,42 @@ void GameInProgress::Note(GameManager& gm, GameMoment moment) {
     const auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
             .count();
+    lastDocument = document;
     if (text == lastWritten) return;
     engine::Log::Debug("game saved: round {} turn {} seat {}, {} draws, {} bytes", document->round,
                        document->turnsInRound, document->currentPlayer, document->random.draws, text.size());
     lastWritten = text;
     TheWriter().NoteCapture(micros);
     TheWriter().Write(FilePath(), std::move(text));
+}
+
+void GameInProgress::Poll(GameManager& gm) {
+    if (!recording || !lastDocument || gm.userSeatPlayedByComputer || !gm.seats[0] || !gm.seats[0]->Board())
+        return;
+    const Board& board = *gm.seats[0]->Board();
+    rules::RackState& saved = lastDocument->table.seats[0].rack;
+    if (board.Tiles().size() != 2 || board.Tiles()[0].size() != saved.rows[0].size()) return;
+    bool same = true;
+    std::map<std::string, int> faces;
+    for (size_t row = 0; row < 2; ++row) {
+        for (size_t k = 0; k < saved.rows[row].size(); ++k) {
+            const Tile* t = board.Tiles()[row][k];
+            const std::optional<rules::TileFace> now = t ? std::optional(t->Face()) : std::nullopt;
+            if (now != saved.rows[row][k]) same = false;
+            if (now) ++faces[rules::TileCode(*now)];
+            if (saved.rows[row][k]) --faces[rules::TileCode(*saved.rows[row][k])];
+        }
+    }
+    if (same) return;
+    for (const auto& [code, n] : faces)
+        if (n != 0) return;  // other tiles than at the save: not a rearrangement
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t k = 0; k < saved.rows[row].size(); ++k) {
+            const Tile* t = board.Tiles()[row][k];
+            saved.rows[row][k] = t ? std::optional(t->Face()) : std::nullopt;
+        }
+    lastWritten = WriteGameDocument(*lastDocument);
+    TheWriter().Write(FilePath(), lastWritten);
 }
 
 void GameInProgress::GameOver(GameManager& gm, bool saved) {
@@ -788,6 +821,7 @@ void GameInProgress::GameOver(GameManager& gm, bool saved) {
 void GameInProgress::Discard() {
     if (!recording) return;
     lastWritten.clear();
+    lastDocument.reset();
     TheWriter().Remove(FilePath());
 }
 

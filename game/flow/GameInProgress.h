@@ -130,6 +130,11 @@ class GameInProgress {
     static void StakeTaken();
     // A turn boundary: the game is captured and handed to the writer when it changed.
     static void Note(GameManager& gm, GameMoment moment);
+    // Every frame: when the user (a person, not --autoplay) has only rearranged the rack since the
+    // last save, the saved game takes the new arrangement (the same tiles, so the saved moment
+    // stays true). A rack holding other tiles (a draw in the user's turn, a tile in the hand)
+    // waits for the next turn boundary.
+    static void Poll(GameManager& gm);
     // The game ended; its result is (saved true) or is not on the device.
     static void GameOver(GameManager& gm, bool saved);
     // The game was quit (or a resume declined): the file goes.

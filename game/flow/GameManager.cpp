@@ -236,7 +236,9 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (instance != this || !_doBeginNextTurn) return;
+    if (instance != this) return;
+    GameInProgress::Poll(*this);
+    if (!_doBeginNextTurn) return;
     _doBeginNextTurn = false;
     if (currentPlayerIndex >= 0 && static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
         playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnTurnBegin();
