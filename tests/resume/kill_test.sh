@@ -6,6 +6,8 @@
 #
 #   kill_test.sh OKEY101 OKEY101_TOOL
 #   KILLS=500 KILL_SEED=7 SEED=3 kill_test.sh ...     (a long run; KILL_SEED draws the moments)
+#   TIME_SCALE=0.1 slows the game's clock (more frames per game) so that kills of a fast build
+#   still land all through the game; every run of one test uses the same scale.
 set -u
 game=${1:?okey101}
 tool=${2:?okey101-tool}
@@ -14,8 +16,9 @@ seed=${SEED:-3}
 kill_seed=${KILL_SEED:-20261224}
 # The longest pause before a kill, in milliseconds (a resumed game first rebuilds its scene).
 max_ms=${KILL_MAX_MS:-600}
+time_scale=${TIME_SCALE:-1}
 RANDOM=$kill_seed
-echo "kill test: game seed $seed, kill seed $kill_seed, $kills kills"
+echo "kill test: game seed $seed, kill seed $kill_seed, $kills kills, time scale $time_scale"
 
 work=$(mktemp -d)
 pid=
@@ -34,7 +37,8 @@ fail() {
 start() {
     local dir=$1
     shift
-    "$game" --headless --autoplay --data-dir "$dir" --frames 100000000 "$@" >>"$dir/stdout.txt" 2>&1 &
+    "$game" --headless --autoplay --data-dir "$dir" --frames 100000000 --time-scale "$time_scale" "$@" \
+        >>"$dir/stdout.txt" 2>&1 &
     pid=$!
 }
 # The game-over line of the current run's log, if there is one yet.
