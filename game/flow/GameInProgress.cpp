@@ -900,13 +900,16 @@ bool GameInProgress::ResumePending(GameManager& gm) {
         return true;
     }
     if (!Restore(gm, document)) {
-        // Nothing of the profile was touched: the table starts a new game instead, and the file,
-        // which the restore could not lay out, is put aside.
+        // Nothing of the profile was touched. The file, which this table cannot lay out, is put
+        // aside, and the player goes back to the menu (told why there) rather than into a new
+        // game with a new stake; without a way back the table starts a new game.
         std::error_code ec;
         const std::string path = FilePath();
         if (fs::exists(path, ec)) fs::rename(path, path + ".bad-" + TimeStamp(), ec);
         notice = "cannot be laid out";
-        return false;
+        if (!leaveHook) return false;
+        leaveHook();
+        return true;
     }
     return true;
 }
