@@ -24,6 +24,7 @@
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Platform.h"
+#include "game/flow/GameInProgress.h"
 #include "engine/platform/WindowState.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/scenes/PlayRecordingHeader.h"
@@ -42,7 +43,7 @@ std::string NotNegative(const std::string& v) {
 int main(int argc, char** argv) {
     CLI::App cli{"Okey 101: the tile game against three computer players", "okey101"};
     cli.set_version_flag("--version", "okey101 " + okey::VersionText());
-    bool headless = false, autoplay = false;
+    bool headless = false, autoplay = false, resume = false;
     int64_t frames = 0;
     uint64_t seed = 0;
     float timeScale = 1.0f;
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     cli.add_option("--lang", lang, "Device language")->check(CLI::IsMember({"tr-TR", "en-US"}));
     cli.add_option("--scene", scene, "First scene")->check(CLI::IsMember({"splash", "menu", "game"}));
     cli.add_flag("--autoplay", autoplay, "The computer plays the user's seat");
+    cli.add_flag("--resume", resume, "Continue the game left by a crash or a closed window");
     cli.add_option("--time-scale", timeScale, "Game speed factor")->check(NotNegative);
     cli.add_option("--size", size, "Window (and headless frame) size WxH, at least 640x480")
         ->check([](const std::string& v) {
@@ -231,9 +233,22 @@ int main(int argc, char** argv) {
     options.keepOpenAfterReplay = keepOpen && !headless;  // headless, nobody would take over
     engine::Application app(backend, options);
 
-    const int first = scene == "menu"   ? okey::SceneIndex::Menu
-                      : scene == "game" ? okey::SceneIndex::Game
-                                        : okey::SceneIndex::Splash;
+    int first = scene == "menu"   ? okey::SceneIndex::Menu
+                : scene == "game" ? okey::SceneIndex::Game
+                                  : okey::SceneIndex::Splash;
+    // The game in progress is saved after every turn; --resume enters the saved one directly.
+    okey::GameInProgress::SetAppVersion(okey::VersionText());
+    okey::GameInProgress::SetRecording(true);
+    okey::GameInProgress::SetLeaveHook([] { engine::Engine::Get().LoadScene(okey::SceneIndex::Menu); });
+    if (resume) {
+        okey::GameInProgress::Found found = okey::GameInProgress::Look(std::nullopt);
+        if (found.kind == okey::GameInProgress::Found::Kind::Ready) {
+            okey::GameInProgress::SetPending(std::move(found.document));
+            first = okey::SceneIndex::Game;
+        } else {
+            engine::Log::Warn("--resume: no game in progress to continue; starting as usual");
+        }
+    }
     engine::Engine::Get().LoadScene(first);
     const int rc = app.Run() != 0 || backend.drawingFailed() ? 1 : 0;
     engine::Engine::Get().Shutdown();

@@ -90,7 +90,37 @@ float ValueOf(State& st) {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
+RandomState SaveOf(const State& st) {
+    RandomState out;
+    for (size_t i = 0; i < 4; ++i) out.words[i] = st.s[i];
+    out.draws = st.draws;
+    return out;
+}
+
+bool RestoreOf(State& st, const RandomState& saved) {
+    if (saved.words == std::array<uint64_t, 4>{}) return false;
+    for (size_t i = 0; i < 4; ++i) st.s[i] = saved.words[i];
+    st.draws = saved.draws;
+    return true;
+}
+
 }  // namespace
+
+RandomState Random::SaveState() {
+    return SaveOf(Shared());
+}
+
+bool Random::RestoreState(const RandomState& state) {
+    return RestoreOf(Shared(), state);
+}
+
+RandomState CosmeticRandom::SaveState() {
+    return SaveOf(Cosmetic());
+}
+
+bool CosmeticRandom::RestoreState(const RandomState& state) {
+    return RestoreOf(Cosmetic(), state);
+}
 
 void Random::Seed(uint64_t seed) {
     Shared() = MakeState(seed);
@@ -149,6 +179,14 @@ uint64_t SaltRandom::Next() {
 
 uint64_t SaltRandom::DrawCount() {
     return Salts().draws;
+}
+
+RandomState SaltRandom::SaveState() {
+    return SaveOf(Salts());
+}
+
+bool SaltRandom::RestoreState(const RandomState& state) {
+    return RestoreOf(Salts(), state);
 }
 
 }  // namespace engine

@@ -8,9 +8,18 @@
 // through CosmeticRandom instead: a second generator of the same kind whose state is derived from
 // the shared generator's seed without drawing from it. The game stream therefore stays the same
 // whether sounds are on or off, and a seeded run still replays its cosmetic choices too.
+#include <array>
 #include <cstdint>
 
 namespace engine {
+
+// The whole state of one generator: its four words and the number of draws made since the seed.
+// Restoring it makes the generator continue exactly where the saved one stood.
+struct RandomState {
+    std::array<uint64_t, 4> words{};
+    uint64_t draws = 0;
+    bool operator==(const RandomState&) const = default;
+};
 
 class Random {
   public:
@@ -30,6 +39,11 @@ class Random {
     static uint64_t Next();
     // Number of draws made since the last Seed (lets tests check that a path draws nothing).
     static uint64_t DrawCount();
+    // The generator's state now, and back (a game in progress saved and resumed draws on as if it
+    // had never stopped). A state of four zero words would make the generator stick at zero; it
+    // is refused (false, nothing changes).
+    static RandomState SaveState();
+    static bool RestoreState(const RandomState& state);
 };
 
 // The generator of cosmetic draws; see above. Never use it for anything that changes the game.
@@ -40,6 +54,9 @@ class CosmeticRandom {
     // Uniform float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
     static uint64_t DrawCount();
+    // As Random::SaveState / RestoreState, for the cosmetic generator.
+    static RandomState SaveState();
+    static bool RestoreState(const RandomState& state);
 };
 
 // A third generator of the same kind, derived from the shared generator's seed without drawing from
@@ -49,6 +66,9 @@ class SaltRandom {
   public:
     static uint64_t Next();
     static uint64_t DrawCount();
+    // As Random::SaveState / RestoreState, for the salts' generator.
+    static RandomState SaveState();
+    static bool RestoreState(const RandomState& state);
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/FlowServices.h"
+#include "game/flow/GameInProgress.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/flow/PotBroken.h"
 #include "game/flow/SceneIndex.h"
@@ -134,6 +135,7 @@ void GameManager::DisplayMessage(const std::string& message) {
 }
 
 void GameManager::QuitGame() {
+    GameInProgress::Discard();
     engine::Engine::Get().LoadScene(SceneIndex::Menu);
 }
 
@@ -144,6 +146,7 @@ void GameManager::QuitGameWithoutCompletingGame() {
             static_cast<int>(FlowAnalytics::ProgressionStatus::Fail), "Quit before completing",
             "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(GetGameType()), -1);
     }
+    GameInProgress::Discard();
     engine::Engine::Get().LoadScene(SceneIndex::Menu);
 }
 
@@ -224,11 +227,15 @@ void GameManager::OnDestroy() {
 void GameManager::Start() {
     if (instance != this) return;
     Initialize();
+    // A game left by a crash or a closed window goes on where it stood.
+    if (GameInProgress::ResumePending(*this)) return;
     StartGameInternal();
 }
 
 void GameManager::Update() {
-    if (instance != this || !_doBeginNextTurn) return;
+    if (instance != this) return;
+    GameInProgress::Poll(*this);
+    if (!_doBeginNextTurn) return;
     _doBeginNextTurn = false;
     if (currentPlayerIndex >= 0 && static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
         playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnTurnBegin();
@@ -289,6 +296,8 @@ void GameManager::Initialize() {
 
 void GameManager::StartGameInternal() {
     GetSettings();
+    // The stake reaches the device before the game is saved, so a resume never takes it again.
+    GameInProgress::StakeTaken();
     SetBetTexts();
     ++gamesStarted;
 
@@ -299,6 +308,18 @@ void GameManager::StartGameInternal() {
                                         "Type " + GameTypeName(gameType), -1);
     }
 
+    FillPlayerCards();
+
+    playerGameScores = {};
+    playerRoundScores = {};
+    roundHistory.clear();
+    if (scoreboard) scoreboard->ResetScoreboard();
+    roundCount = 0;
+    StartNewRound();
+}
+
+void GameManager::FillPlayerCards() {
+    const DataContainer* data = DataContainer::Instance();
     if (UltimateScript* store = UltimateScript::Inst()) {
         const PlayerSaveData& profile = store->PlayerData();
         std::vector<std::string> names(4);
@@ -329,13 +350,6 @@ void GameManager::StartGameInternal() {
         }
         if (scoreboard) scoreboard->Initialize(names);
     }
-
-    playerGameScores = {};
-    playerRoundScores = {};
-    roundHistory.clear();
-    if (scoreboard) scoreboard->ResetScoreboard();
-    roundCount = 0;
-    StartNewRound();
 }
 
 void GameManager::GetSettings() {
@@ -465,13 +479,7 @@ void GameManager::StartNewRound() {
     if (putPile) putPile->PutPileReset();
 
     indicator = tilePile->DrawTile();
-    if (indicator) {
-        const engine::Vec3 stock = tilePile->transform()->position();
-        const float tileWidth = ConfigManager::TileConfig->Scale.x;
-        indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
-        indicator->gameObject()->SetLayer(engine::Layers::Default);
-        if (indicator->IsFlipped()) indicator->Flip();
-    }
+    PlaceIndicator();
 
     // The help okey is in the deal already: it lies on top of the stock, for seat 0's first tile.
     _doGiveExtraJoker = false;
@@ -496,8 +504,18 @@ void GameManager::StartNewRound() {
     playerRoundScores = {};
     if (scoreboard) scoreboard->AddRow();
 
+    GameInProgress::Note(*this, GameMoment::FirstTurnPending);
     if (static_cast<size_t>(currentPlayerIndex) < playerControllers.size())
         playerControllers[static_cast<size_t>(currentPlayerIndex)]->OnFirstTurnInRound();
+}
+
+void GameManager::PlaceIndicator() {
+    if (!indicator || !tilePile) return;
+    const engine::Vec3 stock = tilePile->transform()->position();
+    const float tileWidth = ConfigManager::TileConfig->Scale.x;
+    indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
+    indicator->gameObject()->SetLayer(engine::Layers::Default);
+    if (indicator->IsFlipped()) indicator->Flip();
 }
 
 int GameManager::SeatIndexOf(const PlayerControllerBase* controller) const {
@@ -567,6 +585,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (!finished && !(tilePile && tilePile->Depleted())) {
         _doBeginNextTurn = true;
         currentPlayerIndex = (currentPlayerIndex + 1) % 4;
+        GameInProgress::Note(*this, GameMoment::TurnPending);
         if (onTurnEnded) onTurnEnded(turnsInRound);
         return;
     }
@@ -633,6 +652,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         startingPlayerIndex = (startingPlayerIndex + 1) % 4;
         SwitchUserControlsOff();
         if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfRound);
+        GameInProgress::Note(*this, GameMoment::BetweenRounds);
     } else {
         FinishGame(finishType);
     }
@@ -677,7 +697,11 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     RequestInterstitial();
     if (data) data->HasSeenRateUsRecently = false;
     // The won gold and the statistics reach the device now, so a crash cannot take the game with it.
-    if (store && !store->Save()) engine::Log::Error("the profile could not be saved after the game");
+    const bool saved = store && store->Save();
+    if (store && !saved) engine::Log::Error("the profile could not be saved after the game");
+    // Only once the result is on the device does the saved game go (until then a resume would
+    // replay its end); a result saved but the file left behind is recognised at the next start.
+    GameInProgress::GameOver(*this, saved);
 }
 
 void GameManager::BreakDownRound(RoundFinishType finishType, int finisher) {

@@ -245,6 +245,12 @@ class GameManager : public engine::Component, public RoundView {
                                  RoundFinishType finishType);
 
   private:
+    // Saves the game in progress and builds the table back from a saved one.
+    friend class GameInProgress;
+    // Fills the four player cards and the score table's names (start of a game, a resumed game).
+    void FillPlayerCards();
+    // Sends the round's indicator beside the stock, face up and not pickable.
+    void PlaceIndicator();
     void FinishGame(RoundFinishType finishType);
     void Report(RoundFinishType finishType, int finisher);
     // The seat's card name escaped for rich text (the message box).

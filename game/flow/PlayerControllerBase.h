@@ -50,6 +50,12 @@ class PlayerControllerBase : public SeatController {
     // Ends a drag in progress as if the pointer had been released. Nothing to do without input.
     virtual void StopDragging() {}
 
+    // A resumed game sets how the seat has opened and where it stands in its turn, as saved.
+    void RestoreStates(ERoundState opened, ETurnState turn) {
+        roundState = opened;
+        turnState = turn;
+    }
+
   protected:
     // End of this controller's turn (for subclasses).
     virtual void EndTurn();

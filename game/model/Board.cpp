@@ -117,6 +117,18 @@ void Board::RegisterTile(Tile* tile, bool updateSets) {
     if (updateSets) SetManager::UpdateSets(setManagerKey);
 }
 
+bool Board::RegisterTileAt(Tile* tile, int row, int slot, bool updateSets) {
+    if (!tile || row < 0 || row > 1 || slot < 0 || slot >= maxSlotsInRow ||
+        tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)])
+        return false;
+    const engine::Vec2 target =
+        ownedByLocalUser ? GetSlotWorldPosition2DFromIndex(row, slot) : OwnerCardPosition();
+    PlaceAt(tile, row, slot, target, false);
+    if (!ownedByLocalUser) tile->NotifyOnAnimEnd += OnTileArriveDelegate;
+    if (updateSets) SetManager::UpdateSets(setManagerKey);
+    return true;
+}
+
 void Board::MoveTile(int row, int from, int to) {
     auto& r = tiles[static_cast<size_t>(row)];
     r[static_cast<size_t>(to)] = r[static_cast<size_t>(from)];

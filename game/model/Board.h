@@ -57,6 +57,9 @@ class Board : public engine::Component {
     void RegisterTile(Tile* tile, bool updateSets);
     // Puts tile in the slot under point, shifting neighbours aside (the user's drop).
     void RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
+    // Puts tile in that very slot (a resumed game's rack); false, nothing changed, when the slot
+    // is outside the rack or taken.
+    bool RegisterTileAt(Tile* tile, int row, int slot, bool updateSets);
     void UnregisterTile(Tile* tile, bool updateSets);
     // Takes tile off, looking first at the slot under point and its four neighbours.
     void UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets);

@@ -239,6 +239,21 @@ bool Table::OpenSet(TileSet* set) {
     return true;
 }
 
+bool Table::RestoreSet(TileSet* set, int rowIndex, int column) {
+    if (!set || rowIndex < 0 || rowIndex >= numberOfRows || column < 0 || column >= ColumnCount())
+        return false;
+    const bool pair = set->Type() == TileSet::EType::Double;
+    if (pair != (column >= numberOfSerialColumns)) return false;
+    Row& row = GetRow(rowIndex, column);
+    if (row.Type != Row::EType::Empty) return false;
+    if (pair) doubleHasBeenOpened = true;
+    row.RegisterSet(set);
+    for (int p = 0; p < set->Size(); ++p)
+        PlaceInSlot(set->Tiles()[static_cast<size_t>(p)], rowIndex, SlotIndexOf(*set, column, p));
+    UpdatePuttableTiles();
+    return true;
+}
+
 Table::RegisterResult Table::RegisterTile(Tile* tile, Row* row, std::array<int, 2> rowIndex,
                                           std::optional<int> desiredSlotIndexOnRow) {
     RegisterResult result{false, nullptr, tile};

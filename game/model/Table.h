@@ -94,6 +94,9 @@ class Table : public engine::Component {
     // Lays a rack's set in the first empty row of its kind. When every row of that kind is taken
     // the set is refused (false) and nothing changes; callers keep its tiles.
     bool OpenSet(TileSet* set);
+    // Lays set in that very row and column (a resumed game's table); false, nothing changed, when
+    // the place is outside the table, taken, or of the other kind.
+    bool RestoreSet(TileSet* set, int rowIndex, int column);
     // Whether OpenSet would find a row for a set of this type.
     bool HasEmptyRowFor(TileSet::EType setType) const;
     // Adds tile wherever it fits (rows in order, all columns of a row before the next row).

@@ -1,5 +1,7 @@
 #include "game/model/TilePile.h"
 
+#include <algorithm>
+
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -132,6 +134,30 @@ void TilePile::PileReset(const rules::DealtRound& deal) {
             tilesById.size());
     }
     FinishReset();
+}
+
+bool TilePile::PileResetInOrder(const std::vector<Tile*>& order) {
+    if (order.size() != tiles.size()) return false;
+    std::vector<Tile*> sortedOrder = order, sortedTiles = tiles;
+    std::sort(sortedOrder.begin(), sortedOrder.end());
+    std::sort(sortedTiles.begin(), sortedTiles.end());
+    if (sortedOrder != sortedTiles) return false;
+    const engine::Vec3 position = transform()->position();
+    const float rotation = transform()->rotation();
+    for (Tile* tile : tiles) {
+        engine::SceneObject* object = tile->gameObject();
+        object->SetActive(false);
+        tile->ResetTile();
+        object->SetParent(tileParent, true);
+        object->transform().SetPosition(position);
+        object->transform().SetRotation(rotation);
+    }
+    tiles = order;
+    index = 0;
+    locked = false;
+    SetVisibility(true);
+    UpdateCounter();
+    return true;
 }
 
 Tile* TilePile::DrawTile() {

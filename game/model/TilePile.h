@@ -36,6 +36,10 @@ class TilePile : public engine::Component {
     // tile of id k (rules::TileOfId) goes where the deal put id k, so the draws of the round hand
     // out exactly the deal's indicator, racks and stock.
     void PileReset(const rules::DealtRound& deal);
+    // As PileReset, but with the tiles in the given order instead of shuffled (a resumed round
+    // deals its tiles back where they were). order must hold every tile of this stock once;
+    // otherwise false and nothing changes.
+    bool PileResetInOrder(const std::vector<Tile*>& order);
     // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
     // finished first, so that tile comes out again.
     Tile* DrawTile();

@@ -65,6 +65,11 @@ RackState RackFrom(const json& value) {
 RoundState RoundFrom(const json& root) {
     if (!root.is_object()) throw BadRound{"expected a JSON object"};
     RoundState state;
+    if (const auto version = root.find("version"); version != root.end()) {
+        if (!version->is_number_integer() || version->get<long long>() < 1 ||
+            version->get<long long>() > kRoundStateVersion)
+            throw BadRound{"version: not a version this game reads"};
+    }
     const auto indicator = root.find("indicator");
     if (indicator == root.end()) throw BadRound{"indicator: missing"};
     if (!indicator->is_null()) state.indicator = FaceFrom(*indicator, "indicator");
@@ -95,6 +100,11 @@ RoundState RoundFrom(const json& root) {
         LaidSet laid;
         laid.type = static_cast<SetType>(IntFrom(set, "type", 0, 3));
         laid.tiles = FacesFrom(set, "tiles");
+        // Positions came with version 2; a set without them is laid where it fits.
+        if (set.contains("row") || set.contains("column")) {
+            laid.row = IntFrom(set, "row", -1, 99);
+            laid.column = IntFrom(set, "column", -1, 99);
+        }
         state.table.push_back(std::move(laid));
     }
     return state;
@@ -141,7 +151,12 @@ std::optional<TileFace> ParseTileCode(std::string_view code) {
 }
 
 std::string WriteJson(const RoundState& state) {
+    return ToJson(state).dump();
+}
+
+json ToJson(const RoundState& state) {
     json root;
+    root["version"] = kRoundStateVersion;
     root["indicator"] = state.indicator ? json(TileCode(*state.indicator)) : json(nullptr);
     root["stock"] = Faces(state.stock);
     json seats = json::array();
@@ -160,12 +175,15 @@ std::string WriteJson(const RoundState& state) {
     root["seats"] = std::move(seats);
     json table = json::array();
     for (const LaidSet& set : state.table)
-        table.push_back({{"type", static_cast<int>(set.type)}, {"tiles", Faces(set.tiles)}});
+        table.push_back({{"type", static_cast<int>(set.type)},
+                         {"tiles", Faces(set.tiles)},
+                         {"row", set.row},
+                         {"column", set.column}});
     root["table"] = std::move(table);
     root["putPile"] = Faces(state.putPile);
     root["turn"] = state.turn;
     root["turnState"] = static_cast<int>(state.turnState);
-    return root.dump();
+    return root;
 }
 
 std::optional<RoundState> ReadJson(std::string_view text, std::string* error) {
@@ -174,6 +192,10 @@ std::optional<RoundState> ReadJson(std::string_view text, std::string* error) {
         if (error) *error = "not valid JSON";
         return std::nullopt;
     }
+    return FromJson(root, error);
+}
+
+std::optional<RoundState> FromJson(const json& root, std::string* error) {
     try {
         return RoundFrom(root);
     } catch (const BadRound& bad) {

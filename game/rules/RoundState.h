@@ -4,6 +4,7 @@
 // and whose turn it is in which state. It can be copied, compared, written to JSON and read back,
 // so a position can be stored, replayed or handed to a search without any scene.
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +31,13 @@ struct RackState {
     bool operator==(const RackState&) const = default;
 };
 
-// A set laid on the table, its tiles in lying order.
+// A set laid on the table, its tiles in lying order, and where it lies: the table's row and
+// column (-1 when not known; the table then lays it in the first empty row of its kind).
 struct LaidSet {
     SetType type = SetType::SequentialAscending;
     std::vector<TileFace> tiles;
+    int row = -1;
+    int column = -1;
     bool operator==(const LaidSet&) const = default;
 };
 
@@ -44,6 +48,9 @@ struct SeatState {
     int score = 0;  // the round's score so far (penalties included)
     bool operator==(const SeatState&) const = default;
 };
+
+// Version of the JSON form. 1 had no version member and no set positions; it still reads.
+constexpr int kRoundStateVersion = 2;
 
 struct RoundState {
     std::optional<TileFace> indicator;  // none before the deal
@@ -59,12 +66,16 @@ struct RoundState {
     bool operator==(const RoundState&) const = default;
 };
 
-// The round as one JSON object (tile faces as codes "R5", "K13", "J"; empty slots as null).
+// The round as one JSON object (tile faces as codes "R5", "K13", "J"; empty slots as null), with
+// its "version".
 std::string WriteJson(const RoundState& state);
+// The same as a JSON value, for documents that hold a round among other things.
+nlohmann::json ToJson(const RoundState& state);
 // The round written by WriteJson. Anything malformed (broken JSON, a bad tile code, a seat index
 // out of range, rows of unequal length, a wrong number of seats) gives no state and a reason in
 // `error`; nothing is guessed.
 std::optional<RoundState> ReadJson(std::string_view text, std::string* error = nullptr);
+std::optional<RoundState> FromJson(const nlohmann::json& value, std::string* error = nullptr);
 
 // "R5", "K13", "J"; and back (nothing for a malformed code).
 std::string TileCode(const TileFace& face);

@@ -38,6 +38,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
 #include "game/economy/GameDynamics.h"
+#include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/flow/PotBroken.h"
@@ -293,7 +294,8 @@ class EnterWithoutMenu : public engine::Component {
         UltimateScript* store = UltimateScript::Inst();
         if (!data) return;
         if (!data->AvatarsSO) data->AvatarsSO = &GeneratedAvatars();
-        if (data->CurrentBet > 0) return;
+        // A resumed game brings its own room, bet and opponents.
+        if (data->CurrentBet > 0 || GameInProgress::HasPending()) return;
         const RoomData& room = GameDynamics::ROOMS[0];
         data->RoomIndex = 0;
         data->CurrentMinBet = room.MinBet;

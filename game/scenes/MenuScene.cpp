@@ -27,6 +27,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -35,6 +36,7 @@
 #include "game/localization/LocalizedText.h"
 #include "game/menu/AvatarScreenController.h"
 #include "game/menu/BetController.h"
+#include "game/menu/ContinueGameOffer.h"
 #include "game/menu/HowToPlayScreen.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuKeyboard.h"
@@ -873,6 +875,7 @@ MenuSceneParts BuildMenu(engine::Scene& scene) {
     keyboard.exitQuestion = parts.exitQuestion;
     parts.keyboard = &keyboard;
     parts.services = AddMenuServices(scene, parts);
+    AddContinueGameOffer(scene, canvas, [] { engine::Engine::Get().LoadScene(SceneIndex::Game); });
     return parts;
 }
 

@@ -96,9 +96,12 @@ class HardTable : public AITable {
         StartScene();
     }
 
-    PlayerControllerBase& Player(int seat) { return *SeatAt(seat).OwningPlayer(); }
+    PlayerControllerBase& Player(int seat) { return *Controller(seat); }
+    PlayerControllerBase* Controller(int seat) {
+        return dynamic_cast<PlayerControllerBase*>(SeatAt(seat).OwningPlayer());
+    }
     void SetState(int seat, RS s) {
-        PlayerControllerBase* p = SeatAt(seat).OwningPlayer();
+        PlayerControllerBase* p = Controller(seat);
         if (auto* a = dynamic_cast<TestAI*>(p)) a->SetRoundState(s);
         if (auto* h = dynamic_cast<TestHard*>(p)) h->SetRoundState(s);
         if (auto* x = dynamic_cast<PeekingAI*>(p)) x->SetRoundState(s);

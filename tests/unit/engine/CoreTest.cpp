@@ -296,3 +296,33 @@ TEST(RandomTest, EntropySeedsDifferAndASeedReplaysBothStreams) {
     EXPECT_EQ(game, first.first);
     EXPECT_EQ(Random::DrawCount(), 8u);
 }
+
+// A saved state continues both streams exactly where they stood, whatever was drawn in between,
+// and the all-zero state (on which the generator would stick) is refused.
+TEST(RandomTest, RestoredStateContinuesBothStreams) {
+    Random::Seed(77);
+    for (int i = 0; i < 5; ++i) {
+        Random::Range(0, 10);
+        CosmeticRandom::Range(0, 10);
+    }
+    const RandomState game = Random::SaveState(), cosmetic = CosmeticRandom::SaveState();
+    auto draw = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 6; ++i) {
+            out.push_back(Random::Range(0, 1 << 30));
+            out.push_back(CosmeticRandom::Range(0, 1 << 30));
+        }
+        return out;
+    };
+    const std::vector<int> expected = draw();
+    Random::Seed(1234);  // anything else in between
+    draw();
+    ASSERT_TRUE(Random::RestoreState(game));
+    ASSERT_TRUE(CosmeticRandom::RestoreState(cosmetic));
+    EXPECT_EQ(Random::DrawCount(), 5u);
+    EXPECT_EQ(draw(), expected);
+
+    const RandomState before = Random::SaveState();
+    EXPECT_FALSE(Random::RestoreState(RandomState{}));
+    EXPECT_EQ(Random::SaveState(), before);
+}

@@ -2,6 +2,7 @@
 // refused with a reason.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/rules/RoundState.h"
@@ -78,12 +79,40 @@ TEST(RoundState, RefusesDamagedTextWithAReason) {
         {replaced("\"turn\":2", "\"turn\":\"2\""), "turn: expected a whole number"},
         {replaced("\"stock\":[\"K1\"", "\"stock\":[7"), "stock: a tile code must be a string"},
         {replaced("[null,\"B7\",null,null]", "[null,\"B7\",null]"), "rack: rows of unequal length"},
+        {replaced("\"version\":2", "\"version\":3"), "version: not a version this game reads"},
+        {replaced("\"row\":-1", "\"row\":\"x\""), "row: expected a whole number"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ReadJson(c.text, &error).has_value()) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << "got: " << error;
     }
+}
+
+// Where a set lies on the table survives the round trip; a text of the first version (no version
+// member, no positions) still reads, its sets without a place.
+TEST(RoundState, SetPositionsSurviveAndTheFirstVersionStillReads) {
+    RoundState state = SampleRound();
+    state.table[0].row = 3;
+    state.table[0].column = 1;
+    state.table[1].row = 0;
+    state.table[1].column = 4;
+    std::string error;
+    const auto back = ReadJson(WriteJson(state), &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->table[0].row, 3);
+    EXPECT_EQ(back->table[1].column, 4);
+
+    nlohmann::json old = ToJson(SampleRound());
+    old.erase("version");
+    for (auto& set : old["table"]) {
+        set.erase("row");
+        set.erase("column");
+    }
+    const auto first = ReadJson(old.dump(), &error);
+    ASSERT_TRUE(first.has_value()) << error;
+    EXPECT_EQ(*first, SampleRound());
+    EXPECT_EQ(first->table[0].row, -1);
 }
 
 TEST(RoundState, TileCodesReadBackAndRejectMalformedOnes) {

@@ -1,0 +1,344 @@
+// A game in progress saved and resumed, in the real game scene with the computer player at all four
+// seats, headless on the virtual clock: a restored table captures back to the same document; a
+// game resumed in a fresh scene (as after a crash) ends as the uninterrupted one; damaged or
+// foreign files are refused with a reason and moved aside without touching the profile.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Fonts.h"
+#include "engine/ui/Button.h"
+#include "game/config/ConfigManager.h"
+#include "game/flow/GameInProgress.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/InvariantChecker.h"
+#include "game/flow/Scoreboard.h"
+#include "game/model/Table.h"
+#include "game/profile/UltimateScript.h"
+#include "game/services/LaunchOptions.h"
+#include "game/scenes/SceneRegistry.h"
+#include "unit/common/EngineTestSupport.h"
+
+namespace okey {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ending {
+    std::array<int, 4> totals{};
+    std::int64_t gold = 0;
+    int experience = 0;
+    int played = 0;
+    bool operator==(const Ending&) const = default;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ResumeScenario : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::ResetEngine();
+        engine::Fonts::Install(nullptr);
+        dataDir = testsupport::MakeTempFolder("okey-resume");
+        ASSERT_FALSE(dataDir.empty());
+        engine::Platform::SetPersistentDataPath(dataDir);
+        LaunchOptions::SetAutoplay(true);
+        RegisterScenes();
+    }
+    void TearDown() override {
+        GameInProgress::Flush();
+        GameInProgress::SetRecording(false);
+        engine::Engine::Get().Shutdown();
+        ConfigManager::ResetToDefaults();
+        LaunchOptions::SetAutoplay(false);
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+    // A new process on the same data folder: the engine and the profile store start afresh.
+    void Restart() {
+        GameInProgress::Flush();
+        engine::Engine::Get().Shutdown();
+        testsupport::ResetEngine();
+        engine::Fonts::Install(nullptr);
+        RegisterScenes();
+    }
+
+    void Enter(uint64_t seed, bool freshProfileSettings = true) {
+        engine::Random::Seed(seed);
+        engine::Engine::Get().LoadScene(SceneIndex::Game);
+        gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        if (freshProfileSettings) {
+            PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+            profile.CurrentRoundCount = 3;
+            profile.CurrentGold = 5000;
+        }
+        Listen();
+    }
+    void Listen() {
+        gm->onTurnEnded = [this](int) { turnEnded = true; };
+        gm->onRoundSettled = [this](const GameManager::RoundReport&) { settled = true; };
+    }
+
+    // One frame; true when a turn ended or a round was settled in it.
+    bool Step() {
+        turnEnded = settled = false;
+        engine::Engine::Get().Tick();
+        return turnEnded || settled;
+    }
+    bool GameOver() const {
+        return !gm->IsRoundInProgress() && GameManager::RoundCount() >= GameManager::TotalRoundCount();
+    }
+    // Plays on to the game's end, pressing Continue between rounds; `each` runs after every frame
+    // in which a turn ended (before Continue is pressed).
+    Ending PlayToEnd(const std::function<void()>& each = {}) {
+        for (int frame = 0; frame < 400'000; ++frame) {
+            if (!Step()) continue;
+            EXPECT_EQ(InvariantChecker::Check(*gm), "");
+            if (each) each();
+            if (GameOver()) {
+                const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
+                return {GameManager::PlayerGameScores(), p.CurrentGold, p.CurrentExperience, p.GamePlayed};
+            }
+            if (!gm->IsRoundInProgress())
+                gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
+        }
+        ADD_FAILURE() << "the game did not end";
+        return {};
+    }
+    // The moment the table stands at after a frame with a turn end (none mid-way).
+    std::optional<GameMoment> Moment() const {
+        if (gm->IsRoundInProgress() && gm->DoBeginNextTurn()) return GameMoment::TurnPending;
+        if (!gm->IsRoundInProgress() && !GameOver()) return GameMoment::BetweenRounds;
+        return std::nullopt;
+    }
+    int TableTiles() const {
+        int n = 0;
+        Table* table = GameManager::GetTable();
+        for (int c = 0; c < table->ColumnCount(); ++c)
+            for (int v = 0; v < table->numberOfRows; ++v)
+                if (const TileSet* set = table->GetRow(v, c).Set) n += set->Size();
+        return n;
+    }
+    int TableSets() const {
+        int n = 0;
+        Table* table = GameManager::GetTable();
+        for (int c = 0; c < table->ColumnCount(); ++c)
+            for (int v = 0; v < table->numberOfRows; ++v) n += table->GetRow(v, c).Set ? 1 : 0;
+        return n;
+    }
+
+    // A document captured from a seeded game a few turns in.
+    GameDocument SomeDocument() {
+        Enter(5);
+        for (int turns = 0; turns < 6;)
+            if (Step()) ++turns;
+        const auto d = GameInProgress::Capture(*gm, GameMoment::TurnPending);
+        EXPECT_TRUE(d.has_value());
+        return d.value_or(GameDocument{});
+    }
+
+    GameManager* gm = nullptr;
+    std::string dataDir;
+    bool turnEnded = false;
+    bool settled = false;
+};
+
+// Restored in place at the four kinds of moment (after a draw, after an opening, after tiles were
+// added to the table's sets, between rounds), the table captures back to the very document, and
+// the game then ends exactly as the same seed does without any restore.
+TEST_F(ResumeScenario, RestoredTableCapturesBackToTheSameDocumentAndPlaysOnUnchanged) {
+    Enter(7);
+    const Ending uninterrupted = PlayToEnd();
+    TearDown();
+    SetUp();
+
+    Enter(7);
+    std::vector<std::string> restoredAt;
+    int lastOpened = 0, lastSets = 0, lastTiles = 0;
+    bool afterDraw = false, afterOpening = false, afterAdding = false, betweenRounds = false;
+    const Ending resumed = PlayToEnd([&] {
+        const auto moment = Moment();
+        if (!moment) return;
+        int opened = 0;
+        for (PlayerControllerBase* c : gm->PlayerControllers())
+            opened += c->RoundState() != PlayerControllerBase::ERoundState::NotOpen ? 1 : 0;
+        const int sets = TableSets(), tiles = TableTiles();
+        std::string why;
+        if (*moment == GameMoment::BetweenRounds && !betweenRounds) {
+            betweenRounds = true;
+            why = "between rounds";
+        } else if (*moment == GameMoment::TurnPending) {
+            if (!afterDraw) {
+                afterDraw = true;
+                why = "after a draw";
+            } else if (opened > lastOpened && !afterOpening) {
+                afterOpening = true;
+                why = "after an opening";
+            } else if (sets == lastSets && tiles > lastTiles && !afterAdding) {
+                afterAdding = true;
+                why = "after tiles were added to the table";
+            }
+        }
+        lastOpened = opened;
+        lastSets = sets;
+        lastTiles = tiles;
+        if (why.empty()) return;
+        std::string reason;
+        const auto first = GameInProgress::Capture(*gm, *moment, &reason);
+        ASSERT_TRUE(first.has_value()) << why << ": " << reason;
+        ASSERT_EQ(first->table.TileCount(), 106);
+        ASSERT_TRUE(GameInProgress::Restore(*gm, *first, &reason)) << why << ": " << reason;
+        const auto second = GameInProgress::Capture(*gm, *moment, &reason);
+        ASSERT_TRUE(second.has_value()) << why << ": " << reason;
+        EXPECT_EQ(WriteGameDocument(*second), WriteGameDocument(*first)) << why;
+        EXPECT_EQ(InvariantChecker::Check(*gm), "") << why;
+        restoredAt.push_back(why);
+        lastOpened = opened;
+    });
+    EXPECT_EQ(restoredAt.size(), 4u) << "moments reached: " << restoredAt.size();
+    EXPECT_EQ(resumed, uninterrupted);
+}
+
+// As after a crash: the saved file of a game stopped mid-way is read in a new process (fresh
+// engine, profile loaded from its file, another seed), the game is resumed and ends as the
+// uninterrupted one, with the stake taken once.
+TEST_F(ResumeScenario, GameResumedAfterARestartEndsAsTheUninterruptedOne) {
+    GameInProgress::SetRecording(true);
+    Enter(11);
+    const std::int64_t goldBefore = 5000;
+    const Ending uninterrupted = PlayToEnd();
+    GameInProgress::Flush();
+    EXPECT_FALSE(fs::exists(GameInProgress::FilePath())) << "a finished game leaves no saved game";
+    TearDown();
+
+    for (const int stopAfterTurns : {1, 14, 33}) {
+        SetUp();
+        GameInProgress::SetRecording(true);
+        Enter(11);
+        for (int turns = 0, frame = 0; turns < stopAfterTurns && frame < 100'000; ++frame) {
+            if (Step() && turnEnded) ++turns;
+            if (!gm->IsRoundInProgress() && !GameOver())
+                gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
+        }
+        ASSERT_FALSE(GameOver()) << "the game ended before " << stopAfterTurns << " turns";
+        GameInProgress::Flush();
+        Restart();
+        GameInProgress::SetRecording(true);
+        GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+        ASSERT_EQ(found.kind, GameInProgress::Found::Kind::Ready) << stopAfterTurns;
+        const std::int64_t bet = found.document.bet;
+        GameInProgress::SetPending(std::move(found.document));
+        Enter(999, /*freshProfileSettings=*/false);
+        // The profile as the device has it (read by the new scene's store): the stake taken once.
+        EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold + bet, goldBefore);
+        const Ending resumed = PlayToEnd();
+        EXPECT_EQ(resumed, uninterrupted) << "stopped after " << stopAfterTurns << " turns";
+        GameInProgress::Flush();
+        EXPECT_FALSE(fs::exists(GameInProgress::FilePath()));
+        TearDown();
+    }
+    SetUp();
+}
+
+// Damaged or foreign documents are refused with a reason; in the data folder they are moved aside
+// as game_in_progress.json.bad-<time>, the profile file stays byte for byte, and the player gets a
+// notice. A document the profile has already counted is simply removed.
+TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchingTheProfile) {
+    const GameDocument good = SomeDocument();
+    const std::string text = WriteGameDocument(good);
+    std::string error;
+    const auto back = ReadGameDocument(text, &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(*back, good);
+
+    using nlohmann::json;
+    auto edited = [&](const std::function<void(json&)>& edit) {
+        json j = json::parse(text);
+        edit(j);
+        return j.dump();
+    };
+    auto firstRackTile = [](json& j) -> json& {
+        for (json& seat : j["round"]["seats"])
+            for (json& row : seat["rack"])
+                for (json& slot : row)
+                    if (!slot.is_null()) return slot;
+        throw std::runtime_error("no rack tile");
+    };
+    struct Case {
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {text.substr(0, text.size() / 2), "not valid JSON"},
+        {"{}", "format: missing"},
+        {edited([](json& j) { j["format"] = "okey101-profile"; }), "format: not a saved game"},
+        {edited([](json& j) { j["version"] = 2; }), "version: not a version"},
+        {edited([&](json& j) { firstRackTile(j) = nullptr; }), "105 tiles instead of 106"},
+        {edited([&](json& j) { j["round"]["stock"].push_back("R5"); }), "107 tiles instead of 106"},
+        {edited([&](json& j) {
+             json& slot = firstRackTile(j);
+             slot = slot == "J" ? "R1" : "J";
+         }),
+         "instead of 2"},
+        {edited([](json& j) { j["round"]["seats"].erase(j["round"]["seats"].begin()); }),
+         "seats: expected four"},
+        {edited([](json& j) { j["round"]["seats"].push_back(j["round"]["seats"][0]); }),
+         "seats: expected four"},
+        {edited([](json& j) { j["game"]["round"] = 9; }), "round: 9 is out of range"},
+        {edited([](json& j) { std::swap(j["pileOrder"][104], j["pileOrder"][105]); }), "pileOrder"},
+        {edited([](json& j) {
+             j["random"]["words"] = {"0", "0", "0", "0"};
+         }),
+         "random: all words zero"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(ReadGameDocument(c.text, &error).has_value()) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << "expected '" << c.reason << "', got: " << error;
+    }
+
+    // In the data folder: each damaged file is moved aside, the profile file is left as it is.
+    UltimateScript::Inst()->Save();
+    const std::string profilePath = dataDir + "/playerInfo.dat";
+    const std::string profileBytes = ReadFile(profilePath);
+    ASSERT_FALSE(profileBytes.empty());
+    for (const Case& c : {cases[0], cases[4], cases[7]}) {
+        std::ofstream(GameInProgress::FilePath(), std::ios::binary) << c.text;
+        const GameInProgress::Found found =
+            GameInProgress::Look(UltimateScript::Inst()->PlayerData().GamePlayed);
+        EXPECT_EQ(found.kind, GameInProgress::Found::Kind::MovedAside) << c.reason;
+        EXPECT_NE(found.reason.find(c.reason), std::string::npos) << found.reason;
+        EXPECT_EQ(found.movedTo.rfind("game_in_progress.json.bad-", 0), 0u) << found.movedTo;
+        EXPECT_TRUE(fs::exists(dataDir + "/" + found.movedTo));
+        EXPECT_FALSE(fs::exists(GameInProgress::FilePath()));
+        EXPECT_TRUE(GameInProgress::TakeNotice().has_value());
+        fs::remove(dataDir + "/" + found.movedTo);
+    }
+    EXPECT_EQ(ReadFile(profilePath), profileBytes);
+
+    // A good file the profile has already counted (its game was settled) goes without a notice.
+    std::ofstream(GameInProgress::FilePath(), std::ios::binary) << text;
+    EXPECT_EQ(GameInProgress::Look(good.gamePlayedAtStart).kind, GameInProgress::Found::Kind::Ready);
+    EXPECT_EQ(GameInProgress::Look(good.gamePlayedAtStart + 1).kind, GameInProgress::Found::Kind::None);
+    EXPECT_FALSE(fs::exists(GameInProgress::FilePath()));
+    EXPECT_FALSE(GameInProgress::TakeNotice().has_value());
+}
+
+}  // namespace
+}  // namespace okey

@@ -1,0 +1,121 @@
+// The game in progress as the table saves it: at the deal and between rounds, with the user's
+// rearranged rack, and gone once the game is quit or over.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/flow/GameInProgress.h"
+#include "unit/flow/FlowFixture.h"
+
+namespace okey::flowtest {
+namespace {
+
+class SavedGameTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        GameInProgress::SetRecording(true);
+    }
+    void TearDown() override {
+        GameInProgress::Flush();
+        GameInProgress::SetRecording(false);
+        FlowTest::TearDown();
+    }
+    // The saved game as the file holds it now.
+    static std::optional<GameDocument> Saved() {
+        GameInProgress::Flush();
+        std::ifstream in(GameInProgress::FilePath(), std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto document = ReadGameDocument(text.str(), &error);
+        EXPECT_TRUE(document.has_value()) << error;
+        return document;
+    }
+    // The seat empties its rack onto its discard pile and finishes the round (every tile keeps a
+    // place, so the table can be saved).
+    void FinishByDiscarding(int seat) {
+        std::vector<Tile*> held;
+        for (const auto& row : Rack(seat).Tiles())
+            for (Tile* t : row)
+                if (t) held.push_back(t);
+        for (Tile* t : held) {
+            Rack(seat).UnregisterTile(t, false);
+            SeatAt(seat).DropPile()->AddTile(t);
+        }
+        C(seat).End(true, RFT::Finished);
+    }
+};
+
+// A tile moved within the user's rack reaches the saved game at once; a rack holding another tile
+// (drawn in the user's turn) does not, since the saved moment would no longer be true.
+TEST_F(SavedGameTest, UserRearrangementReachesTheSavedGameButADrawDoesNot) {
+    LoadAndStart();
+    const auto dealt = Saved();
+    ASSERT_TRUE(dealt.has_value());
+    EXPECT_EQ(dealt->moment, GameMoment::FirstTurnPending);
+    EXPECT_EQ(dealt->currentPlayer, 0);
+
+    // The first tile of the bottom row goes to the first empty slot of the top row.
+    Tile* moved = nullptr;
+    int fromSlot = -1, toSlot = -1;
+    for (int s = 0; s < Rack(0).MaxSlotsInRow() && !moved; ++s)
+        if (Tile* t = Rack(0).TileAt(0, s)) moved = t, fromSlot = s;
+    for (int s = 0; s < Rack(0).MaxSlotsInRow() && toSlot < 0; ++s)
+        if (!Rack(0).TileAt(1, s)) toSlot = s;
+    ASSERT_NE(moved, nullptr);
+    ASSERT_GE(toSlot, 0);
+    Rack(0).UnregisterTile(moved, false);
+    ASSERT_TRUE(Rack(0).RegisterTileAt(moved, 1, toSlot, false));
+    Tick();
+    const auto rearranged = Saved();
+    ASSERT_TRUE(rearranged.has_value());
+    GameDocument expected = *dealt;
+    auto& rack = expected.table.seats[0].rack.rows;
+    rack[1][static_cast<size_t>(toSlot)] = rack[0][static_cast<size_t>(fromSlot)];
+    rack[0][static_cast<size_t>(fromSlot)].reset();
+    EXPECT_EQ(*rearranged, expected);
+
+    Rack(0).RegisterTile(GameManager::Pile()->DrawTile(), false);
+    Tick();
+    EXPECT_EQ(*Saved(), expected);
+}
+
+// The stake reaches the device when the game starts; quitting removes the saved game and gives
+// nothing back.
+TEST_F(SavedGameTest, QuitRemovesTheSavedGameAndKeepsTheStake) {
+    Load();
+    Profile().CurrentGold = 500;
+    Start();
+    EXPECT_TRUE(std::filesystem::exists(dataDir + "/playerInfo.dat")) << "profile saved with the stake";
+    const auto saved = Saved();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->goldAfterStake, 500 - saved->bet);
+    EXPECT_EQ(Profile().CurrentGold, saved->goldAfterStake);
+    GameManager::QuitGameWithoutCompletingGame();
+    GameInProgress::Flush();
+    EXPECT_FALSE(std::filesystem::exists(GameInProgress::FilePath()));
+    EXPECT_EQ(Profile().CurrentGold, saved->goldAfterStake);
+}
+
+// Between rounds the saved game waits for Continue with the settled round in its history; the end
+// of the game (its result saved) removes it.
+TEST_F(SavedGameTest, BetweenRoundsIsSavedAndTheEndOfTheGameRemovesIt) {
+    LoadAndStart();
+    FinishByDiscarding(2);
+    const auto between = Saved();
+    ASSERT_TRUE(between.has_value());
+    EXPECT_EQ(between->moment, GameMoment::BetweenRounds);
+    ASSERT_EQ(between->roundHistory.size(), 1u);
+    EXPECT_EQ(between->roundHistory[0][2], -101);
+    EXPECT_EQ(between->gameScores, GameManager::PlayerGameScores());
+    Press(Board().continueButton);
+    Tick();
+    PlayGame({1, 3});
+    EXPECT_EQ(Profile().GamePlayed, 1);
+    EXPECT_FALSE(Saved().has_value());
+}
+
+}  // namespace
+}  // namespace okey::flowtest
