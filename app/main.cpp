@@ -24,8 +24,8 @@
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputRecording.h"
 #include "engine/platform/Platform.h"
-#include "game/flow/GameInProgress.h"
 #include "engine/platform/WindowState.h"
+#include "game/flow/GameInProgress.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/scenes/PlayRecordingHeader.h"
 #include "game/scenes/SceneRegistry.h"
@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         if (!recordPath.empty() && !replayPath.empty())
             return refuse("--record and --replay exclude each other");
         if (!replayPath.empty()) {
-            for (const char* shaped : {"--seed", "--scene", "--lang", "--time-scale", "--autoplay", "--size"})
+            for (const char* shaped :
+                 {"--seed", "--scene", "--lang", "--time-scale", "--autoplay", "--resume", "--size"})
                 if (cli.count(shaped) > 0)
                     return refuse(std::string("--replay takes ") + shaped + " from the recording");
             std::string error;
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
                 "--lang",       !lang.empty() ? lang : engine::Platform::IsTurkish() ? "tr-TR" : "en-US",
                 "--time-scale", scale.str()};
             if (autoplay) launch.push_back("--autoplay");
+            if (resume) launch.push_back("--resume");
             nlohmann::ordered_json header;
             header["format"] = Header::kFormat;
             header["build"] = okey::VersionText();

@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "game/flow/GameInProgress.h"
+#include "game/profile/GameSettings.h"
 #include "game/profile/ProfileStore.h"
 #include "game/services/HouseAds.h"
 
@@ -36,8 +38,8 @@ bool Known(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& PlayRecordingHeader::LaunchOptions() {
-    static const std::vector<std::string> options{"--seed", "--scene", "--lang", "--time-scale",
-                                                  "--autoplay"};
+    static const std::vector<std::string> options{"--seed",       "--scene",    "--lang",
+                                                  "--time-scale", "--autoplay", "--resume"};
     return options;
 }
 
@@ -71,7 +73,7 @@ bool PlayRecordingHeader::LaunchArgs(const nlohmann::json& header, std::vector<s
             }
         seen.push_back(name);
         args.push_back(name);
-        if (name == "--autoplay") continue;
+        if (name == "--autoplay" || name == "--resume") continue;  // flags: no value
         if (i + 1 >= launch->size()) {
             error = "the launch option " + name + " has no value";
             return false;
@@ -98,7 +100,10 @@ std::string PlayRecordingHeader::MakeTempFolder() {
 }
 
 const std::vector<std::string>& PlayRecordingHeader::FileNames() {
-    static const std::vector<std::string> names{ProfileStore::FileName, HouseConsentProvider::kFileName};
+    // What shapes a play besides the launch options: the profile, the advert answer, the game left
+    // in progress (the menu offers it, --resume enters it) and the computer players' difficulty.
+    static const std::vector<std::string> names{ProfileStore::FileName, HouseConsentProvider::kFileName,
+                                                GameInProgress::FileName, GameSettings::FileName};
     return names;
 }
 

@@ -282,7 +282,8 @@ TEST(PlayRecordingHeaderTest, LaunchOptionsAreTheShapingOnesOnly) {
     };
     const std::vector<Case> cases{
         {"all of them",
-         {"--seed", "42", "--scene", "game", "--lang", "tr-TR", "--time-scale", "2", "--autoplay"},
+         {"--seed", "42", "--scene", "game", "--lang", "tr-TR", "--time-scale", "2", "--autoplay",
+          "--resume"},
          true,
          ""},
         {"none", nlohmann::json::array(), true, ""},
@@ -339,8 +340,13 @@ TEST(PlayRecordingHeaderTest, CopiesGoBackUnderTheirOwnNamesAndNeverOverAFileThe
     std::ofstream(from + "/playerInfo.dat", std::ios::binary) << profile;
     std::ofstream(from + "/consent.json") << R"({"answer":"yes"})";
     std::ofstream(from + "/cloud.json") << R"({"user":"someone"})";  // never copied
+    // The game left in progress and the difficulty shape the play too: they travel with it.
+    std::ofstream(from + "/game_in_progress.json") << R"({"format":"okey101-game-in-progress"})";
+    std::ofstream(from + "/gameSettings.json") << R"({"difficulty":"hard"})";
     const nlohmann::ordered_json files = Header::Capture(from);
-    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.size(), 4u);
+    EXPECT_TRUE(files.contains("game_in_progress.json"));
+    EXPECT_TRUE(files.contains("gameSettings.json"));
     EXPECT_FALSE(files.contains("cloud.json"));
 
     // The consent answer is there already: it stays as it is.
