@@ -142,20 +142,9 @@ bool TilePile::PileResetInOrder(const std::vector<Tile*>& order) {
     std::sort(sortedOrder.begin(), sortedOrder.end());
     std::sort(sortedTiles.begin(), sortedTiles.end());
     if (sortedOrder != sortedTiles) return false;
-    const engine::Vec3 position = transform()->position();
-    const float rotation = transform()->rotation();
-    for (Tile* tile : tiles) {
-        engine::SceneObject* object = tile->gameObject();
-        object->SetActive(false);
-        tile->ResetTile();
-        object->SetParent(tileParent, true);
-        object->transform().SetPosition(position);
-        object->transform().SetRotation(rotation);
-    }
+    CollectTiles();
     tiles = order;
-    index = 0;
-    locked = false;
-    SetVisibility(true);
+    FinishReset();
     UpdateCounter();
     return true;
 }
