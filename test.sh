@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what the tests need (Debian packages), builds everything with address and
 # undefined-behaviour sanitizers (the `asan` preset) and runs every test with CTest, headless.
-# Then, when the fuzz targets exist, runs them for 75 seconds in all.
+# Then, when the fuzz targets exist, runs them for 105 seconds in all.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -23,8 +23,8 @@ status=${PIPESTATUS[0]}
 set -e
 
 if [[ -f tests/fuzz/run.sh ]]; then
-  echo "Fuzzing for 75 seconds"
-  bash tests/fuzz/run.sh 75 || status=1
+  echo "Fuzzing for 105 seconds"
+  bash tests/fuzz/run.sh 105 || status=1
   # The run closes with the test summary.
   grep -E "tests passed|tests failed" "$log" | tail -n 1
 fi
