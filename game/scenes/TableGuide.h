@@ -3,6 +3,8 @@
 // everything built before it. The screen only shows and hides itself: the round goes on beneath
 // it (computer players keep playing) and nothing of the game's state changes. While it is open the
 // table's keys give way to it (Esc closes it, Left / Right turn its pages).
+#include <memory>
+
 #include "engine/core/Math.h"
 #include "game/menu/HowToPlayScreen.h"
 
@@ -15,7 +17,9 @@ namespace okey {
 
 struct TableGuideParts {
     engine::Button* button = nullptr;
-    HowToPlayParts screen;
+    // The guide screen, built when the button is first pressed (until then its fields are null):
+    // a hidden screen of seven pages would otherwise cost every frame of every game.
+    std::shared_ptr<HowToPlayParts> screen = std::make_shared<HowToPlayParts>();
 };
 
 // The button of `size` at `position` from the canvas point `anchor`; the screen on canvas.

@@ -55,20 +55,22 @@ TEST_F(TableGuide, OpeningAndClosingHowToPlayLeavesTheRoundAsItWas) {
     BeginTurn();
     const Snapshot before = Take();
 
+    EXPECT_EQ(guide.screen->controller, nullptr) << "the guide is built when first asked for";
     Click(guide.button);
-    ASSERT_TRUE(guide.screen.controller->IsOpen());
+    ASSERT_NE(guide.screen->controller, nullptr);
+    ASSERT_TRUE(guide.screen->controller->IsOpen());
     // The table's shortcuts and the pointer do not reach the round while the guide is open.
     KeyFrame(engine::Key::Char, U's');
     KeyFrame(engine::Key::Char, U'd');
     KeyFrame(engine::Key::Char, U'z');
     KeyFrame(engine::Key::Right);
-    Click(guide.screen.controller->sectionButtons[5]);
-    Click(guide.screen.controller->next);
-    EXPECT_EQ(guide.screen.controller->page(), 6);
+    Click(guide.screen->controller->sectionButtons[5]);
+    Click(guide.screen->controller->next);
+    EXPECT_EQ(guide.screen->controller->page(), 6);
     Drag(PreviousPileAt(), Slot(0, 15));  // the dimmed layer takes the press
     Frames(120);
     KeyFrame(engine::Key::Escape);
-    EXPECT_FALSE(guide.screen.controller->IsOpen());
+    EXPECT_FALSE(guide.screen->controller->IsOpen());
     Settle();
     EXPECT_TRUE(Take() == before) << "the round changed under the guide";
 
