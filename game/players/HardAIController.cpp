@@ -238,10 +238,25 @@ void HardAIController::DrawTile() {
     DrawFromStock();
 }
 
+bool HardAIController::ArrangeBestSerial() {
+    const hard::View view = BuildView();
+    const int threshold = GameManager::MinValueToOpenSerial();
+    const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
+    if (plan.value < threshold) return false;
+    std::vector<std::vector<Tile*>> sets;
+    sets.reserve(plan.sets.size());
+    for (const std::vector<int>& set : plan.sets) {
+        std::vector<Tile*> tiles;
+        for (const int index : set) tiles.push_back(viewTiles[static_cast<size_t>(index)]);
+        sets.push_back(std::move(tiles));
+    }
+    SetManager::LayOutSets(board->SetManagerKey(), sets);
+    return board->Score() >= threshold;
+}
+
 bool HardAIController::CanOpenNow() {
     const int key = board->SetManagerKey();
-    SetManager::SortBoard(key, SetManager::SortType::Serial);
-    if (board->Score() >= GameManager::MinValueToOpenSerial()) return true;
+    if (ArrangeBestSerial()) return true;
     SetManager::SortBoard(key, SetManager::SortType::Double);
     return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
 }
@@ -261,7 +276,11 @@ bool HardAIController::TryToOpen() {
             bool openSerial = false;
             // Having kept the supplier's discard it must open now, so it always asks.
             const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
-            if (mustOpen || estimate.value * 100 >= threshold * 85) {
+            // The planner's own search first; the game's arrangement only when the search found
+            // enough and the rack, laid out as found, still reads short of the threshold.
+            if (ArrangeBestSerial()) {
+                openSerial = true;
+            } else if (mustOpen || estimate.value * 100 >= threshold * 85) {
                 SetManager::SortBoard(key, SetManager::SortType::Serial);
                 openSerial = board->Score() >= threshold;
             }

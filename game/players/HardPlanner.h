@@ -63,10 +63,22 @@ struct SerialSummary {
     int value = 0;
     std::vector<bool> inSet;  // per rack index
 };
-// The rack's runs and groups: the game's sorter arranges the real tiles, then each okey is given
-// the best place it adds to (a partial run or group completed, a set extended). Okeys count as
-// kept. Close to, but not always equal to, the value the rack opens with.
+// The rack's runs and groups as BestSerialSets finds them; okeys count as kept.
 SerialSummary ArrangeSerial(const std::vector<RackTile>& rack);
+// The rack's best runs and groups by an exhaustive search over its faces (okeys wild, counted as
+// the face they stand for): the sets with the highest total value, and among those the most tiles.
+// Each set lists rack indices in lying order (a run rising, its okeys where they stand; a group's
+// okeys last). The search stops after `nodeLimit` steps with the best found so far (`complete` then
+// false); a full rack is normally searched to the end well within the limit.
+struct SerialPlan {
+    int value = 0;
+    int tiles = 0;
+    std::vector<std::vector<int>> sets;
+    bool complete = true;
+};
+constexpr long kSearchNodeLimit = 60000;
+SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit = kSearchNodeLimit);
+
 // Pairs the rack can show: identical pairs, then okeys with single tiles, then okeys together.
 int PairCount(const std::vector<RackTile>& rack);
 

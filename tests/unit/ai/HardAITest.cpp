@@ -96,9 +96,11 @@ class HardTable : public AITable {
         StartScene();
     }
 
-    PlayerControllerBase& Player(int seat) { return *SeatAt(seat).OwningPlayer(); }
+    PlayerControllerBase& Player(int seat) {
+        return *dynamic_cast<PlayerControllerBase*>(SeatAt(seat).OwningPlayer());
+    }
     void SetState(int seat, RS s) {
-        PlayerControllerBase* p = SeatAt(seat).OwningPlayer();
+        SeatController* p = SeatAt(seat).OwningPlayer();
         if (auto* a = dynamic_cast<TestAI*>(p)) a->SetRoundState(s);
         if (auto* h = dynamic_cast<TestHard*>(p)) h->SetRoundState(s);
         if (auto* x = dynamic_cast<PeekingAI*>(p)) x->SetRoundState(s);
