@@ -238,11 +238,10 @@ void HardAIController::DrawTile() {
     DrawFromStock();
 }
 
-bool HardAIController::ArrangeBestSerial() {
+bool HardAIController::ArrangeBestSerial(int threshold) {
     const hard::View view = BuildView();
-    const int threshold = GameManager::MinValueToOpenSerial();
     const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
-    if (plan.value < threshold) return false;
+    if (plan.value < threshold || plan.sets.empty()) return false;
     std::vector<std::vector<Tile*>> sets;
     sets.reserve(plan.sets.size());
     for (const std::vector<int>& set : plan.sets) {
@@ -256,7 +255,7 @@ bool HardAIController::ArrangeBestSerial() {
 
 bool HardAIController::CanOpenNow() {
     const int key = board->SetManagerKey();
-    if (ArrangeBestSerial()) return true;
+    if (ArrangeBestSerial(GameManager::MinValueToOpenSerial())) return true;
     SetManager::SortBoard(key, SetManager::SortType::Double);
     return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
 }
@@ -278,9 +277,9 @@ bool HardAIController::TryToOpen() {
             const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
             // The planner's own search first; the game's arrangement only when the search found
             // enough and the rack, laid out as found, still reads short of the threshold.
-            if (ArrangeBestSerial()) {
+            if (ArrangeBestSerial(threshold)) {
                 openSerial = true;
-            } else if (mustOpen || estimate.value * 100 >= threshold * 85) {
+            } else if (estimate.value >= threshold) {
                 SetManager::SortBoard(key, SetManager::SortType::Serial);
                 openSerial = board->Score() >= threshold;
             }
@@ -301,8 +300,8 @@ bool HardAIController::TryToOpen() {
             break;
         }
         case ERoundState::OpenBySerials:
-            SetManager::SortBoard(key, SetManager::SortType::Serial);
-            SetManager::OpenSerial(key);
+            // Every run and group the rack still holds goes to the table.
+            if (ArrangeBestSerial(1)) SetManager::OpenSerial(key);
             // Pairs join a serial opening only once somebody has opened by pairs.
             if (table && table->DoubleHasBeenOpened()) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
