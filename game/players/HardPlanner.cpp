@@ -81,13 +81,17 @@ float SerialPotential(const View& view, const std::array<int, kFaces>& counts, c
 
 }  // namespace
 
-SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
-    const SerialPlan plan = BestSerialSets(rack);
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack, int floor, long nodeLimit) {
+    const SerialPlan plan = BestSerialSets(rack, nodeLimit, floor);
     SerialSummary summary;
     summary.value = plan.value;
     summary.inSet.assign(rack.size(), false);
-    for (const std::vector<int>& set : plan.sets)
-        for (const int index : set) summary.inSet[static_cast<size_t>(index)] = true;
+    summary.setValue.assign(rack.size(), 0);
+    for (size_t s = 0; s < plan.sets.size(); ++s)
+        for (const int index : plan.sets[s]) {
+            summary.inSet[static_cast<size_t>(index)] = true;
+            summary.setValue[static_cast<size_t>(index)] = plan.values[s];
+        }
     // Okeys count as kept, placed or not.
     for (size_t i = 0; i < rack.size(); ++i)
         if (rack[i].okey) summary.inSet[i] = true;
@@ -126,10 +130,17 @@ Plan ChoosePlan(const View& view, const SerialSummary& serial) {
 namespace {
 
 // What the rack's runs and groups lose without the tile at index.
+constexpr long kLossNodeLimit = 3000;
 int LossWithout(const View& view, const SerialSummary& serial, int index) {
     std::vector<RackTile> without = view.rack;
     without.erase(without.begin() + index);
-    return serial.value - ArrangeSerial(without).value;
+    // The other sets stay whole without it: the search need only look for more than they hold.
+    const int floor = index < static_cast<int>(serial.setValue.size())
+                          ? serial.value - serial.setValue[static_cast<size_t>(index)]
+                          : 0;
+    // One such search per set tile: each gets a short step limit (an unfinished search keeps the
+    // best it found, so a tile may look a little more needed than it is).
+    return serial.value - ArrangeSerial(without, floor, kLossNodeLimit).value;
 }
 
 }  // namespace
@@ -182,7 +193,8 @@ bool WantDiscard(const View& view, const RackTile& offered) {
         // Before opening a kept discard must open this turn.
         return opened || PairCount(with) >= view.pairThreshold;
     }
-    const SerialSummary after = ArrangeSerial(with);
+    // A tile more never lowers the best value: the search starts from the rack's own.
+    const SerialSummary after = ArrangeSerial(with, now.value);
     if (!after.inSet.back() || after.value <= now.value) return false;
     // Before opening only a discard that (by this estimate) brings the rack to the threshold.
     return opened || after.value * 100 >= view.serialThreshold * 90;

@@ -31,8 +31,12 @@ struct FaceSet {
 
 class Search {
   public:
-    Search(const std::array<std::int8_t, kFaces>& counts, int okeys, long nodeLimit)
+    Search(const std::array<std::int8_t, kFaces>& counts, int okeys, long nodeLimit, int floor)
         : count(counts), okeysLeft(okeys), limit(nodeLimit) {
+        if (floor > 0) {
+            bestValue = floor;
+            bestKey = floor * kValueWeight - 1;
+        }
         for (int f = 0; f < kFaces; ++f) {
             remainingValue += count[static_cast<size_t>(f)] * FaceNumber(f);
             remainingTiles += count[static_cast<size_t>(f)];
@@ -197,7 +201,7 @@ class Search {
 
 }  // namespace
 
-SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit) {
+SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit, int floor) {
     std::array<std::int8_t, kFaces> counts{};
     std::array<std::vector<int>, kFaces> byFace;
     std::vector<int> okeys;
@@ -210,7 +214,7 @@ SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit) {
             byFace[static_cast<size_t>(t.face)].push_back(static_cast<int>(i));
         }
     }
-    Search search(counts, static_cast<int>(okeys.size()), nodeLimit);
+    Search search(counts, static_cast<int>(okeys.size()), nodeLimit, floor);
     search.Run();
 
     SerialPlan plan;
@@ -227,6 +231,7 @@ SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit) {
         }
         plan.tiles += set.size;
         plan.sets.push_back(std::move(indices));
+        plan.values.push_back(set.value);
     }
     return plan;
 }

@@ -105,6 +105,15 @@ TEST(HardSearch, FullRacksAreValidAndNeverBelowTheSorter) {
         for (const auto& set : plan.sets) tiles += static_cast<int>(set.size());
         EXPECT_EQ(tiles, plan.tiles) << "deal " << deal;
 
+        // A floor the rack is known to reach leaves the value as it is.
+        if (!plan.sets.empty()) {
+            ASSERT_EQ(plan.values.size(), plan.sets.size());
+            const int others = plan.value - plan.values.front();
+            EXPECT_EQ(BestSerialSets(rack, kSearchNodeLimit, others).value, plan.value) << "deal " << deal;
+            EXPECT_EQ(BestSerialSets(rack, kSearchNodeLimit, plan.value).value, plan.value)
+                << "deal " << deal;
+        }
+
         std::vector<Sorter::TileData> records;
         for (size_t i = 0; i < rack.size(); ++i)
             records.emplace_back(nullptr, FaceNumber(rack[i].face), FaceColor(rack[i].face), rack[i].okey,
