@@ -107,4 +107,26 @@ void BM_HardTakeDiscard(benchmark::State& state) {
 }
 BENCHMARK(BM_HardTakeDiscard)->Unit(benchmark::kMillisecond);
 
+// The search for the rack's best runs and groups on its own (the opening and every estimate above
+// use it); `complete` counts the searches that ended before their step limit.
+void BM_HardBestSets(benchmark::State& state) {
+    const std::vector<Position> positions = Positions(400);
+    int complete = 0;
+    int searches = 0;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (const Position& p : positions) {
+            const double start = ThreadMicros();
+            const SerialPlan plan = BestSerialSets(p.view.rack);
+            micros.push_back(ThreadMicros() - start);
+            benchmark::DoNotOptimize(plan.value);
+            complete += plan.complete ? 1 : 0;
+            ++searches;
+        }
+    }
+    Report(state, micros);
+    state.counters["complete_share"] = static_cast<double>(complete) / static_cast<double>(searches);
+}
+BENCHMARK(BM_HardBestSets)->Unit(benchmark::kMillisecond);
+
 }  // namespace

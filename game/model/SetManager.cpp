@@ -150,7 +150,6 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
     if (!info || !info->tiles || !info->board) return;
     Board& board = *info->board;
     SlotRows& rows = *info->tiles;
-    const int maxSlots = board.MaxSlotsInRow();
 
     // 1. The sorter's records, in rack order.
     std::vector<Tile*> held;
@@ -193,6 +192,20 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
     for (size_t i = 0; i < held.size(); ++i)
         if (!used[i]) remains.push_back(held[i]);
 
+    LayOut(*info, sets, remains);
+    UpdateSetsInternal(key);
+}
+
+void SetManager::LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& sets,
+                        const std::vector<Tile*>& remains) {
+    Board& board = *info.board;
+    SlotRows& rows = *info.tiles;
+    const int maxSlots = board.MaxSlotsInRow();
+    const size_t heldCount = remains.size() + [&] {
+        size_t n = 0;
+        for (const auto& set : sets) n += set.size();
+        return n;
+    }();
     // 3-4. Lay out: sets from the top row's left end with one empty slot after each, leftovers at
     // the right end of the bottom row.
     SlotRows grid(2, std::vector<Tile*>(static_cast<size_t>(maxSlots), nullptr));
@@ -231,7 +244,7 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
         // in arrangement order instead, keeping one empty slot after a set while there is room to
         // spare, so every tile stays on the rack.
         for (auto& g : grid) std::fill(g.begin(), g.end(), nullptr);
-        const int total = static_cast<int>(held.size());
+        const int total = static_cast<int>(heldCount);
         int spare = 2 * maxSlots - total;
         int pos = 0;  // 0 .. 2*maxSlots-1: top row first, then the bottom row
         auto put = [&](Tile* t) {
@@ -258,8 +271,38 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
                 if (Tile* t = rows[static_cast<size_t>(gr)][static_cast<size_t>(gs)])
                     t->PositionCorrection(board.GetSlotWorldPosition2DFromIndex(gr, gs));
     }
+}
 
-    // 6.
+void SetManager::LayOutSets(int key, const std::vector<std::vector<Tile*>>& sets) {
+    if (instance) instance->LayOutSetsInternal(key, sets);
+}
+
+void SetManager::LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets) {
+    BoardInfo* info = Info(key);
+    if (!info || !info->tiles || !info->board) return;
+    // Only tiles on this rack, each once; every other tile of the rack is left over.
+    std::vector<Tile*> held;
+    for (auto& row : *info->tiles)
+        for (Tile* t : row)
+            if (t) held.push_back(t);
+    std::vector<char> used(held.size(), 0);
+    auto claim = [&](Tile* t) {
+        const auto it = std::find(held.begin(), held.end(), t);
+        if (it == held.end() || used[static_cast<size_t>(it - held.begin())]) return false;
+        used[static_cast<size_t>(it - held.begin())] = 1;
+        return true;
+    };
+    std::vector<std::vector<Tile*>> placed;
+    for (const auto& s : sets) {
+        std::vector<Tile*> set;
+        for (Tile* t : s)
+            if (claim(t)) set.push_back(t);
+        if (!set.empty()) placed.push_back(std::move(set));
+    }
+    std::vector<Tile*> remains;
+    for (size_t i = 0; i < held.size(); ++i)
+        if (!used[i]) remains.push_back(held[i]);
+    LayOut(*info, placed, remains);
     UpdateSetsInternal(key);
 }
 

@@ -46,6 +46,11 @@ class SetManager : public engine::Component {
     static void UpdateSets(int key);
     // Arranges the rack (sorter) and re-detects its sets.
     static void SortBoard(int key, SortType sortType);
+    // Lays the rack out with the given sets (tiles of this rack, each set in lying order) from the
+    // top row's left end, one empty slot after each, and every other tile at the right end of the
+    // bottom row (the compact layout when that has no room), then re-detects its sets. Tiles not
+    // on the rack, or named twice, are ignored.
+    static void LayOutSets(int key, const std::vector<std::vector<Tile*>>& sets);
     // Puts the rack's runs and groups on the table.
     static void OpenSerial(int key);
     // Puts the rack's pairs on the table.
@@ -61,6 +66,7 @@ class SetManager : public engine::Component {
     int RegisterBoardInternal(Board* board, SlotRows& tiles);
     void UpdateSetsInternal(int key);
     void SortBoardInternal(int key, SortType sortType);
+    void LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets);
     void OpenSetslInternal(int key, SortType type);
     int NumberOfDoubleSetsInternal(int key) const;
     void SetManagerResetInternal();
@@ -78,6 +84,10 @@ class SetManager : public engine::Component {
   private:
     BoardInfo* Info(int key);
     void DestroySet(BoardInfo& info, TileSet* set);
+    // Writes sets and leftovers into the rack's slots (the arrangement's layout) and moves the
+    // user's tiles to their slots; does not re-detect sets.
+    void LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& sets,
+                const std::vector<Tile*>& remains);
 
     static inline SetManager* instance = nullptr;
     std::vector<BoardInfo> boards;

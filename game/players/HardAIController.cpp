@@ -238,10 +238,24 @@ void HardAIController::DrawTile() {
     DrawFromStock();
 }
 
+bool HardAIController::ArrangeBestSerial(int threshold) {
+    const hard::View view = BuildView();
+    const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
+    if (plan.value < threshold || plan.sets.empty()) return false;
+    std::vector<std::vector<Tile*>> sets;
+    sets.reserve(plan.sets.size());
+    for (const std::vector<int>& set : plan.sets) {
+        std::vector<Tile*> tiles;
+        for (const int index : set) tiles.push_back(viewTiles[static_cast<size_t>(index)]);
+        sets.push_back(std::move(tiles));
+    }
+    SetManager::LayOutSets(board->SetManagerKey(), sets);
+    return board->Score() >= threshold;
+}
+
 bool HardAIController::CanOpenNow() {
     const int key = board->SetManagerKey();
-    SetManager::SortBoard(key, SetManager::SortType::Serial);
-    if (board->Score() >= GameManager::MinValueToOpenSerial()) return true;
+    if (ArrangeBestSerial(GameManager::MinValueToOpenSerial())) return true;
     SetManager::SortBoard(key, SetManager::SortType::Double);
     return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
 }
@@ -261,7 +275,11 @@ bool HardAIController::TryToOpen() {
             bool openSerial = false;
             // Having kept the supplier's discard it must open now, so it always asks.
             const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
-            if (mustOpen || estimate.value * 100 >= threshold * 85) {
+            // The planner's own search first; the game's arrangement only when the search found
+            // enough and the rack, laid out as found, still reads short of the threshold.
+            if (ArrangeBestSerial(threshold)) {
+                openSerial = true;
+            } else if (estimate.value >= threshold) {
                 SetManager::SortBoard(key, SetManager::SortType::Serial);
                 openSerial = board->Score() >= threshold;
             }
@@ -282,8 +300,8 @@ bool HardAIController::TryToOpen() {
             break;
         }
         case ERoundState::OpenBySerials:
-            SetManager::SortBoard(key, SetManager::SortType::Serial);
-            SetManager::OpenSerial(key);
+            // Every run and group the rack still holds goes to the table.
+            if (ArrangeBestSerial(1)) SetManager::OpenSerial(key);
             // Pairs join a serial opening only once somebody has opened by pairs.
             if (table && table->DoubleHasBeenOpened()) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);

@@ -56,6 +56,9 @@ class HardAIController : public AIController {
     int OkeysOnRack() const;
     // Whether the rack as it is now reaches a threshold (runs and groups, or pairs).
     bool CanOpenNow();
+    // Lays the rack out as the planner's best runs and groups when they are worth at least
+    // threshold; true when the game's own reading of the rack then reaches it too.
+    bool ArrangeBestSerial(int threshold);
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "game/sorter/Sorter.h"
-
 namespace okey::hard {
 
 namespace {
@@ -83,112 +81,20 @@ float SerialPotential(const View& view, const std::array<int, kFaces>& counts, c
 
 }  // namespace
 
-namespace {
-
-// What the rack's okeys add to an arrangement made without them: each okey, best first, completes
-// a partial run or group among the leftovers or extends a set by one tile. (The game's sorter tries
-// every face for every okey, which costs milliseconds on a full rack; this is the planner's quick
-// reading of the same idea, used only to compare choices.)
-int OkeyBonus(const std::vector<RackTile>& rack, SerialSummary& summary, const Sorter::SortResult& result,
-              int okeys) {
-    if (okeys == 0) return 0;
-    std::vector<int> left;
-    for (size_t i = 0; i < rack.size(); ++i)
-        if (!rack[i].okey && !summary.inSet[i]) left.push_back(static_cast<int>(i));
-    std::vector<int> extensions;
-    for (const auto& set : result.sets) {
-        if (set.size() < 3) continue;
-        const bool run = set.front()->Color == set.back()->Color && set.front()->Number != set.back()->Number;
-        if (run) {
-            int lo = rules::kHighestNumber, hi = 1;
-            for (const Sorter::TileData* d : set) {
-                lo = std::min(lo, d->Number);
-                hi = std::max(hi, d->Number);
-            }
-            if (hi < rules::kHighestNumber)
-                extensions.push_back(hi + 1);
-            else if (lo > 1)
-                extensions.push_back(lo - 1);
-        } else if (set.size() < 4) {
-            extensions.push_back(set.front()->Number);
-        }
-    }
-    int bonus = 0;
-    for (int k = 0; k < okeys; ++k) {
-        int best = 0;
-        int bestA = -1, bestB = -1, bestExt = -1;
-        for (size_t x = 0; x < left.size(); ++x) {
-            for (size_t y = x + 1; y < left.size(); ++y) {
-                const RackTile& a = rack[static_cast<size_t>(left[x])];
-                const RackTile& b = rack[static_cast<size_t>(left[y])];
-                const int na = FaceNumber(a.face), nb = FaceNumber(b.face);
-                int value = 0;
-                if (FaceColor(a.face) == FaceColor(b.face)) {
-                    const int lo = std::min(na, nb), hi = std::max(na, nb);
-                    if (hi - lo == 1) value = lo + hi + (hi < rules::kHighestNumber ? hi + 1 : lo - 1);
-                    if (hi - lo == 2) value = 3 * (lo + 1);
-                } else if (na == nb) {
-                    value = 3 * na;
-                }
-                if (value > best) {
-                    best = value;
-                    bestA = static_cast<int>(x);
-                    bestB = static_cast<int>(y);
-                    bestExt = -1;
-                }
-            }
-        }
-        for (size_t e = 0; e < extensions.size(); ++e) {
-            if (extensions[e] > best) {
-                best = extensions[e];
-                bestExt = static_cast<int>(e);
-                bestA = bestB = -1;
-            }
-        }
-        if (best == 0) break;
-        bonus += best;
-        if (bestExt >= 0) {
-            extensions.erase(extensions.begin() + bestExt);
-        } else {
-            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestA)])] = true;
-            summary.inSet[static_cast<size_t>(left[static_cast<size_t>(bestB)])] = true;
-            left.erase(left.begin() + bestB);
-            left.erase(left.begin() + bestA);
-        }
-    }
-    return bonus;
-}
-
-}  // namespace
-
-SerialSummary ArrangeSerial(const std::vector<RackTile>& rack) {
-    std::vector<Sorter::TileData> records;
-    records.reserve(rack.size());
-    int okeys = 0;
-    for (size_t i = 0; i < rack.size(); ++i) {
-        const RackTile& t = rack[i];
-        if (t.okey) {
-            ++okeys;
-            continue;
-        }
-        records.emplace_back(nullptr, FaceNumber(t.face), FaceColor(t.face), false, static_cast<int>(i));
-    }
-    Sorter::TileList input;
-    input.reserve(records.size());
-    for (auto& r : records) input.push_back(&r);
-    const Sorter::SortResult result = Sorter::sortSerial(input);
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack, int floor, long nodeLimit) {
+    const SerialPlan plan = BestSerialSets(rack, nodeLimit, floor);
     SerialSummary summary;
+    summary.value = plan.value;
     summary.inSet.assign(rack.size(), false);
+    summary.setValue.assign(rack.size(), 0);
+    for (size_t s = 0; s < plan.sets.size(); ++s)
+        for (const int index : plan.sets[s]) {
+            summary.inSet[static_cast<size_t>(index)] = true;
+            summary.setValue[static_cast<size_t>(index)] = plan.values[s];
+        }
+    // Okeys count as kept, placed or not.
     for (size_t i = 0; i < rack.size(); ++i)
         if (rack[i].okey) summary.inSet[i] = true;
-    for (const auto& set : result.sets) {
-        for (const Sorter::TileData* d : set) {
-            if (!d || d->tag < 0 || d->tag >= static_cast<int>(rack.size())) continue;
-            summary.inSet[static_cast<size_t>(d->tag)] = true;
-            summary.value += d->Number;
-        }
-    }
-    summary.value += OkeyBonus(rack, summary, result, okeys);
     return summary;
 }
 
@@ -224,10 +130,17 @@ Plan ChoosePlan(const View& view, const SerialSummary& serial) {
 namespace {
 
 // What the rack's runs and groups lose without the tile at index.
+constexpr long kLossNodeLimit = 3000;
 int LossWithout(const View& view, const SerialSummary& serial, int index) {
     std::vector<RackTile> without = view.rack;
     without.erase(without.begin() + index);
-    return serial.value - ArrangeSerial(without).value;
+    // The other sets stay whole without it: the search need only look for more than they hold.
+    const int floor = index < static_cast<int>(serial.setValue.size())
+                          ? serial.value - serial.setValue[static_cast<size_t>(index)]
+                          : 0;
+    // One such search per set tile: each gets a short step limit (an unfinished search keeps the
+    // best it found, so a tile may look a little more needed than it is).
+    return serial.value - ArrangeSerial(without, floor, kLossNodeLimit).value;
 }
 
 }  // namespace
@@ -280,7 +193,8 @@ bool WantDiscard(const View& view, const RackTile& offered) {
         // Before opening a kept discard must open this turn.
         return opened || PairCount(with) >= view.pairThreshold;
     }
-    const SerialSummary after = ArrangeSerial(with);
+    // A tile more never lowers the best value: the search starts from the rack's own.
+    const SerialSummary after = ArrangeSerial(with, now.value);
     if (!after.inSet.back() || after.value <= now.value) return false;
     // Before opening only a discard that (by this estimate) brings the rack to the threshold.
     return opened || after.value * 100 >= view.serialThreshold * 90;

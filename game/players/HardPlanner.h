@@ -59,14 +59,34 @@ constexpr int kLateStock = 10;
 
 // What an arrangement into runs and groups collects: their value (as the opening counts it) and
 // which rack tiles are left over.
+// Steps the search for the best runs and groups may take (see BestSerialSets).
+constexpr long kSearchNodeLimit = 60000;
+
 struct SerialSummary {
     int value = 0;
-    std::vector<bool> inSet;  // per rack index
+    std::vector<bool> inSet;    // per rack index
+    std::vector<int> setValue;  // per rack index: the value of the set it lies in (0 if none)
 };
-// The rack's runs and groups: the game's sorter arranges the real tiles, then each okey is given
-// the best place it adds to (a partial run or group completed, a set extended). Okeys count as
-// kept. Close to, but not always equal to, the value the rack opens with.
-SerialSummary ArrangeSerial(const std::vector<RackTile>& rack);
+// The rack's runs and groups as BestSerialSets finds them; okeys count as kept.
+SerialSummary ArrangeSerial(const std::vector<RackTile>& rack, int floor = 0,
+                            long nodeLimit = kSearchNodeLimit);
+// The rack's best runs and groups by an exhaustive search over its faces (okeys wild, counted as
+// the face they stand for): the sets with the highest total value, and among those the most tiles.
+// Each set lists rack indices in lying order (a run rising, its okeys where they stand; a group's
+// okeys last). The search stops after `nodeLimit` steps with the best found so far (`complete` then
+// false); a full rack is normally searched to the end well within the limit. With a floor the
+// search looks only for arrangements worth at least that much (a value the caller knows is
+// reachable): the value is then exact, and the sets are listed only when one was found.
+struct SerialPlan {
+    int value = 0;
+    int tiles = 0;
+    std::vector<std::vector<int>> sets;
+    std::vector<int> values;  // per set
+    bool complete = true;
+};
+SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit = kSearchNodeLimit,
+                          int floor = 0);
+
 // Pairs the rack can show: identical pairs, then okeys with single tiles, then okeys together.
 int PairCount(const std::vector<RackTile>& rack);
 
