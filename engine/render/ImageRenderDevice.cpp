@@ -75,11 +75,8 @@ void ImageRenderDevice::FillRect(Rect r, Color c) {
     ++drawCalls_;
 }
 
-void ImageRenderDevice::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
-    const float half = std::fabs(thickness) * 0.5f;
-    if (half <= 0 || c.a <= 0) return;
-    float minX = std::min(a.x, b.x) - half - 1, maxX = std::max(a.x, b.x) + half + 1;
-    float minY = std::min(a.y, b.y) - half - 1, maxY = std::max(a.y, b.y) + half + 1;
+ImageRenderDevice::PixelBox ImageRenderDevice::CoveredPixels(float minX, float minY, float maxX,
+                                                             float maxY) const {
     if (clip_) {
         minX = std::max(minX, clip_->x);
         minY = std::max(minY, clip_->y);
@@ -90,6 +87,15 @@ void ImageRenderDevice::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
               py0 = std::max(0, static_cast<int>(std::floor(minY)));
     const int px1 = std::min(width(), static_cast<int>(std::ceil(maxX)));
     const int py1 = std::min(height(), static_cast<int>(std::ceil(maxY)));
+    return {px0, py0, px1, py1};
+}
+
+void ImageRenderDevice::DrawLine(Vec2 a, Vec2 b, float thickness, Color c) {
+    const float half = std::fabs(thickness) * 0.5f;
+    if (half <= 0 || c.a <= 0) return;
+    const auto [px0, py0, px1, py1] =
+        CoveredPixels(std::min(a.x, b.x) - half - 1, std::min(a.y, b.y) - half - 1,
+                      std::max(a.x, b.x) + half + 1, std::max(a.y, b.y) + half + 1);
     const Vec2 d = b - a;
     const float len2 = d.x * d.x + d.y * d.y;
     ++drawCalls_;
@@ -132,17 +138,8 @@ void ImageRenderDevice::DrawImage(const Image& image, Rect src, Vec2 center, Vec
     // Screen y points down, so a counter-clockwise turn maps a local offset (u, v) to (u c + v s, -u s + v
     // c).
     const float ex = std::fabs(hw * c) + std::fabs(hh * s), ey = std::fabs(hw * s) + std::fabs(hh * c);
-    float minX = center.x - ex, maxX = center.x + ex, minY = center.y - ey, maxY = center.y + ey;
-    if (clip_) {
-        minX = std::max(minX, clip_->x);
-        minY = std::max(minY, clip_->y);
-        maxX = std::min(maxX, clip_->x + clip_->width);
-        maxY = std::min(maxY, clip_->y + clip_->height);
-    }
-    const int px0 = std::max(0, static_cast<int>(std::floor(minX))),
-              py0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int px1 = std::min(width(), static_cast<int>(std::ceil(maxX)));
-    const int py1 = std::min(height(), static_cast<int>(std::ceil(maxY)));
+    const auto [px0, py0, px1, py1] =
+        CoveredPixels(center.x - ex, center.y - ey, center.x + ex, center.y + ey);
     const float scaleU = (sx1 - sx0) / (2 * hw), scaleV = (sy1 - sy0) / (2 * hh);
     for (int y = py0; y < py1; ++y) {
         for (int x = px0; x < px1; ++x) {

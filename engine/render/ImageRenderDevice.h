@@ -30,6 +30,11 @@ class ImageRenderDevice final : public RenderDevice {
     void ResetStats() { drawCalls_ = 0; }
 
   private:
+    // The pixels [x0, x1) x [y0, y1) covering a box, cut to the clip and the target.
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    PixelBox CoveredPixels(float minX, float minY, float maxX, float maxY) const;
     void BlendPixel(int x, int y, float r, float g, float b, float a);
     Image target_;
     std::optional<Rect> clip_;

@@ -55,15 +55,7 @@ GameSettings GameSettings::LoadCurrent() {
 bool GameSettings::Save(const std::string& dataFolder) const {
     const nlohmann::ordered_json doc{{"difficulty", DifficultyName(difficulty)}};
     const std::string text = doc.dump(2) + "\n";
-    try {
-        ProfileStore::WriteAtomically(
-            dataFolder + "/" + FileName,
-            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Warn("the game settings could not be saved: {}", e.what());
-        return false;
-    }
+    return ProfileStore::SaveTextFile(dataFolder + "/" + FileName, text, "game settings");
 }
 
 bool GameSettings::SaveCurrent() const {

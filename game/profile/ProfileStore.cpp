@@ -146,7 +146,8 @@ std::optional<PlayerSaveData> ProfileStore::PeekStored() const {
     std::error_code ec;
     if (!fs::is_regular_file(ProfilePath(), ec)) return std::nullopt;
     try {
-        PlayerSaveData profile = DataConverter::ByteArrayToObject<PlayerSaveData>(ReadWholeFile(ProfilePath()));
+        PlayerSaveData profile =
+            DataConverter::ByteArrayToObject<PlayerSaveData>(ReadWholeFile(ProfilePath()));
         HandleExistingUsers(profile);
         profile.ClampToSaneRanges();
         return profile;
@@ -278,6 +279,16 @@ void ProfileStore::Save(const PlayerSaveData& profile) {
         if (reason != lastSaveFailure_) Notify(ProfileNoticeKey::SaveFailed, e.what());
         lastSaveFailure_ = reason;
         throw;
+    }
+}
+
+bool ProfileStore::SaveTextFile(const std::string& path, const std::string& text, const char* what) {
+    try {
+        WriteAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Warn("the {} could not be saved: {}", what, e.what());
+        return false;
     }
 }
 

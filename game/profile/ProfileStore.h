@@ -87,6 +87,9 @@ class ProfileStore {
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const BeforeRenameHook& beforeRename = {});
+    // A small settings file written the same way; false, with a log line naming `what`, when the
+    // write fails (the old file stays).
+    static bool SaveTextFile(const std::string& path, const std::string& text, const char* what);
 
     // Called after the temporary file is written and flushed, before the rename; returning false
     // stops the save there, as if the process had been killed. For tests.

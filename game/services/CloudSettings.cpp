@@ -71,15 +71,7 @@ bool CloudSettings::Save(const std::string& dataFolder) const {
     if (lastBackupUnix) doc["lastBackup"] = *lastBackupUnix;
     if (reminderLevel) doc["reminderLevel"] = *reminderLevel;
     const std::string text = doc.dump(2) + "\n";
-    try {
-        ProfileStore::WriteAtomically(
-            dataFolder + "/" + FileName,
-            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Warn("the cloud settings could not be saved: {}", e.what());
-        return false;
-    }
+    return ProfileStore::SaveTextFile(dataFolder + "/" + FileName, text, "cloud settings");
 }
 
 }  // namespace okey
