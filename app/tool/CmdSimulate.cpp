@@ -1,4 +1,5 @@
 // okey101-tool simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D]
+//                       [--rotate] [--no-help]
 // Plays G games of R rounds with all four seats played by computer players (--ai names each seat's
 // kind, normal or hard, seat 0 first; all normal by default), in the real game
 // scene on the virtual clock (no window, no real waiting), checking the table's invariants after
@@ -7,6 +8,10 @@
 // times of the game's own per-frame work, each seat's wins, average total and finishes by type, the
 // rounds that ended on an empty stock and the hard players' decision times. Between rounds it presses
 // Continue and between games Play again, as a player would. A broken invariant stops it with exit code 1.
+// With --rotate the four named players move one seat on after each quarter of the games (the table
+// is set up anew for each quarter), so every player sits at every seat equally; the summary then also
+// gives each named player's and each kind's results over all seats. --no-help turns off the help okey
+// the user's seat (seat 0) gets when it is behind, so that no seat is favoured.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -58,6 +63,8 @@ struct Options {
     okey::GameType type = okey::GameType::Normal;
     // Each seat's controller kind as given ("normal", "hard").
     std::array<std::string, 4> ai{"normal", "normal", "normal", "normal"};
+    bool rotate = false;
+    bool help = true;
 };
 
 // The registered controller kind of a --ai name.
@@ -98,6 +105,10 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
+        if (name == "--rotate" || name == "--no-help") {
+            (name == "--rotate" ? o.rotate : o.help) = name == "--rotate";
+            continue;
+        }
         const size_t eq = name.find('=');
         if (name.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = name.substr(eq + 1);
@@ -232,48 +243,69 @@ int RunSimulate(const std::vector<std::string>& args) {
     okey::RegisterScenes();
 
     engine::Engine& engine = engine::Engine::Get();
-    engine.LoadScene(okey::SceneIndex::Game);
-    GameManager* gm = GameManager::Instance();
-    okey::UltimateScript* store = okey::UltimateScript::Inst();
-    if (!gm || !store || !gm->scoreboard) {
-        std::cerr << "okey101-tool: simulate: the game scene did not build\n";
-        return 1;
-    }
-    for (size_t i = 0; i < 4; ++i) gm->seatControllerTypes[i] = ControllerTypeOf(o.ai[i]);
-    okey::HardAIController::ResetDecisionMicros();
     // Per seat: games won, the sum of game totals, rounds finished by finish type.
     std::array<int, 4> wins{};
     std::array<long long, 4> totalSum{};
     std::array<std::map<std::string, int>, 4> finishes{};
+    // The same per named player (the --ai entry), whichever seat it sat at.
+    std::array<int, 4> playerWins{};
+    std::array<long long, 4> playerTotalSum{};
+    std::array<std::map<std::string, int>, 4> playerFinishes{};
     int emptyStock = 0;
-    // The settings a player would have chosen, and gold enough for every game asked for.
-    store->PlayerData().CurrentRoundCount = o.rounds;
-    store->PlayerData().CurrentGameType = o.type;
-    store->PlayerData().CurrentGold = std::numeric_limits<std::int32_t>::max();
 
     std::string failure;
     bool turnEnded = false;
     int turnNumber = 0;
     json rounds = json::array();
     bool roundSettled = false;
-    gm->onTurnEnded = [&](int turn) {
-        turnEnded = true;
-        turnNumber = turn;
+    GameManager* gm = nullptr;
+    // The named player at each seat in the current quarter (the seat's --ai entry without --rotate).
+    std::array<size_t, 4> playerAt{0, 1, 2, 3};
+    okey::HardAIController::ResetDecisionMicros();
+
+    // Sets the table up with the named players moved `shift` seats on.
+    auto setUp = [&](int shift) -> bool {
+        for (size_t i = 0; i < 4; ++i) playerAt[i] = (i + 4 - static_cast<size_t>(shift)) % 4;
+        engine.LoadScene(okey::SceneIndex::Game);
+        gm = GameManager::Instance();
+        okey::UltimateScript* store = okey::UltimateScript::Inst();
+        if (!gm || !store || !gm->scoreboard) return false;
+        for (size_t i = 0; i < 4; ++i) gm->seatControllerTypes[i] = ControllerTypeOf(o.ai[playerAt[i]]);
+        gm->userHelpEnabled = o.help;
+        // The settings a player would have chosen, and gold enough for every game asked for.
+        store->PlayerData().CurrentRoundCount = o.rounds;
+        store->PlayerData().CurrentGameType = o.type;
+        store->PlayerData().CurrentGold = std::numeric_limits<std::int32_t>::max();
+        gm->onTurnEnded = [&](int turn) {
+            turnEnded = true;
+            turnNumber = turn;
+        };
+        gm->onRoundSettled = [&](const GameManager::RoundReport& report) {
+            rounds.push_back(RoundJson(report));
+            roundSettled = true;
+            if (report.finisher >= 0 && report.finisher < 4) {
+                const std::string type = GameManager::RoundFinishTypeName(report.finish);
+                ++finishes[static_cast<size_t>(report.finisher)][type];
+                ++playerFinishes[playerAt[static_cast<size_t>(report.finisher)]][type];
+            } else {
+                ++emptyStock;
+            }
+            if (failure.empty()) {
+                const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
+                if (!wrong.empty())
+                    failure = "game " + std::to_string(report.game) + ", round " + std::to_string(report.round) +
+                              ", turn " + std::to_string(report.turns) + ": settlement: " + wrong;
+            }
+        };
+        return true;
     };
-    gm->onRoundSettled = [&](const GameManager::RoundReport& report) {
-        rounds.push_back(RoundJson(report));
-        roundSettled = true;
-        if (report.finisher >= 0 && report.finisher < 4)
-            ++finishes[static_cast<size_t>(report.finisher)][GameManager::RoundFinishTypeName(report.finish)];
-        else
-            ++emptyStock;
-        if (failure.empty()) {
-            const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
-            if (!wrong.empty())
-                failure = "game " + std::to_string(report.game) + ", round " + std::to_string(report.round) +
-                          ", turn " + std::to_string(report.turns) + ": settlement: " + wrong;
-        }
-    };
+    const int quarters = o.rotate ? 4 : 1;
+    // The quarter a game belongs to: games are shared out as evenly as the count allows.
+    auto quarterOf = [&](int game) { return static_cast<int>((static_cast<long long>(game - 1) * quarters) / o.games); };
+    if (!setUp(0)) {
+        std::cerr << "okey101-tool: simulate: the game scene did not build\n";
+        return 1;
+    }
 
     std::vector<double> frameMs;
     double seconds = 0;
@@ -294,6 +326,10 @@ int RunSimulate(const std::vector<std::string>& args) {
 
     int totalRounds = 0;
     for (int game = 1; game <= o.games && failure.empty(); ++game) {
+        if (game > 1 && quarterOf(game) != quarterOf(game - 1) && !setUp(quarterOf(game))) {
+            failure = "the game scene did not build again for game " + std::to_string(game);
+            break;
+        }
         rounds = json::array();
         bool gameOver = false;
         std::int64_t framesThisRound = 0;
@@ -335,12 +371,19 @@ int RunSimulate(const std::vector<std::string>& args) {
         line["totals"] = json(std::vector<int>(totals.begin(), totals.end()));
         okey::PlayerControllerBase* lead = GameManager::GetLeadPlayer();
         line["winner"] = gm->SeatIndexOf(lead);
-        if (const int w = gm->SeatIndexOf(lead); w >= 0 && w < 4) ++wins[static_cast<size_t>(w)];
-        for (size_t i = 0; i < 4; ++i) totalSum[i] += totals[i];
+        if (const int w = gm->SeatIndexOf(lead); w >= 0 && w < 4) {
+            ++wins[static_cast<size_t>(w)];
+            ++playerWins[playerAt[static_cast<size_t>(w)]];
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            totalSum[i] += totals[i];
+            playerTotalSum[playerAt[i]] += totals[i];
+        }
+        if (o.rotate) line["seatsPlayedBy"] = json(std::vector<size_t>(playerAt.begin(), playerAt.end()));
         std::cout << line.dump() << "\n";
         std::cout.flush();
 
-        if (game < o.games && !Press(gm->scoreboard->newGameButton))
+        if (game < o.games && quarterOf(game + 1) == quarterOf(game) && !Press(gm->scoreboard->newGameButton))
             failure = "Play again is not offered after game " + std::to_string(game);
     }
 
@@ -368,23 +411,55 @@ int RunSimulate(const std::vector<std::string>& args) {
         slowest == frameMs.end() ? -1 : static_cast<std::int64_t>(slowest - frameMs.begin());
     summary["maxFrameMsAfterFirst"] =
         frameMs.size() > 1 ? *std::max_element(frameMs.begin() + 1, frameMs.end()) : 0.0;
-    json seatsJson = json::array();
-    for (size_t i = 0; i < 4; ++i) {
+    auto results = [&](const std::string& ai, int w, long long sum, const std::map<std::string, int>& byType) {
         json seat;
-        seat["ai"] = o.ai[i];
-        seat["wins"] = wins[i];
-        seat["averageTotal"] = static_cast<double>(totalSum[i]) / o.games;
-        json byType = json::object();
+        seat["ai"] = ai;
+        seat["wins"] = w;
+        seat["averageTotal"] = static_cast<double>(sum) / o.games;
+        json types = json::object();
         int finished = 0;
-        for (const auto& [type, count] : finishes[i]) {
-            byType[type] = count;
+        for (const auto& [type, count] : byType) {
+            types[type] = count;
             finished += count;
         }
         seat["finished"] = finished;
-        seat["finishes"] = byType;
-        seatsJson.push_back(seat);
-    }
+        seat["finishes"] = types;
+        return seat;
+    };
+    json seatsJson = json::array();
+    for (size_t i = 0; i < 4; ++i)
+        seatsJson.push_back(results(o.rotate ? std::string("rotated") : o.ai[i], wins[i], totalSum[i], finishes[i]));
     summary["seats"] = seatsJson;
+    if (o.rotate) {
+        json players = json::array();
+        for (size_t p = 0; p < 4; ++p)
+            players.push_back(results(o.ai[p], playerWins[p], playerTotalSum[p], playerFinishes[p]));
+        summary["players"] = players;
+    }
+    // Each kind over every seat it played: wins and finished rounds per seat and game (a kind that
+    // plays as well as the others wins 0.25 of its seat-games).
+    json kinds = json::object();
+    for (const std::string kind : {"normal", "hard"}) {
+        int seatGames = 0;
+        int w = 0;
+        int finished = 0;
+        for (size_t p = 0; p < 4; ++p) {
+            if (o.ai[p] != kind) continue;
+            seatGames += o.games;
+            w += playerWins[p];
+            for (const auto& entry : playerFinishes[p]) finished += entry.second;
+        }
+        if (seatGames == 0) continue;
+        json k;
+        k["seatGames"] = seatGames;
+        k["wins"] = w;
+        k["winsPerSeatGame"] = static_cast<double>(w) / seatGames;
+        k["finished"] = finished;
+        k["finishedPerSeatGame"] = static_cast<double>(finished) / seatGames;
+        kinds[kind] = k;
+    }
+    summary["kinds"] = kinds;
+    summary["help"] = o.help;
     summary["emptyStockRounds"] = emptyStock;
     std::vector<double> decisions = okey::HardAIController::DecisionMicros();
     if (!decisions.empty()) {
@@ -407,7 +482,8 @@ int RunSimulate(const std::vector<std::string>& args) {
 }
 
 const tool::Register registration{
-    "simulate", "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D]",
+    "simulate",
+    "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D] [--rotate] [--no-help]",
     RunSimulate};
 
 }  // namespace

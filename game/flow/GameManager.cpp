@@ -379,6 +379,7 @@ void GameManager::SetBetTexts() {
 }
 
 void GameManager::SealNewDeal() {
+    if (!userHelpEnabled) _doGiveExtraJoker = false;
     rules::DealOptions options;
     options.startingSeat = currentPlayerIndex;
     options.okeyForSeat0 = _doGiveExtraJoker;

@@ -192,6 +192,10 @@ class GameManager : public engine::Component, public RoundView {
     // --ai); an empty entry keeps the seat's usual kind. Seat 0 uses its entry only when the
     // computer plays the user's seat.
     std::array<std::string, 4> seatControllerTypes{};
+    // Whether the user's seat gets the help okey (the first game of a user who never won, and every
+    // round after which the user is not leading). The simulation tool turns it off to compare
+    // computer players on equal seats; the game always has it on.
+    bool userHelpEnabled = true;
     // The computer seats' kind for the Hard difficulty of the game settings file (used when the
     // rules name the default computer player and no seat entry is set).
     static constexpr const char* kHardControllerType = "HardAIController";
