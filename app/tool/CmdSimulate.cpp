@@ -293,15 +293,18 @@ int RunSimulate(const std::vector<std::string>& args) {
             if (failure.empty()) {
                 const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
                 if (!wrong.empty())
-                    failure = "game " + std::to_string(report.game) + ", round " + std::to_string(report.round) +
-                              ", turn " + std::to_string(report.turns) + ": settlement: " + wrong;
+                    failure = "game " + std::to_string(report.game) + ", round " +
+                              std::to_string(report.round) + ", turn " + std::to_string(report.turns) +
+                              ": settlement: " + wrong;
             }
         };
         return true;
     };
     const int quarters = o.rotate ? 4 : 1;
     // The quarter a game belongs to: games are shared out as evenly as the count allows.
-    auto quarterOf = [&](int game) { return static_cast<int>((static_cast<long long>(game - 1) * quarters) / o.games); };
+    auto quarterOf = [&](int game) {
+        return static_cast<int>((static_cast<long long>(game - 1) * quarters) / o.games);
+    };
     if (!setUp(0)) {
         std::cerr << "okey101-tool: simulate: the game scene did not build\n";
         return 1;
@@ -411,7 +414,8 @@ int RunSimulate(const std::vector<std::string>& args) {
         slowest == frameMs.end() ? -1 : static_cast<std::int64_t>(slowest - frameMs.begin());
     summary["maxFrameMsAfterFirst"] =
         frameMs.size() > 1 ? *std::max_element(frameMs.begin() + 1, frameMs.end()) : 0.0;
-    auto results = [&](const std::string& ai, int w, long long sum, const std::map<std::string, int>& byType) {
+    auto results = [&](const std::string& ai, int w, long long sum,
+                       const std::map<std::string, int>& byType) {
         json seat;
         seat["ai"] = ai;
         seat["wins"] = w;
@@ -428,7 +432,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     };
     json seatsJson = json::array();
     for (size_t i = 0; i < 4; ++i)
-        seatsJson.push_back(results(o.rotate ? std::string("rotated") : o.ai[i], wins[i], totalSum[i], finishes[i]));
+        seatsJson.push_back(
+            results(o.rotate ? std::string("rotated") : o.ai[i], wins[i], totalSum[i], finishes[i]));
     summary["seats"] = seatsJson;
     if (o.rotate) {
         json players = json::array();
@@ -481,9 +486,9 @@ int RunSimulate(const std::vector<std::string>& args) {
     return 0;
 }
 
-const tool::Register registration{
-    "simulate",
-    "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai A,B,C,D] [--rotate] [--no-help]",
-    RunSimulate};
+const tool::Register registration{"simulate",
+                                  "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai "
+                                  "A,B,C,D] [--rotate] [--no-help]",
+                                  RunSimulate};
 
 }  // namespace

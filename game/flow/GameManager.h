@@ -22,8 +22,8 @@
 #include "game/rules/Moves.h"
 #include "game/rules/Opening.h"
 #include "game/rules/RoundBreakdown.h"
-#include "game/rules/Settlement.h"
 #include "game/rules/Scoring.h"
+#include "game/rules/Settlement.h"
 
 namespace engine {
 class SceneObject;

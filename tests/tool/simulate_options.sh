@@ -21,6 +21,27 @@ for x in seats:
     assert x["finished"] == sum(x["finishes"].values())
 assert s["hardDecisionMicros"]["count"] > 0
 PY
+# --rotate: the named players move one seat on each quarter; each kind's results add up over seats.
+out=$("$tool" simulate --seed 9 --games 8 --rounds 1 --ai hard,normal,normal,normal --rotate --no-help 2>/dev/null) ||
+  fail "simulate --rotate --no-help exited with $?"
+python3 - "$out" <<'PY' || fail "--rotate does not move the players or sum their results"
+import json, sys
+lines = [json.loads(l) for l in sys.argv[1].splitlines()]
+games, s = lines[:-1], lines[-1]["summary"]
+assert len(games) == 8
+for g in games:
+    shift = (g["game"] - 1) // 2  # two games per quarter
+    assert g["seatsPlayedBy"] == [(i - shift) % 4 for i in range(4)], g["seatsPlayedBy"]
+assert [p["ai"] for p in s["players"]] == ["hard", "normal", "normal", "normal"]
+assert s["help"] is False
+hard, normal = s["kinds"]["hard"], s["kinds"]["normal"]
+assert hard["seatGames"] == 8 and normal["seatGames"] == 24
+assert hard["wins"] + normal["wins"] == 8 == sum(p["wins"] for p in s["players"])
+# The hard player's wins are the wins of the seat it sat at in each game.
+assert hard["wins"] == sum(1 for g in games if g["seatsPlayedBy"][g["winner"]] == 0)
+assert hard["finished"] + normal["finished"] + s["emptyStockRounds"] == s["rounds"] == 8
+assert sum(x["finished"] for x in s["seats"]) == hard["finished"] + normal["finished"]
+PY
 plain=$("$tool" simulate --seed 9 --games 1 --rounds 1 2>/dev/null | tail -1)
 grep -q '"hardDecisionMicros"' <<<"$plain" && fail "an all-normal table reports hard decision times"
 
@@ -38,4 +59,4 @@ err=$("$tool" simulate --seed 1 --ai "$long" 2>&1 >/dev/null)
 (( ${#err} < 200 )) || fail "a long --ai value is not cut short: $err"
 err=$("$tool" simulate --seed 1 --ai $'hard\x01,normal,normal,normal' 2>&1 >/dev/null)
 [[ $err != *$'\x01'* ]] || fail "a control byte in --ai is not escaped"
-echo "simulate --ai: seats reported, 9 bad values refused"
+echo "simulate --ai: seats reported, --rotate sums each kind, 9 bad values refused"

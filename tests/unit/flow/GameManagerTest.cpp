@@ -107,6 +107,20 @@ TEST_F(FlowTest, UserWithoutAWinGetsAnOkeyFirstInEveryGameUntilTheFirstWin) {
     EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
 }
 
+TEST_F(FlowTest, WithTheHelpTurnedOffNoRoundPutsAnOkeyOnTopForTheUser) {
+    Load();
+    gm->userHelpEnabled = false;  // as the simulation tool's --no-help sets it
+    Profile().CurrentRoundCount = 3;
+    Start();
+    // A user who never won and then falls behind: neither help comes.
+    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    FinishRound(2, RFT::Finished);
+    Press(Board().continueButton);
+    Tick();
+    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_FALSE(gm->DoGiveExtraJoker());
+}
+
 TEST_F(FlowTest, UserBehindAfterARoundGetsAnOkeyInTheNextRoundAlsoAfterPlayAgain) {
     Load();
     Profile().GameWin = 3;  // no first-game help
