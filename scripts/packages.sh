@@ -2,7 +2,7 @@
 # Sourced, not run.
 
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
   libunwind-dev libnotify-bin systemd libsecret-1-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev)

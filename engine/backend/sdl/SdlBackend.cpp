@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
+#include "engine/backend/sdl/X11Errors.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -267,6 +268,7 @@ bool SdlBackend::Init(const Config& config) {
         Shutdown();
         return false;
     }
+    sdl::InstallX11ErrorHandler(window_);
     SDL_SetWindowMinimumSize(window_, std::min(WindowState::kMinWidth, w),
                              std::min(WindowState::kMinHeight, h));
     RememberWindowedPlace();
@@ -351,7 +353,11 @@ void SdlBackend::Shutdown() {
     device_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        // The server's answers to the window's last requests arrive while this handler still listens.
+        sdl::SyncX11();
+    }
     window_ = nullptr;
     if (sdlStarted_) {
         Platform::SetUrlOpener(nullptr);
