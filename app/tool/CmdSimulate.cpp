@@ -222,6 +222,52 @@ bool Press(engine::SceneObject* button) {
     return true;
 }
 
+// The frame times of a run, kept in a fixed histogram (0.1 µs steps up to 20 ms, longer frames kept
+// exactly) rather than one number per frame: a long run's memory stays flat.
+class FrameTimes {
+  public:
+    void Add(double ms) {
+        if (count_ == 0 || ms > max_) {
+            max_ = ms;
+            maxIndex_ = count_;
+        }
+        if (count_ > 0) maxAfterFirst_ = std::max(maxAfterFirst_, ms);
+        ++count_;
+        const auto bin = static_cast<std::int64_t>(ms / kStepMs);
+        if (bin >= 0 && bin < static_cast<std::int64_t>(kBins))
+            ++bins_[static_cast<size_t>(bin)];
+        else
+            long_.push_back(ms);
+    }
+    std::int64_t Count() const { return count_; }
+    double Max() const { return max_; }
+    std::int64_t MaxIndex() const { return count_ > 0 ? maxIndex_ : -1; }
+    double MaxAfterFirst() const { return maxAfterFirst_; }
+    // The frame time below which 99 % of the frames lie (to 0.1 µs).
+    double P99() const {
+        if (count_ == 0) return 0.0;
+        const std::int64_t rank = std::min(count_ - 1, count_ * 99 / 100);
+        std::int64_t seen = 0;
+        for (size_t b = 0; b < kBins; ++b) {
+            seen += bins_[b];
+            if (seen > rank) return static_cast<double>(b) * kStepMs;
+        }
+        std::vector<double> rest = long_;
+        std::sort(rest.begin(), rest.end());
+        return rest[static_cast<size_t>(rank - seen)];
+    }
+
+  private:
+    static constexpr double kStepMs = 0.0001;
+    static constexpr size_t kBins = 200'000;
+    std::vector<std::uint32_t> bins_ = std::vector<std::uint32_t>(kBins, 0);
+    std::vector<double> long_;
+    std::int64_t count_ = 0;
+    std::int64_t maxIndex_ = 0;
+    double max_ = 0.0;
+    double maxAfterFirst_ = 0.0;
+};
+
 int RunSimulate(const std::vector<std::string>& args) {
     Options o;
     if (const int rc = ParseOptions(args, o); rc != 0) return rc;
@@ -310,7 +356,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::vector<double> frameMs;
+    FrameTimes frames;
     double seconds = 0;
     // CPU time of this thread: the game's own work, not time spent blocked (the profile's fsync at
     // a game's end) or preempted by other processes.
@@ -324,7 +370,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         engine.Tick();
         const double s = cpuNow() - start;
         seconds += s;
-        frameMs.push_back(s * 1000.0);
+        frames.Add(s * 1000.0);
     };
 
     int totalRounds = 0;
@@ -396,24 +442,17 @@ int RunSimulate(const std::vector<std::string>& args) {
         return 1;
     }
 
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double maxMs = sorted.empty() ? 0.0 : sorted.back();
-    const double p99 = sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, (sorted.size() * 99) / 100)];
     json summary;
     summary["games"] = o.games;
     summary["rounds"] = totalRounds;
-    summary["frames"] = frameMs.size();
+    summary["frames"] = frames.Count();
     summary["seconds"] = seconds;
-    summary["framesPerSecond"] = seconds > 0 ? static_cast<double>(frameMs.size()) / seconds : 0.0;
-    summary["maxFrameMs"] = maxMs;
-    summary["p99FrameMs"] = p99;
+    summary["framesPerSecond"] = seconds > 0 ? static_cast<double>(frames.Count()) / seconds : 0.0;
+    summary["maxFrameMs"] = frames.Max();
+    summary["p99FrameMs"] = frames.P99();
     // Where the slowest frame was (frame 0 is the scene's first frame, which starts every component).
-    const auto slowest = std::max_element(frameMs.begin(), frameMs.end());
-    summary["maxFrameIndex"] =
-        slowest == frameMs.end() ? -1 : static_cast<std::int64_t>(slowest - frameMs.begin());
-    summary["maxFrameMsAfterFirst"] =
-        frameMs.size() > 1 ? *std::max_element(frameMs.begin() + 1, frameMs.end()) : 0.0;
+    summary["maxFrameIndex"] = frames.MaxIndex();
+    summary["maxFrameMsAfterFirst"] = frames.MaxAfterFirst();
     auto results = [&](const std::string& ai, int w, long long sum,
                        const std::map<std::string, int>& byType) {
         json seat;
