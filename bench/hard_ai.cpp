@@ -4,6 +4,8 @@
 // the distribution is reported (p50, p99, max in microseconds of thread CPU time); the goal is p99
 // under 2000. (In the game a decision also asks the scene's own arrangement near the opening
 // threshold; okey101-tool simulate --ai reports those in-game times.)
+// BM_HardOpeningSolitaire measures play rather than time: how often the seat reaches its opening
+// within six draws on seeded deals, and the round score that implies.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -128,5 +130,66 @@ void BM_HardBestSets(benchmark::State& state) {
     state.counters["complete_share"] = static_cast<double>(complete) / static_cast<double>(searches);
 }
 BENCHMARK(BM_HardBestSets)->Unit(benchmark::kMillisecond);
+
+// How well the seat plays towards its opening, on its own: seeded deals of 22 tiles (21 dealt to
+// the other seats stay hidden), then up to six stock draws, each turn opening when the runs and
+// groups reach 101 (or by pairs when the planner would), otherwise discarding as ChooseDiscard
+// says. Reports the share of deals opened by runs and groups and by pairs, and the round score
+// that implies (about 20 for a serial opening, 85 for a pair opening, 202 for none).
+void BM_HardOpeningSolitaire(benchmark::State& state) {
+    constexpr int kDeals = 2000;
+    constexpr int kDraws = 6;
+    int serial = 0;
+    int pairs = 0;
+    int deals = 0;
+    for (auto _ : state) {
+        std::mt19937 rng(12345);
+        for (int d = 0; d < kDeals; ++d, ++deals) {
+            std::vector<RackTile> deck;
+            for (int f = 0; f < kFaces; ++f)
+                for (int copy = 0; copy < 2; ++copy) deck.push_back(RackTile{f, false, false});
+            deck.push_back(RackTile{0, true, true});
+            deck.push_back(RackTile{0, true, true});
+            std::shuffle(deck.begin(), deck.end(), rng);
+            View v;
+            v.unseen.fill(2);
+            v.unseenOkeys = 2;
+            v.stockCount = 20;
+            auto take = [&v](const RackTile& t) {
+                v.rack.push_back(t);
+                if (t.okey)
+                    --v.unseenOkeys;
+                else
+                    --v.unseen[static_cast<size_t>(t.face)];
+            };
+            for (size_t i = 0; i < 22; ++i) take(deck[i]);
+            size_t next = 22 + 3 * 21;  // the stock follows the other racks
+            for (int turn = 0; turn <= kDraws; ++turn) {
+                if (turn > 0) {
+                    take(deck[next++]);
+                    v.stockCount -= 4;
+                }
+                const SerialSummary arranged = ArrangeSerial(v.rack);
+                if (arranged.value >= v.serialThreshold) {
+                    ++serial;
+                    break;
+                }
+                if (PairCount(v.rack) >= v.pairThreshold &&
+                    (ChoosePlan(v, arranged) == Plan::Pairs || v.stockCount <= kLateStock)) {
+                    ++pairs;
+                    break;
+                }
+                v.rack.erase(v.rack.begin() + ChooseDiscard(v));
+            }
+        }
+    }
+    const double n = static_cast<double>(deals);
+    const double s = serial / n;
+    const double p = pairs / n;
+    state.counters["serial_share"] = s;
+    state.counters["pair_share"] = p;
+    state.counters["round_score"] = 20.0 * s + 85.0 * p + 202.0 * (1.0 - s - p);
+}
+BENCHMARK(BM_HardOpeningSolitaire)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

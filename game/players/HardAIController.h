@@ -6,7 +6,8 @@
 // seats' openings. It never reads another seat's rack.
 //
 // It opens as soon as its runs and groups reach the threshold (or its pairs, when it plays for
-// pairs), takes a discard that completes or advances a set or fits the table, adds to the table and
+// pairs), takes a discard that completes or advances a set or fits the table (before opening only
+// one it opens with this turn, by runs and groups or, late in the round, by pairs), adds to the table and
 // wins okeys back from it, keeps an okey for an okey finish, and discards the tile that is least use
 // to it and of least help to the next seat. Registered as "HardAIController".
 #include <array>

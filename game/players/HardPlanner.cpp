@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/players/HardOpening.h"
+
 namespace okey::hard {
 
 namespace {
@@ -195,6 +197,12 @@ bool WantDiscard(const View& view, const RackTile& offered) {
     }
     // A tile more never lowers the best value: the search starts from the rack's own.
     const SerialSummary after = ArrangeSerial(with, now.value);
+    if (!opened && after.value < view.serialThreshold && PairCount(with) > PairCount(view.rack)) {
+        // The tile that makes the pairs for an opening, when pairs are the better way out.
+        View withTile = view;
+        withTile.rack = with;
+        if (PairsOpenBetter(withTile, after)) return true;
+    }
     if (!after.inSet.back() || after.value <= now.value) return false;
     // Before opening only a discard that (by this estimate) brings the rack to the threshold.
     return opened || after.value * 100 >= view.serialThreshold * 90;
@@ -205,6 +213,7 @@ int ChooseDiscard(const View& view) {
     if (count == 0) return -1;
     const SerialSummary serial = ArrangeSerial(view.rack);
     const Plan plan = ChoosePlan(view, serial);
+    if (view.opened == OpenState::NotOpen && plan == Plan::Serial) return OpeningDiscard(view, serial);
     int best = -1;
     float bestCost = 0.0f;
     for (int i = 0; i < count; ++i) {

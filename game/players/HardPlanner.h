@@ -98,11 +98,13 @@ Plan ChoosePlan(const View& view, const SerialSummary& serial);
 // Whether to take the tile the supplier seat discarded: it fits the table once opened, it is an
 // okey, it joins a run or group of the rack's arrangement (serial plan) or makes a pair (pair plan).
 // Before opening a kept discard must serve an opening in the same turn, so only a tile that brings
-// the rack to (about) the threshold is asked for; the controller confirms with the game's own
+// the rack to (about) the threshold is asked for, or one that makes the pairs for an opening when
+// pairs are the better way out (PairsOpenBetter); the controller confirms with the game's own
 // arrangement and gives the tile back otherwise.
 bool WantDiscard(const View& view, const RackTile& offered);
 
-// The rack index of the tile to discard: the least useful tile for the plan, never one that fits
+// The rack index of the tile to discard (before opening, playing for runs and groups: see
+// OpeningDiscard): the least useful tile for the plan, never one that fits
 // the table (a penalty) or the next seat has shown it wants while another choice exists; an okey
 // only as the last tile.
 int ChooseDiscard(const View& view);

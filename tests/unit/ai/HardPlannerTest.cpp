@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/players/HardOpening.h"
 #include "game/players/HardPlanner.h"
 
 namespace okey::hard {
@@ -148,6 +149,68 @@ TEST(HardPlanner, PlaysForPairsOnlyWithManyPairsAndFewRuns) {
     EXPECT_EQ(ChoosePlan(runs, ArrangeSerial(runs.rack)), Plan::Serial);
     View openedByPairs = MakeView({T(C::Red, 10)}, rules::OpenState::OpenByDoubles);
     EXPECT_EQ(ChoosePlan(openedByPairs, ArrangeSerial(openedByPairs.rack)), Plan::Pairs);
+}
+
+TEST(HardOpening, PairOpenChanceIsTheBinomialOfTheDrawsLeft) {
+    // Four unseen tiles in all, two of them copies of the rack's singles: a draw pairs with
+    // chance 1/2; a stock of 8 leaves two draws.
+    View v = MakeView({T(C::Red, 3), T(C::Blue, 7)});
+    v.unseen.fill(0);
+    v.unseen[static_cast<size_t>(FaceIndex(C::Red, 3))] = 1;
+    v.unseen[static_cast<size_t>(FaceIndex(C::Blue, 7))] = 1;
+    v.unseen[static_cast<size_t>(FaceIndex(C::Black, 9))] = 2;
+    v.unseenOkeys = 0;
+    v.stockCount = 8;
+    v.pairThreshold = 5;
+    EXPECT_FLOAT_EQ(PairOpenChance(v, 5, 2), 1.0f);   // enough pairs already
+    EXPECT_FLOAT_EQ(PairOpenChance(v, 4, 2), 0.75f);  // at least one pair in two draws
+    EXPECT_FLOAT_EQ(PairOpenChance(v, 3, 2), 0.25f);  // both draws pair
+    EXPECT_FLOAT_EQ(PairOpenChance(v, 2, 2), 0.0f);   // three pairs cannot come from two draws
+    v.unseen.fill(0);
+    EXPECT_FLOAT_EQ(PairOpenChance(v, 4, 2), 0.0f);  // nothing left to draw
+}
+
+TEST(HardOpening, BeforeOpeningAPairIsKeptWhileAPairOpeningIsInSight) {
+    struct Case {
+        const char* name;
+        View view;
+        std::string expected;
+    };
+    // A run that stays, a weak partial run (B1 B3) and pairs that fit nothing else.
+    const std::vector<RackTile> sets = {T(C::Red, 10), T(C::Red, 11), T(C::Red, 12),
+                                        T(C::Red, 13), T(C::Blue, 1), T(C::Blue, 3)};
+    auto with = [&](std::vector<RackTile> pairs) {
+        std::vector<RackTile> rack = sets;
+        rack.insert(rack.end(), pairs.begin(), pairs.end());
+        View v = MakeView(rack);
+        v.stockCount = 12;
+        return v;
+    };
+    const View fourPairs = with({T(C::Red, 3), T(C::Red, 3), T(C::Black, 5), T(C::Black, 5), T(C::Yellow, 6),
+                                 T(C::Yellow, 6), T(C::Yellow, 9), T(C::Yellow, 9)});
+    const View twoPairs = with({T(C::Red, 3), T(C::Red, 3), T(C::Yellow, 9), T(C::Yellow, 9)});
+    const std::vector<Case> cases = {
+        {"one pair short of a pair opening: the weak partial run goes, the pairs stay", fourPairs, "B1"},
+        {"three pairs short: the pair tile of least use goes before the partial run", twoPairs, "Y9"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ChoosePlan(c.view, ArrangeSerial(c.view.rack)), Plan::Serial) << c.name;
+        EXPECT_EQ(Name(c.view, ChooseDiscard(c.view)), c.expected) << c.name;
+    }
+}
+
+TEST(HardOpening, TakesTheDiscardThatMakesThePairsOnlyWhenPairsAreTheWayOut) {
+    // Runs worth 82 (short of 101 but well on the way) and four pairs; B1 would make the fifth.
+    View v =
+        MakeView({T(C::Red, 10), T(C::Red, 11), T(C::Red, 12), T(C::Red, 13), T(C::Black, 11),
+                  T(C::Black, 12), T(C::Black, 13), T(C::Blue, 1), T(C::Red, 3), T(C::Red, 3), T(C::Black, 5),
+                  T(C::Black, 5), T(C::Yellow, 6), T(C::Yellow, 6), T(C::Yellow, 9), T(C::Yellow, 9)});
+    ASSERT_EQ(ArrangeSerial(v.rack).value, 82);
+    v.stockCount = 30;
+    EXPECT_FALSE(WantDiscard(v, T(C::Blue, 1))) << "early: the runs may still reach the threshold";
+    v.stockCount = 8;
+    EXPECT_TRUE(WantDiscard(v, T(C::Blue, 1))) << "late: open by pairs with it this turn";
+    EXPECT_FALSE(WantDiscard(v, T(C::Blue, 2))) << "a tile that makes no pair is no use late either";
 }
 
 }  // namespace
