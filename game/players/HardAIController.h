@@ -59,6 +59,8 @@ class HardAIController : public AIController {
     // Lays the rack out as the planner's best runs and groups when they are worth at least
     // threshold; true when the game's own reading of the rack then reaches it too.
     bool ArrangeBestSerial(int threshold);
+    // Lays the rack out with these sets (indices into the last view's rack) and the rest left over.
+    void LayOutPlannedSets(const std::vector<std::vector<int>>& planned);
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/players/HardEndgame.h"
+
 namespace okey::hard {
 
 namespace {
@@ -163,10 +165,10 @@ float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) 
         if (!opened) return 40.0f + 3.0f * static_cast<float>(LossWithout(view, serial, index));
         return 200.0f + static_cast<float>(n);
     }
-    // Before opening high numbers carry the rack to the threshold; afterwards they cost points.
-    const float value = opened ? -0.15f * static_cast<float>(n) : 0.08f * static_cast<float>(n);
     const float duplicate = counts[static_cast<size_t>(tile.face)] >= 2 ? 1.0f : 0.0f;
-    return SerialPotential(view, counts, tile) + value + duplicate;
+    if (opened) return OpenedLeftoverKeep(view, tile, SerialPotential(view, counts, tile)) + duplicate;
+    // Before opening high numbers carry the rack to the threshold.
+    return SerialPotential(view, counts, tile) + 0.08f * static_cast<float>(n) + duplicate;
 }
 
 float Danger(const View& view, int index) {
