@@ -104,6 +104,7 @@ void HardAIController::PlayerReset() {
     for (auto& taken : takenBy) taken.clear();
     refusedThisTurn.clear();
     viewTiles.clear();
+    discardsTakenOpened = 0;
 }
 
 void HardAIController::Update() {
@@ -213,6 +214,7 @@ hard::View HardAIController::BuildView() {
     view.stockCount = tilePile ? tilePile->RemainingTileCount() : 0;
     view.serialThreshold = GameManager::MinValueToOpenSerial();
     view.pairThreshold = GameManager::MinNumberToOpenDouble();
+    view.discardsTakenOpened = discardsTakenOpened;
     return view;
 }
 
@@ -228,6 +230,7 @@ void HardAIController::DrawTile() {
             // A seat that has not opened may keep the supplier's discard only to open with it this
             // turn (the rules refuse its discard otherwise): the game's own arrangement decides.
             if (roundState != ERoundState::NotOpen || CanOpenNow()) {
+                if (roundState != ERoundState::NotOpen) ++discardsTakenOpened;
                 KeepDrawnDiscard(discard);
                 ObservePiles();
                 return;

@@ -68,6 +68,8 @@ class HardAIController : public AIController {
     std::array<std::vector<Tile*>, 4> pilesSeen{};
     // Tiles seen taken from a discard pile, by the seat that took them.
     std::array<std::vector<const Tile*>, 4> takenBy{};
+    // Discards taken this round once opened (the view's discardsTakenOpened).
+    int discardsTakenOpened = 0;
     // Tiles the table refused this turn (not offered again until the next turn).
     std::vector<const Tile*> refusedThisTurn;
 };

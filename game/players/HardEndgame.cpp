@@ -8,6 +8,13 @@ namespace {
 constexpr float kNearTable = 2.0f;
 // What a point on a leftover costs while more turns are likely to follow.
 constexpr float kPointsWeight = 0.15f;
+// Discards an opened seat takes in a round for later use at most: the stock shrinks only by draws
+// from it, so seats that kept taking each other's discards would never end the round.
+constexpr int kMaxTakesForLater = 8;
+// What an unseen second copy is worth to a single that may still become a pair.
+constexpr float kPairHope = 4.0f;
+// A seat opened by pairs counts its rack twice: its points weigh more.
+constexpr float kPairPointsWeight = 0.5f;
 
 bool Fits(const View& view, const RackTile& tile) {
     return tile.okey || tile.fitsTable || view.fitsTable[static_cast<size_t>(tile.face)];
@@ -23,6 +30,17 @@ bool FitsAt(const View& view, TileEColor color, int number) {
     return view.fitsTable[static_cast<size_t>(FaceIndex(color, number))];
 }
 
+// A run on the table that takes the face beside this tile takes the tile once that face is laid:
+// the unseen copies of such neighbours.
+float NearTable(const View& view, const RackTile& tile) {
+    const TileEColor c = FaceColor(tile.face);
+    const int n = FaceNumber(tile.face);
+    float near = 0.0f;
+    for (const int d : {-1, 1})
+        if (FitsAt(view, c, n + d)) near += static_cast<float>(UnseenAt(view, c, n + d));
+    return near;
+}
+
 }  // namespace
 
 bool LastTurn(const View& view) {
@@ -30,15 +48,21 @@ bool LastTurn(const View& view) {
 }
 
 float OpenedLeftoverKeep(const View& view, const RackTile& tile, float setPotential) {
-    const TileEColor c = FaceColor(tile.face);
     const int n = FaceNumber(tile.face);
     // No turn is likely to follow: the tile only counts its points.
     if (LastTurn(view)) return -static_cast<float>(n);
-    // A run on the table that takes the face beside this one takes this one once that face is laid.
-    float near = 0.0f;
-    for (const int d : {-1, 1})
-        if (FitsAt(view, c, n + d)) near += static_cast<float>(UnseenAt(view, c, n + d));
-    return setPotential + kNearTable * near - kPointsWeight * static_cast<float>(n);
+    const float near = NearTable(view, tile);
+    const float pair = view.doublesOnTable
+                           ? kPairHope * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)])
+                           : 0.0f;
+    return setPotential + kNearTable * near + pair - kPointsWeight * static_cast<float>(n);
+}
+
+float PairLeftoverKeep(const View& view, const RackTile& tile) {
+    const int n = FaceNumber(tile.face);
+    if (LastTurn(view)) return -static_cast<float>(n);
+    const float pair = kPairHope * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)]);
+    return pair + kNearTable * NearTable(view, tile) - kPairPointsWeight * static_cast<float>(n);
 }
 
 bool LayOkeyOnTable(const View& view, int okeysOnRack, int realTiles) {
@@ -48,6 +72,19 @@ bool LayOkeyOnTable(const View& view, int okeysOnRack, int realTiles) {
     if (okeysOnRack >= 2) return true;
     if (realTiles == 1) return true;
     return LastTurn(view);
+}
+
+bool TakeForLater(const View& view, const RackTile& offered) {
+    if (LastTurn(view) || view.discardsTakenOpened >= kMaxTakesForLater) return false;
+    View with = view;
+    with.rack.push_back(offered);
+    const int last = static_cast<int>(with.rack.size()) - 1;
+    const int discard = ChooseDiscard(with);
+    if (discard == last || with.rack[static_cast<size_t>(discard)].okey) return false;
+    const SerialSummary serial = ArrangeSerial(with.rack);
+    const float offeredKeep = Keep(with, Plan::Serial, serial, last) + Danger(with, last);
+    const float discardKeep = Keep(with, Plan::Serial, serial, discard) + Danger(with, discard);
+    return offeredKeep > discardKeep;
 }
 
 OkeyFinish FindOkeyFinish(const View& view) {

@@ -155,6 +155,7 @@ float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) 
     const bool opened = view.opened != OpenState::NotOpen;
     if (plan == Plan::Pairs) {
         if (counts[static_cast<size_t>(tile.face)] >= 2) return 300.0f;
+        if (opened) return PairLeftoverKeep(view, tile);
         const float copy = 10.0f * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)]);
         const float value = opened ? -0.2f * static_cast<float>(n) : 0.0f;
         return copy + 0.3f * SerialPotential(view, counts, tile) + value;
@@ -197,7 +198,7 @@ bool WantDiscard(const View& view, const RackTile& offered) {
     }
     // A tile more never lowers the best value: the search starts from the rack's own.
     const SerialSummary after = ArrangeSerial(with, now.value);
-    if (!after.inSet.back() || after.value <= now.value) return false;
+    if (!after.inSet.back() || after.value <= now.value) return opened && TakeForLater(view, offered);
     // Before opening only a discard that (by this estimate) brings the rack to the threshold.
     return opened || after.value * 100 >= view.serialThreshold * 90;
 }

@@ -112,5 +112,42 @@ TEST(HardEndgame, LastTurnDiscardsByPoints) {
     EXPECT_EQ(ChooseDiscard(v), 1);
 }
 
+TEST(HardEndgame, OpenedByPairsWeighsPointsTwice) {
+    // The rack counts double: a 13 that waits for its one unseen twin goes before a 2 that can no
+    // longer pair.
+    View v = Opened({T(C::Red, 3), T(C::Red, 3), T(C::Black, 13), T(C::Blue, 2)});
+    v.opened = OpenState::OpenByDoubles;
+    v.unseen[static_cast<size_t>(FaceIndex(C::Blue, 2))] = 0;
+    v.unseen[static_cast<size_t>(FaceIndex(C::Black, 13))] = 1;
+    EXPECT_EQ(ChooseDiscard(v), 2);
+    // A 2 with its twin still unseen is worth more than a dead one.
+    const RackTile live = T(C::Yellow, 2);
+    EXPECT_GT(PairLeftoverKeep(v, live), PairLeftoverKeep(v, v.rack[3]));
+}
+
+TEST(HardEndgame, TakesADiscardForLaterWhileTheRoundGoesOn) {
+    struct Case {
+        const char* name;
+        int stock, takenBefore;
+        RackTile offered;
+        bool take;
+    };
+    // R5 waits for a neighbour; K2 and Y3 are the rack's dead weight.
+    const std::vector<Case> cases = {
+        {"a tile beside R5 is kept over a dead tile", 12, 0, T(C::Red, 6), true},
+        {"a dead 13 would go straight back", 12, 0, T(C::Red, 13), false},
+        {"last turn: nothing taken for later", 2, 0, T(C::Red, 6), false},
+        {"enough discards taken this round", 12, 8, T(C::Red, 6), false},
+    };
+    for (const Case& c : cases) {
+        View v = Opened(
+            {T(C::Red, 5), T(C::Black, 2), T(C::Yellow, 3), T(C::Blue, 7), T(C::Blue, 8), T(C::Blue, 9)},
+            c.stock);
+        v.discardsTakenOpened = c.takenBefore;
+        EXPECT_EQ(TakeForLater(v, c.offered), c.take) << c.name;
+        EXPECT_EQ(WantDiscard(v, c.offered), c.take) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace okey::hard
