@@ -78,13 +78,9 @@ bool TakeForLater(const View& view, const RackTile& offered) {
     if (LastTurn(view) || view.discardsTakenOpened >= kMaxTakesForLater) return false;
     View with = view;
     with.rack.push_back(offered);
-    const int last = static_cast<int>(with.rack.size()) - 1;
+    // Taken, it would stay and another tile (never an okey) would go: the rack is no worse for it.
     const int discard = ChooseDiscard(with);
-    if (discard == last || with.rack[static_cast<size_t>(discard)].okey) return false;
-    const SerialSummary serial = ArrangeSerial(with.rack);
-    const float offeredKeep = Keep(with, Plan::Serial, serial, last) + Danger(with, last);
-    const float discardKeep = Keep(with, Plan::Serial, serial, discard) + Danger(with, discard);
-    return offeredKeep > discardKeep;
+    return discard != static_cast<int>(with.rack.size()) - 1 && !with.rack[static_cast<size_t>(discard)].okey;
 }
 
 OkeyFinish FindOkeyFinish(const View& view) {
