@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "game/players/HardEndgame.h"
 #include "game/players/HardPlanner.h"
 
 namespace {
@@ -108,6 +109,13 @@ void BM_HardTakeDiscard(benchmark::State& state) {
     Run(state, [](const Position& p) { return WantDiscard(p.view, p.offered); });
 }
 BENCHMARK(BM_HardTakeDiscard)->Unit(benchmark::kMillisecond);
+
+// The opened seat's check for a finish with an okey discard (one search over the real tiles), made
+// on every turn once it has opened.
+void BM_HardOkeyFinish(benchmark::State& state) {
+    Run(state, [](const Position& p) { return FindOkeyFinish(p.view).possible; });
+}
+BENCHMARK(BM_HardOkeyFinish)->Unit(benchmark::kMillisecond);
 
 // The search for the rack's best runs and groups on its own (the opening and every estimate above
 // use it); `complete` counts the searches that ended before their step limit.

@@ -12,6 +12,7 @@
 #include "game/model/Table.h"
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
+#include "game/players/HardEndgame.h"
 #include "game/rules/Moves.h"
 
 namespace okey {
@@ -103,6 +104,7 @@ void HardAIController::PlayerReset() {
     for (auto& taken : takenBy) taken.clear();
     refusedThisTurn.clear();
     viewTiles.clear();
+    discardsTakenOpened = 0;
 }
 
 void HardAIController::Update() {
@@ -212,6 +214,7 @@ hard::View HardAIController::BuildView() {
     view.stockCount = tilePile ? tilePile->RemainingTileCount() : 0;
     view.serialThreshold = GameManager::MinValueToOpenSerial();
     view.pairThreshold = GameManager::MinNumberToOpenDouble();
+    view.discardsTakenOpened = discardsTakenOpened;
     return view;
 }
 
@@ -227,6 +230,7 @@ void HardAIController::DrawTile() {
             // A seat that has not opened may keep the supplier's discard only to open with it this
             // turn (the rules refuse its discard otherwise): the game's own arrangement decides.
             if (roundState != ERoundState::NotOpen || CanOpenNow()) {
+                if (roundState != ERoundState::NotOpen) ++discardsTakenOpened;
                 KeepDrawnDiscard(discard);
                 ObservePiles();
                 return;
@@ -242,15 +246,19 @@ bool HardAIController::ArrangeBestSerial(int threshold) {
     const hard::View view = BuildView();
     const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
     if (plan.value < threshold || plan.sets.empty()) return false;
+    LayOutPlannedSets(plan.sets);
+    return board->Score() >= threshold;
+}
+
+void HardAIController::LayOutPlannedSets(const std::vector<std::vector<int>>& planned) {
     std::vector<std::vector<Tile*>> sets;
-    sets.reserve(plan.sets.size());
-    for (const std::vector<int>& set : plan.sets) {
+    sets.reserve(planned.size());
+    for (const std::vector<int>& set : planned) {
         std::vector<Tile*> tiles;
         for (const int index : set) tiles.push_back(viewTiles[static_cast<size_t>(index)]);
         sets.push_back(std::move(tiles));
     }
     SetManager::LayOutSets(board->SetManagerKey(), sets);
-    return board->Score() >= threshold;
 }
 
 bool HardAIController::CanOpenNow() {
@@ -299,15 +307,30 @@ bool HardAIController::TryToOpen() {
             if (roundState == ERoundState::NotOpen) return false;
             break;
         }
-        case ERoundState::OpenBySerials:
-            // Every run and group the rack still holds goes to the table.
-            if (ArrangeBestSerial(1)) SetManager::OpenSerial(key);
+        case ERoundState::OpenBySerials: {
+            // When the real tiles can all go to the table this turn, they go without the okey, which
+            // is then the finishing discard; otherwise every run and group the rack holds goes.
+            const hard::View view = BuildView();
+            const hard::OkeyFinish okeyFinish = hard::FindOkeyFinish(view);
+            if (okeyFinish.possible) {
+                if (!okeyFinish.sets.empty()) {
+                    LayOutPlannedSets(okeyFinish.sets);
+                    SetManager::OpenSerial(key);
+                }
+            } else {
+                const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
+                if (!plan.sets.empty()) {
+                    LayOutPlannedSets(plan.sets);
+                    SetManager::OpenSerial(key);
+                }
+            }
             // Pairs join a serial opening only once somebody has opened by pairs.
             if (table && table->DoubleHasBeenOpened()) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
                 SetManager::OpenDouble(key);
             }
             break;
+        }
         case ERoundState::OpenByDoubles:
             SetManager::SortBoard(key, SetManager::SortType::Double);
             SetManager::OpenDouble(key);
@@ -331,8 +354,9 @@ AIController::EPutActionResult HardAIController::TryToPutOnTable() {
     for (const auto& row : board->Tiles())
         for (Tile* t : row)
             if (t) rack.push_back(t);
-    // Real tiles first. An okey goes to the table while another okey stays on the rack for an
-    // okey finish, or when only one real tile would be left to discard (the round ends now).
+    // Real tiles first (a real tile may win an okey back). An okey goes when the endgame says so:
+    // while another stays for an okey finish, when one real tile would be left to discard (the
+    // round ends now), or on the last turn before the stock runs out.
     for (int pass = 0; pass < 2; ++pass) {
         for (Tile* t : rack) {
             if (!t->IsPuttableOnTable()) continue;
@@ -341,8 +365,7 @@ AIController::EPutActionResult HardAIController::TryToPutOnTable() {
             if (t->IsOkey() && pass == 0) continue;
             if (t->IsOkey()) {
                 const int okeys = OkeysOnRack();
-                const int realTiles = board->TileCount() - okeys;
-                if (okeys < 2 && realTiles != 1) continue;
+                if (!hard::LayOkeyOnTable(BuildView(), okeys, board->TileCount() - okeys)) continue;
             }
             if (!t->IsOkey() && pass == 1) continue;
             board->UnregisterTile(t, false);

@@ -60,6 +60,8 @@ class HardAIController : public AIController {
     // Lays the rack out as the planner's best runs and groups when they are worth at least
     // threshold; true when the game's own reading of the rack then reaches it too.
     bool ArrangeBestSerial(int threshold);
+    // Lays the rack out with these sets (indices into the last view's rack) and the rest left over.
+    void LayOutPlannedSets(const std::vector<std::vector<int>>& planned);
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;
@@ -67,6 +69,8 @@ class HardAIController : public AIController {
     std::array<std::vector<Tile*>, 4> pilesSeen{};
     // Tiles seen taken from a discard pile, by the seat that took them.
     std::array<std::vector<const Tile*>, 4> takenBy{};
+    // Discards taken this round once opened (the view's discardsTakenOpened).
+    int discardsTakenOpened = 0;
     // Tiles the table refused this turn (not offered again until the next turn).
     std::vector<const Tile*> refusedThisTurn;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/players/HardEndgame.h"
 #include "game/players/HardOpening.h"
 
 namespace okey::hard {
@@ -155,6 +156,7 @@ float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) 
     const bool opened = view.opened != OpenState::NotOpen;
     if (plan == Plan::Pairs) {
         if (counts[static_cast<size_t>(tile.face)] >= 2) return 300.0f;
+        if (opened) return PairLeftoverKeep(view, tile);
         const float copy = 10.0f * static_cast<float>(view.unseen[static_cast<size_t>(tile.face)]);
         const float value = opened ? -0.2f * static_cast<float>(n) : 0.0f;
         return copy + 0.3f * SerialPotential(view, counts, tile) + value;
@@ -165,10 +167,10 @@ float Keep(const View& view, Plan plan, const SerialSummary& serial, int index) 
         if (!opened) return 40.0f + 3.0f * static_cast<float>(LossWithout(view, serial, index));
         return 200.0f + static_cast<float>(n);
     }
-    // Before opening high numbers carry the rack to the threshold; afterwards they cost points.
-    const float value = opened ? -0.15f * static_cast<float>(n) : 0.08f * static_cast<float>(n);
     const float duplicate = counts[static_cast<size_t>(tile.face)] >= 2 ? 1.0f : 0.0f;
-    return SerialPotential(view, counts, tile) + value + duplicate;
+    if (opened) return OpenedLeftoverKeep(view, tile, SerialPotential(view, counts, tile)) + duplicate;
+    // Before opening high numbers carry the rack to the threshold.
+    return SerialPotential(view, counts, tile) + 0.08f * static_cast<float>(n) + duplicate;
 }
 
 float Danger(const View& view, int index) {
@@ -203,7 +205,7 @@ bool WantDiscard(const View& view, const RackTile& offered) {
         withTile.rack = with;
         if (PairsOpenBetter(withTile, after)) return true;
     }
-    if (!after.inSet.back() || after.value <= now.value) return false;
+    if (!after.inSet.back() || after.value <= now.value) return opened && TakeForLater(view, offered);
     // Before opening only a discard that (by this estimate) brings the rack to the threshold.
     return opened || after.value * 100 >= view.serialThreshold * 90;
 }

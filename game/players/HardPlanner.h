@@ -49,6 +49,8 @@ struct View {
     int stockCount = 0;
     int serialThreshold = 101;
     int pairThreshold = 5;
+    // Discards this seat has taken this round since it opened.
+    int discardsTakenOpened = 0;
 };
 
 enum class Plan { Serial, Pairs };
