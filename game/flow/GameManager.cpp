@@ -512,6 +512,7 @@ void GameManager::StartNewRound() {
 
 void GameManager::PlaceIndicator() {
     if (!indicator || !tilePile) return;
+    roundStore.round.SetIndicator(indicator->Id());
     const engine::Vec3 stock = tilePile->transform()->position();
     const float tileWidth = ConfigManager::TileConfig->Scale.x;
     indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());
@@ -730,10 +731,11 @@ void GameManager::BreakDownRound(RoundFinishType finishType, int finisher) {
 
 void GameManager::Report(RoundFinishType finishType, int finisher) {
     // One line per round in the log, so a bug report (and a replay of it) carries the results.
-    engine::Log::Info("round {} of game {} settled: finish {} by seat {}, scores {} {} {} {}, totals {} {} {} {}",
-                      roundCount, gamesStarted, static_cast<int>(finishType), finisher, playerRoundScores[0],
-                      playerRoundScores[1], playerRoundScores[2], playerRoundScores[3], playerGameScores[0],
-                      playerGameScores[1], playerGameScores[2], playerGameScores[3]);
+    engine::Log::Info(
+        "round {} of game {} settled: finish {} by seat {}, scores {} {} {} {}, totals {} {} {} {}",
+        roundCount, gamesStarted, static_cast<int>(finishType), finisher, playerRoundScores[0],
+        playerRoundScores[1], playerRoundScores[2], playerRoundScores[3], playerGameScores[0],
+        playerGameScores[1], playerGameScores[2], playerGameScores[3]);
     if (!onRoundSettled) return;
     RoundReport report;
     report.game = gamesStarted;

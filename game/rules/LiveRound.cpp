@@ -296,18 +296,13 @@ int LiveRound::LaySet(SetType type, const std::vector<int>& ids, int row, int co
     return set;
 }
 
-bool LiveRound::AddToSet(int set, int id, bool atHead) {
+bool LiveRound::AddToSet(int set, int id, int index) {
     if (!ValidId(id) || set < 0 || set >= static_cast<int>(table.size())) return false;
-    if (Where(id).place == Place::Table) return false;
-    Detach(id);
     auto& tiles = table[static_cast<size_t>(set)].tiles;
-    if (atHead) {
-        tiles.insert(tiles.begin(), id);
-        Renumber(tiles, Place::Table, set, 0);
-    } else {
-        tiles.push_back(id);
-        Renumber(tiles, Place::Table, set, tiles.size() - 1);
-    }
+    if (Where(id).place == Place::Table || index < 0 || index > static_cast<int>(tiles.size())) return false;
+    Detach(id);
+    tiles.insert(tiles.begin() + index, id);
+    Renumber(tiles, Place::Table, set, static_cast<size_t>(index));
     return true;
 }
 

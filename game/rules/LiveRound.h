@@ -124,8 +124,9 @@ class LiveRound {
     // Lays the tiles (none already on the table, none twice) as a new set at row and column; the
     // set's number, kNone when refused.
     int LaySet(SetType type, const std::vector<int>& ids, int row, int column);
-    // Adds the tile to a set, at its head or its end; it leaves the place it was in.
-    bool AddToSet(int set, int id, bool atHead);
+    // Adds the tile to a set at position index (0 the head, the set's size its end); it leaves
+    // the place it was in.
+    bool AddToSet(int set, int id, int index);
     // The tile takes the place of the set's tile at index, which goes into the hand; that tile's
     // id, kNone when refused.
     int SwapInSet(int set, int index, int id);

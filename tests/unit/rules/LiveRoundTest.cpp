@@ -93,8 +93,8 @@ TEST_F(Store, EveryMoveLeavesTheTileInExactlyOnePlace) {
              return r.LaySet(SetType::Repetitive, {h[0], h[1], h[2]}, 4, 1) == 0;
          },
          0, Place::Table},
-        {"added at the head",
-         [](LiveRound& r, const std::vector<int>& h) { return r.AddToSet(0, h[3], true); }, 3, Place::Table},
+        {"added at the head", [](LiveRound& r, const std::vector<int>& h) { return r.AddToSet(0, h[3], 0); },
+         3, Place::Table},
         {"swapped for the head",
          [](LiveRound& r, const std::vector<int>& h) { return r.SwapInSet(0, 0, h[4]) == h[3]; }, 3,
          Place::Hand},
@@ -136,7 +136,7 @@ TEST_F(Store, RefusedMovesChangeNothing) {
     EXPECT_FALSE(round.RemoveDiscard(b, 1));
     EXPECT_EQ(round.TakeDiscard(1), LiveRound::kNone);
     EXPECT_EQ(round.LaySet(SetType::Repetitive, {a, a}, 0, 0), LiveRound::kNone);
-    EXPECT_FALSE(round.AddToSet(0, a, false));  // no set yet
+    EXPECT_FALSE(round.AddToSet(0, a, 0));  // no set yet
     // A rearrangement must hold exactly the rack's tiles.
     EXPECT_FALSE(round.ArrangeRack(0, {std::vector<int>{-1, -1, -1, -1}, std::vector<int>{-1, -1, -1, -1}}));
     EXPECT_FALSE(round.ArrangeRack(0, {std::vector<int>{-1, -1, -1, b}, std::vector<int>{-1, -1, -1, -1}}));
