@@ -259,12 +259,42 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.salts = engine::SaltRandom::SaveState();
     d.seal = gm.roundSeal;
 
-    rules::RoundState& r = d.table;
+    d.table = RoundFromStore(gm);
+    for (const int id : gm.roundStore.round.StockOrder()) d.pileOrder.push_back(rules::LiveRound::Face(id));
+    if (d.table.TileCount() != kStockTiles) return refuse("a tile is in the hand");
+    return d;
+}
+
+void GameInProgress::FillSeatsAndTurn(const GameManager& gm, rules::RoundState& r) {
+    for (size_t s = 0; s < 4; ++s) {
+        r.seats[s].opened = gm.playerControllers[s]->RoundState();
+        r.seats[s].score = GameManager::playerRoundScores[s];
+    }
+    r.turn = gm.currentPlayerIndex;
+    r.turnState = gm.playerControllers[static_cast<size_t>(gm.currentPlayerIndex)]->TurnState();
+}
+
+rules::RoundState GameInProgress::RoundFromStore(const GameManager& gm) {
+    std::array<int, rules::kSeats> racks{}, piles{};
+    for (size_t s = 0; s < 4; ++s) {
+        racks[s] = gm.seats[s]->Board()->RackIndex();
+        piles[s] = gm.seats[s]->DropPile()->PileIndex();
+    }
+    rules::RoundState r = gm.roundStore.round.Project(racks, piles);
+    // The table's sets as the table lists them, column by column, each column top to bottom.
+    std::stable_sort(r.table.begin(), r.table.end(), [](const rules::LaidSet& a, const rules::LaidSet& b) {
+        return a.column != b.column ? a.column < b.column : a.row < b.row;
+    });
+    FillSeatsAndTurn(gm, r);
+    return r;
+}
+
+rules::RoundState GameInProgress::RoundFromComponents(const GameManager& gm) {
+    rules::RoundState r;
     if (gm.indicator) r.indicator = gm.indicator->Face();
     const std::vector<Tile*>& all = gm.tilePile->Tiles();
     for (int i = static_cast<int>(all.size()) - 1; i >= gm.tilePile->Index(); --i)
         r.stock.push_back(all[static_cast<size_t>(i)]->Face());
-    for (const Tile* t : all) d.pileOrder.push_back(t->Face());
     for (size_t s = 0; s < 4; ++s) {
         rules::SeatState& seat = r.seats[s];
         const Board& board = *gm.seats[s]->Board();
@@ -272,8 +302,6 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
             for (const Tile* t : board.Tiles()[row])
                 seat.rack.rows[row].push_back(t ? std::optional(t->Face()) : std::nullopt);
         for (const Tile* t : gm.seats[s]->DropPile()->Tiles()) seat.discards.push_back(t->Face());
-        seat.opened = gm.playerControllers[s]->RoundState();
-        seat.score = GameManager::playerRoundScores[s];
     }
     const Table& table = *gm.table;
     for (int c = 0; c < table.ColumnCount(); ++c) {
@@ -288,10 +316,8 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
             r.table.push_back(std::move(laid));
         }
     }
-    r.turn = gm.currentPlayerIndex;
-    r.turnState = gm.playerControllers[static_cast<size_t>(gm.currentPlayerIndex)]->TurnState();
-    if (r.TileCount() != kStockTiles) return refuse("a tile is in the hand");
-    return d;
+    FillSeatsAndTurn(gm, r);
+    return r;
 }
 
 bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string* why) {

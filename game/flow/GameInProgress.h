@@ -49,6 +49,13 @@ class GameInProgress {
     // cannot hold (a tile on its way to the put pile or back to the stock, a tile in the hand).
     static std::optional<GameDocument> Capture(const GameManager& gm, GameMoment moment,
                                                std::string* why = nullptr);
+    // The round as the game manager's store has it (what Capture writes): the tiles' faces where
+    // they lie, the table's sets by column and row, the seats' openings and scores and the turn.
+    // The table must be built (a stock, four seats with racks and discard piles, four controllers).
+    static rules::RoundState RoundFromStore(const GameManager& gm);
+    // The same read off the table's components (racks, discard piles, table rows): the store's
+    // cross-check while both exist.
+    static rules::RoundState RoundFromComponents(const GameManager& gm);
     // Builds the live table from a document; false (and why) when the scene lacks a part.
     static bool Restore(GameManager& gm, const GameDocument& document, std::string* why = nullptr);
 
@@ -103,6 +110,9 @@ class GameInProgress {
     static void Flush();
 
   private:
+    // Who opened, the round scores and the turn: the controllers' and the game manager's.
+    static void FillSeatsAndTurn(const GameManager& gm, rules::RoundState& r);
+
     static inline bool recording = false;
     static inline std::string appVersion;
     static inline std::optional<GameDocument> pending;

@@ -512,6 +512,7 @@ void GameManager::StartNewRound() {
 
 void GameManager::PlaceIndicator() {
     if (!indicator || !tilePile) return;
+    roundStore.round.SetIndicator(indicator->Id());
     const engine::Vec3 stock = tilePile->transform()->position();
     const float tileWidth = ConfigManager::TileConfig->Scale.x;
     indicator->PositionCorrection({stock.x - (tileWidth + 0.1f), stock.y}, 0.0f, tilePile->ShrinkScale());

@@ -134,6 +134,9 @@ class GameManager : public engine::Component, public RoundView {
     ::okey::Table* RoundTable() const override { return table; }
     Seat* RoundUserSeat() const override { return seats[0]; }
     bool RoundSoundsOn() const override { return SoundsOn(); }
+    RoundStore& RoundTiles() override { return roundStore; }
+    // Where every tile of the live round lies (owned here while the manager runs the table).
+    const RoundStore& LiveStore() const { return roundStore; }
     // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
     static std::string RoundFinishTypeName(RoundFinishType type);
     // 101 penalty points for the controller's seat, shown at once.
@@ -251,6 +254,7 @@ class GameManager : public engine::Component, public RoundView {
   private:
     // Saves the game in progress and builds the table back from a saved one.
     friend class GameInProgress;
+    RoundStore roundStore;
     // Fills the four player cards and the score table's names (start of a game, a resumed game).
     void FillPlayerCards();
     // Sends the round's indicator beside the stock, face up and not pickable.

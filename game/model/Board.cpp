@@ -27,6 +27,10 @@ namespace {
 int RoundHalfEven(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
+
+rules::LiveRound& Round() {
+    return RoundView::Store().round;
+}
 }  // namespace
 
 void Board::Awake() {
@@ -48,8 +52,9 @@ void Board::Initialize() {
         const float h = (topRowRect.y + topRowRect.height) - bottomRowRect.y;
         if (boxCollider) boxCollider->SetSize({w + 0.5f * scale.x, h + 0.5f * scale.y});
     }
-    tiles.assign(2, std::vector<Tile*>(static_cast<size_t>(maxSlotsInRow), nullptr));
-    setManagerKey = SetManager::RegisterBoard(this, tiles);
+    rackIndex = Round().AddRack(maxSlotsInRow);
+    Sync();
+    setManagerKey = SetManager::RegisterBoard(this, view);
     if (setManagerKey < 0) engine::Log::Warn("rack '{}': no set manager to register with", object->name());
     OnTileArriveDelegate = Tile::DNotifyOnAnimEnd::Bind(this, &Board::OnTileArrive);
 }
@@ -64,8 +69,45 @@ int Board::NumberOfDoubleSets() const {
 }
 
 Tile* Board::TileAt(int row, int slot) const {
+    const SlotRows& tiles = Tiles();
     if (row < 0 || row >= static_cast<int>(tiles.size()) || slot < 0 || slot >= maxSlotsInRow) return nullptr;
     return tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)];
+}
+
+int Board::TileCount() const {
+    return Round().RackTileCount(rackIndex);
+}
+
+void Board::Sync() const {
+    const rules::LiveRound& round = Round();
+    const uint64_t version = round.RackVersion(rackIndex);
+    if (viewVersion == version) return;
+    const RoundStore& store = RoundView::Store();
+    const int slots = round.SlotsPerRow(rackIndex);
+    view.resize(2);
+    for (int r = 0; r < 2; ++r) {
+        auto& row = view[static_cast<size_t>(r)];
+        row.resize(static_cast<size_t>(slots));
+        const std::vector<int>& ids = round.RackRow(rackIndex, r);
+        for (int s = 0; s < slots; ++s)
+            row[static_cast<size_t>(s)] = store.TileOf(ids[static_cast<size_t>(s)]);
+    }
+    viewVersion = version;
+}
+
+void Board::StoreAt(Tile* tile, int row, int slot) {
+    const bool put = Round().PutOnRack(tile->Id(), rackIndex, row, slot);
+    OKEY_ASSERT(put, "a tile goes into a free slot of its rack");
+    Sync();
+}
+
+void Board::ArrangeSlots(const SlotRows& rows) {
+    std::array<std::vector<int>, 2> ids;
+    for (size_t r = 0; r < 2 && r < rows.size(); ++r)
+        for (const Tile* t : rows[r]) ids[r].push_back(t ? t->Id() : rules::LiveRound::kNone);
+    const bool arranged = Round().ArrangeRack(rackIndex, ids);
+    OKEY_ASSERT(arranged, "an arrangement holds exactly the rack's tiles");
+    Sync();
 }
 
 engine::Vec2 Board::OwnerCardPosition() const {
@@ -74,15 +116,15 @@ engine::Vec2 Board::OwnerCardPosition() const {
 }
 
 void Board::PlaceAt(Tile* tile, int row, int slot, engine::Vec2 target, bool updateSets) {
-    tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)] = tile;
+    StoreAt(tile, row, slot);
     tile->OnBoardRegister(this);
     tile->PositionCorrection(target);
-    ++tileCount;
     if (updateSets) SetManager::UpdateSets(setManagerKey);
 }
 
 void Board::RegisterTile(Tile* tile, bool updateSets) {
     if (!tile) return;
+    const SlotRows& tiles = Tiles();
     engine::Vec2 target = OwnerCardPosition();
     int row = -1, slot = -1;
     for (int r = 0; r < 2 && row < 0; ++r) {
@@ -99,7 +141,8 @@ void Board::RegisterTile(Tile* tile, bool updateSets) {
         // tile, the rack grows by one slot per row.
         engine::Log::Warn("rack '{}' is full; adding a slot to each row", gameObject()->name());
         ++maxSlotsInRow;
-        for (auto& r : tiles) r.push_back(nullptr);
+        Round().GrowRack(rackIndex);
+        Sync();
         if (ownedByLocalUser)
             for (int r = 0; r < 2; ++r)
                 for (int s = 0; s < maxSlotsInRow; ++s)
@@ -109,18 +152,15 @@ void Board::RegisterTile(Tile* tile, bool updateSets) {
         slot = maxSlotsInRow - 1;
     }
     if (ownedByLocalUser) target = GetSlotWorldPosition2DFromIndex(row, slot);
-    tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)] = tile;
+    StoreAt(tile, row, slot);
     tile->OnBoardRegister(this);
     tile->PositionCorrection(target);
-    ++tileCount;
     if (!ownedByLocalUser) tile->NotifyOnAnimEnd += OnTileArriveDelegate;
     if (updateSets) SetManager::UpdateSets(setManagerKey);
 }
 
 bool Board::RegisterTileAt(Tile* tile, int row, int slot, bool updateSets) {
-    if (!tile || row < 0 || row > 1 || slot < 0 || slot >= maxSlotsInRow ||
-        tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)])
-        return false;
+    if (!tile || row < 0 || row > 1 || slot < 0 || slot >= maxSlotsInRow || TileAt(row, slot)) return false;
     const engine::Vec2 target =
         ownedByLocalUser ? GetSlotWorldPosition2DFromIndex(row, slot) : OwnerCardPosition();
     PlaceAt(tile, row, slot, target, false);
@@ -130,17 +170,18 @@ bool Board::RegisterTileAt(Tile* tile, int row, int slot, bool updateSets) {
 }
 
 void Board::MoveTile(int row, int from, int to) {
-    auto& r = tiles[static_cast<size_t>(row)];
-    r[static_cast<size_t>(to)] = r[static_cast<size_t>(from)];
-    r[static_cast<size_t>(from)] = nullptr;
-    if (Tile* t = r[static_cast<size_t>(to)]) t->PositionCorrection(GetSlotWorldPosition2DFromIndex(row, to));
+    if (!TileAt(row, from)) return;
+    const bool moved = Round().MoveOnRack(rackIndex, row, from, to);
+    OKEY_ASSERT(moved, "a tile moves into a free slot of its row");
+    if (Tile* t = TileAt(row, to)) t->PositionCorrection(GetSlotWorldPosition2DFromIndex(row, to));
 }
 
 void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
     if (!tile) return;
     const auto [row, slot] = GetSlotIndexFromWorldPosition2D(point);
     const engine::Vec2 p = GetSlotWorldPosition2DFromIndex(row, slot);
-    auto& r = tiles[static_cast<size_t>(row)];
+    const SlotRows& tiles = Tiles();
+    const auto& r = tiles[static_cast<size_t>(row)];
     if (r[static_cast<size_t>(slot)]) {
         auto findLeft = [&]() {
             for (int s = slot - 1; s >= 0; --s)
@@ -174,7 +215,7 @@ void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
             // The pointed row is full (a 20-slot row holding 20 of 21 or 22 tiles): the tile goes to
             // the free slot of the other row nearest to the pointed slot, so no tile leaves the rack.
             const int other = 1 - row;
-            auto& o = tiles[static_cast<size_t>(other)];
+            const auto& o = tiles[static_cast<size_t>(other)];
             int best = -1;
             for (int s = 0; s < maxSlotsInRow; ++s)
                 if (!o[static_cast<size_t>(s)] && (best < 0 || std::abs(s - slot) < std::abs(best - slot)))
@@ -192,12 +233,12 @@ void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
 }
 
 bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
-    if (row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow) return false;
-    Tile*& cell = tiles[static_cast<size_t>(row)][static_cast<size_t>(slot)];
-    if (cell != tile) return false;
-    cell = nullptr;
+    if (!tile || row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow) return false;
+    if (TileAt(row, slot) != tile) return false;
+    const bool taken = Round().TakeFromRack(tile->Id());
+    OKEY_ASSERT(taken, "a tile in a rack's slot lies on the rack");
+    Sync();
     tile->OnBoardUnregister();
-    --tileCount;
     return true;
 }
 
@@ -254,7 +295,7 @@ int Board::GetTotalTileValuesOnBoard() const {
     const int okeyPenalty = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
     const rules::OkeyRule rule = Tile::RoundRule();
     int total = 0;
-    for (const auto& row : tiles)
+    for (const auto& row : Tiles())
         for (const Tile* t : row)
             if (t) total += rules::RackTileValue(t->ReadForSet(rule), okeyPenalty);
     return total;
@@ -262,6 +303,7 @@ int Board::GetTotalTileValuesOnBoard() const {
 
 Tile* Board::GetDroppableTile() {
     SetManager::SortBoard(setManagerKey, SetManager::SortType::Serial);
+    const SlotRows& tiles = Tiles();
     auto take = [&](int r, int s) {
         Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
         ClearSlotOf(t, r, s);
@@ -282,6 +324,7 @@ Tile* Board::GetDroppableTile() {
 EPutActionResult Board::PutATileOnTable() {
     Table* table = RoundView::GetTable();
     if (!table) return EPutActionResult::NothingToPut;
+    const SlotRows& tiles = Tiles();
     for (int r = 0; r < 2; ++r) {
         for (int s = 0; s < maxSlotsInRow; ++s) {
             Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
@@ -300,16 +343,17 @@ EPutActionResult Board::PutATileOnTable() {
                 return EPutActionResult::Put;
             }
             // Refused: back into the slot it came from.
-            tiles[static_cast<size_t>(r)][static_cast<size_t>(s)] = t;
+            StoreAt(t, r, s);
             t->OnBoardRegister(this);
-            ++tileCount;
         }
     }
     return EPutActionResult::NothingToPut;
 }
 
 Tile* Board::DrawRandomTile() {
+    const int tileCount = TileCount();
     const int r = engine::Random::Range(0, tileCount);
+    const SlotRows& tiles = Tiles();
     Tile* found = nullptr;
     int seen = 0;
     for (int row = 0; row < 2 && !found; ++row) {
@@ -329,15 +373,18 @@ Tile* Board::DrawRandomTile() {
 }
 
 bool Board::ExistsDroppable() const {
-    for (const auto& row : tiles)
+    for (const auto& row : Tiles())
         for (const Tile* t : row)
             if (t && t->IsPuttableOnTable()) return true;
     return false;
 }
 
 void Board::BoardReset() {
-    for (auto& row : tiles) std::fill(row.begin(), row.end(), nullptr);
-    tileCount = 0;
+    rules::LiveRound& round = Round();
+    for (int r = 0; r < 2; ++r)
+        for (int s = 0; s < round.SlotsPerRow(rackIndex); ++s)
+            if (const int id = round.At(rackIndex, r, s); id != rules::LiveRound::kNone) round.Lift(id);
+    Sync();
 }
 
 void Board::SetTheme() {

@@ -4,7 +4,9 @@
 // to world positions and back, shows the rack's value on its counter and offers the moves the
 // computer player needs. Set detection, sorting and opening go to the set manager under the
 // rack's key. Only the user's rack is drawn; tiles sent to another rack fly to that player's card
-// and are hidden there.
+// and are hidden there. The slots' tiles live in the round's store (RoundView::Store), under the
+// rack's number there; the rack keeps its layout, counter and look, and a view of its slots as
+// Tiles, built when the store's rack changed.
 //
 // Scene object layout: a sprite (the rack) and a "Counter" child with a world text; a box collider
 // on the rack's own object.
@@ -46,11 +48,16 @@ class Board : public engine::Component {
     int Score() const { return score; }
     bool OwnedByLocalUser() const { return ownedByLocalUser; }
     int MaxSlotsInRow() const { return maxSlotsInRow; }
-    int TileCount() const { return tileCount; }
+    int TileCount() const;
+    // The rack's number in the round's store.
+    int RackIndex() const { return rackIndex; }
     int NumberOfDoubleSets() const;
     int SetManagerKey() const { return setManagerKey; }
-    // The slot rows, [row][slot]; empty slots hold none.
-    const SlotRows& Tiles() const { return tiles; }
+    // The slot rows, [row][slot]; empty slots hold none (a view of the store's rack).
+    const SlotRows& Tiles() const {
+        Sync();
+        return view;
+    }
     Tile* TileAt(int row, int slot) const;
 
     // Puts tile in the first free slot (bottom row first).
@@ -63,6 +70,9 @@ class Board : public engine::Component {
     void UnregisterTile(Tile* tile, bool updateSets);
     // Takes tile off, looking first at the slot under point and its four neighbours.
     void UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
+    // Lays the rack's tiles out anew in these rows (the set manager's arrangement): rows of the
+    // rack's length holding exactly the tiles it holds now. Does not move or re-detect anything.
+    void ArrangeSlots(const SlotRows& rows);
 
     // World centre of a slot (user's rack; (0, 0) for the others).
     engine::Vec2 GetSlotWorldPosition2DFromIndex(int verticalIndex, int horizontalIndex) const;
@@ -106,12 +116,17 @@ class Board : public engine::Component {
     void PlaceAt(Tile* tile, int row, int slot, engine::Vec2 target, bool updateSets);
     void MoveTile(int row, int from, int to);
     bool ClearSlotOf(Tile* tile, int row, int slot);
+    // Puts the tile into the store's slot (it must be free) and refreshes the view.
+    void StoreAt(Tile* tile, int row, int slot);
+    // Builds the view again when the store's rack changed since.
+    void Sync() const;
 
     SeatController* owningPlayer = nullptr;
     int score = 0;
     int maxSlotsInRow = 22;
-    int tileCount = 0;
-    SlotRows tiles;
+    int rackIndex = -1;
+    mutable SlotRows view;
+    mutable uint64_t viewVersion = ~uint64_t{0};
     int setManagerKey = -1;
     engine::SpriteRenderer* body = nullptr;
     engine::SceneObject* counter = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,17 +17,23 @@ float StockShrinkScale() {
     const TilePile* pile = RoundView::Pile();
     return pile ? pile->ShrinkScale() : 0.95f;
 }
+
+rules::LiveRound& Round() {
+    return RoundView::Store().round;
+}
 }  // namespace
 
 void DropPile::Awake() {
     DOnNewTileArrive = Tile::DNotifyOnAnimEnd::Bind(this, &DropPile::OnNewTileArrive);
+    pileIndex = Round().AddDiscardPile();
     body = gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true);
     if (body && defaultSprite) body->SetSprite(defaultSprite);
 }
 
 void DropPile::AddTile(Tile* tile) {
     if (!tile) return;
-    tiles.push_back(tile);
+    const bool discarded = Round().Discard(tile->Id(), pileIndex);
+    OKEY_ASSERT(discarded, "a discarded tile is one of the stock's tiles");
     tile->gameObject()->SetActive(true);
     if (tile->IsFlipped() && !tile->IsOkey()) tile->Flip();
     tile->OnDropPileRegister(this);
@@ -38,14 +45,16 @@ void DropPile::AddTile(Tile* tile) {
 
 void DropPile::OnNewTileArrive(Tile* tile) {
     tile->NotifyOnAnimEnd -= DOnNewTileArrive;
-    const auto it = std::find(tiles.begin(), tiles.end(), tile);
-    if (it == tiles.end()) return;
+    rules::LiveRound& round = Round();
+    const rules::LiveRound::Spot& spot = round.Where(tile->Id());
+    if (spot.place != rules::LiveRound::Place::Discard || spot.owner != pileIndex) return;
     const float e = ConfigManager::GameConfig->ErrorTolerance;
     if (engine::Vec2::Distance(tile->transform()->position().xy(), transform()->position().xy()) > e) {
         // Sent elsewhere before it landed: it is not part of the pile.
-        tiles.erase(it);
+        round.RemoveDiscard(tile->Id(), pileIndex);
         return;
     }
+    const std::vector<Tile*>& tiles = Tiles();
     if (tiles.back() == tile) {
         // Landed on top: it covers the previous discard.
         if (tiles.size() > 1) tiles[tiles.size() - 2]->gameObject()->SetActive(false);
@@ -57,10 +66,27 @@ void DropPile::OnNewTileArrive(Tile* tile) {
     }
 }
 
+const std::vector<Tile*>& DropPile::Tiles() const {
+    const rules::LiveRound& round = Round();
+    if (viewVersion != round.DiscardVersion(pileIndex)) {
+        const RoundStore& store = RoundView::Store();
+        const std::vector<int>& ids = round.Discards(pileIndex);
+        view.resize(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) view[i] = store.TileOf(ids[i]);
+        viewVersion = round.DiscardVersion(pileIndex);
+    }
+    return view;
+}
+
+int DropPile::Count() const {
+    return static_cast<int>(Round().Discards(pileIndex).size());
+}
+
 Tile* DropPile::Draw() {
-    if (tiles.empty()) return nullptr;
-    Tile* tile = tiles.back();
-    tiles.pop_back();
+    const int id = Round().TakeDiscard(pileIndex);
+    if (id == rules::LiveRound::kNone) return nullptr;
+    Tile* tile = RoundView::Store().TileOf(id);
+    const std::vector<Tile*>& tiles = Tiles();
     if (waitingForTileArrive) {
         tile->NotifyOnAnimEnd -= DOnNewTileArrive;
         waitingForTileArrive = false;
@@ -72,7 +98,8 @@ Tile* DropPile::Draw() {
 }
 
 Tile* DropPile::Peek() const {
-    return tiles.empty() ? nullptr : tiles.back();
+    const std::vector<int>& ids = Round().Discards(pileIndex);
+    return ids.empty() ? nullptr : RoundView::Store().TileOf(ids.back());
 }
 
 void DropPile::SetProperties(Seat* supplierSeat, Seat* consumerSeat) {
@@ -81,7 +108,9 @@ void DropPile::SetProperties(Seat* supplierSeat, Seat* consumerSeat) {
 }
 
 void DropPile::DropReset() {
-    tiles.clear();
+    rules::LiveRound& round = Round();
+    while (round.TakeDiscard(pileIndex) != rules::LiveRound::kNone) {
+    }
     waitingForTileArrive = false;
 }
 

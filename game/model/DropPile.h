@@ -1,6 +1,7 @@
 #pragma once
 // A seat's discard pile: a stack of which only the top tile shows. Its own seat discards onto it;
-// the next seat may draw its top tile.
+// the next seat may draw its top tile. The pile's tiles live in the round's store
+// (RoundView::Store), under the pile's number there; the pile keeps the flights and its look.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,8 +36,11 @@ class DropPile : public engine::Component {
     void SetHighlight(bool highlight);
 
     // Read-outs.
-    const std::vector<Tile*>& Tiles() const { return tiles; }
-    int Count() const { return static_cast<int>(tiles.size()); }
+    // The pile's tiles, the top last (a view of the store, built when the pile changed).
+    const std::vector<Tile*>& Tiles() const;
+    int Count() const;
+    // The pile's number in the round's store.
+    int PileIndex() const { return pileIndex; }
     bool WaitingForTileArrive() const { return waitingForTileArrive; }
     bool IsHighlighted() const { return isHighlighted; }
     engine::SpriteRenderer* Body() const { return body; }
@@ -48,7 +52,9 @@ class DropPile : public engine::Component {
 
     Seat* supplier = nullptr;
     Seat* consumer = nullptr;
-    std::vector<Tile*> tiles;  // back = top
+    int pileIndex = -1;
+    mutable std::vector<Tile*> view;  // back = top
+    mutable uint64_t viewVersion = ~uint64_t{0};
     Tile::DNotifyOnAnimEnd DOnNewTileArrive;
     bool waitingForTileArrive = false;
     bool isHighlighted = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -13,7 +14,6 @@
 namespace okey {
 
 void PutPile::Awake() {
-    tilesToPut.clear();
     body = gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true);
     if (body && defaultSprite) body->SetSprite(defaultSprite);
     DNotifyOnTileArrived = Tile::DNotifyOnAnimEnd::Bind(this, &PutPile::OnTileArrived);
@@ -21,7 +21,8 @@ void PutPile::Awake() {
 
 void PutPile::PutTile(Tile* tile) {
     if (!tile) return;
-    tilesToPut.push_back(tile);
+    const bool put = RoundView::Store().round.PutOnPutPile(tile->Id());
+    OKEY_ASSERT(put, "a tile put on the table is one of the stock's tiles");
     tile->gameObject()->SetLayer(engine::Layers::Default);
     tile->PositionCorrection(transform()->position().xy(), transform()->rotation(), scaleDownFactor);
     tile->NotifyOnAnimEnd += DNotifyOnTileArrived;
@@ -29,6 +30,9 @@ void PutPile::PutTile(Tile* tile) {
 
 void PutPile::OnTileArrived(Tile* tile) {
     tile->NotifyOnAnimEnd -= DNotifyOnTileArrived;
+    // It has arrived: it leaves the put pile for the table, or for the rack when refused.
+    rules::LiveRound& round = RoundView::Store().round;
+    if (round.Where(tile->Id()).place == rules::LiveRound::Place::PutPile) round.Lift(tile->Id());
     Table* table = RoundView::GetTable();
     Seat* user = RoundView::UserSeat();
     Board* rack = user ? user->Board() : nullptr;
@@ -43,11 +47,22 @@ void PutPile::OnTileArrived(Tile* tile) {
     } else {
         engine::Log::Warn("put pile: the table refused a tile and there is no user rack to return it to");
     }
-    std::erase(tilesToPut, tile);
+}
+
+const std::vector<Tile*>& PutPile::TilesToPut() const {
+    const RoundStore& store = RoundView::Store();
+    if (viewVersion != store.round.Version()) {
+        const std::vector<int>& ids = store.round.PutPile();
+        view.resize(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) view[i] = store.TileOf(ids[i]);
+        viewVersion = store.round.Version();
+    }
+    return view;
 }
 
 void PutPile::PutPileReset() {
-    tilesToPut.clear();
+    rules::LiveRound& round = RoundView::Store().round;
+    while (!round.PutPile().empty()) round.Lift(round.PutPile().back());
     SetHighlight(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drop area next to the user's rack: a tile dropped there flies to it and is then added by the
-// table to whichever place fits; if none does any longer, it goes back to the user's rack.
+// table to whichever place fits; if none does any longer, it goes back to the user's rack. The tiles
+// on their way lie on the put pile of the round's store (RoundView::Store).
 #include <functional>
 #include <vector>
 
@@ -32,7 +33,8 @@ class PutPile : public engine::Component {
     void SetHighlight(bool highlight);
 
     // Read-outs.
-    const std::vector<Tile*>& TilesToPut() const { return tilesToPut; }
+    // The tiles on their way (a view of the store, built when it changed).
+    const std::vector<Tile*>& TilesToPut() const;
     bool IsHighlighted() const { return isHighlighted; }
     engine::SpriteRenderer* Body() const { return body; }
 
@@ -41,7 +43,8 @@ class PutPile : public engine::Component {
   private:
     void OnTileArrived(Tile* tile);
 
-    std::vector<Tile*> tilesToPut;
+    mutable std::vector<Tile*> view;
+    mutable uint64_t viewVersion = ~uint64_t{0};
     bool isHighlighted = false;
     engine::SpriteRenderer* body = nullptr;
     Tile::DNotifyOnAnimEnd DNotifyOnTileArrived;

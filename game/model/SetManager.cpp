@@ -25,7 +25,7 @@ std::vector<TileSet*>& EmptySets() {
 
 // --- Class-wide operations ---
 
-int SetManager::RegisterBoard(Board* board, SlotRows& tiles) {
+int SetManager::RegisterBoard(Board* board, const SlotRows& tiles) {
     return instance ? instance->RegisterBoardInternal(board, tiles) : -1;
 }
 void SetManager::UpdateSets(int key) {
@@ -73,7 +73,7 @@ SetManager::BoardInfo* SetManager::Info(int key) {
     return &boards[static_cast<size_t>(key)];
 }
 
-int SetManager::RegisterBoardInternal(Board* board, SlotRows& tiles) {
+int SetManager::RegisterBoardInternal(Board* board, const SlotRows& tiles) {
     boards.push_back(BoardInfo{board, &tiles, {}});
     return availableKey++;
 }
@@ -88,7 +88,7 @@ void SetManager::DestroySet(BoardInfo&, TileSet* set) {
 void SetManager::UpdateSetsInternal(int key) {
     BoardInfo* info = Info(key);
     if (!info || !info->tiles) return;
-    SlotRows& rows = *info->tiles;
+    const SlotRows& rows = info->board ? info->board->Tiles() : *info->tiles;
     // The sets known before this walk; whatever is left of them afterwards lost all its tiles from
     // the rack and is dropped (a stale set must neither be opened nor counted as a pair).
     std::vector<TileSet*> previous = std::move(info->sets);
@@ -149,7 +149,7 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
     BoardInfo* info = Info(key);
     if (!info || !info->tiles || !info->board) return;
     Board& board = *info->board;
-    SlotRows& rows = *info->tiles;
+    const SlotRows& rows = info->board ? info->board->Tiles() : *info->tiles;
 
     // 1. The sorter's records, in rack order.
     std::vector<Tile*> held;
@@ -199,7 +199,7 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
 void SetManager::LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& sets,
                         const std::vector<Tile*>& remains) {
     Board& board = *info.board;
-    SlotRows& rows = *info.tiles;
+    const SlotRows& rows = board.Tiles();
     const int maxSlots = board.MaxSlotsInRow();
     const size_t heldCount = remains.size() + [&] {
         size_t n = 0;
@@ -262,7 +262,7 @@ void SetManager::LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& 
         }
         for (Tile* t : remains) put(t);
     }
-    for (int gr = 0; gr < 2; ++gr) rows[static_cast<size_t>(gr)] = grid[static_cast<size_t>(gr)];
+    board.ArrangeSlots(grid);
 
     // 5. The user's rack shows the new order.
     if (board.OwnedByLocalUser()) {
@@ -282,7 +282,7 @@ void SetManager::LayOutSetsInternal(int key, const std::vector<std::vector<Tile*
     if (!info || !info->tiles || !info->board) return;
     // Only tiles on this rack, each once; every other tile of the rack is left over.
     std::vector<Tile*> held;
-    for (auto& row : *info->tiles)
+    for (const auto& row : info->board->Tiles())
         for (Tile* t : row)
             if (t) held.push_back(t);
     std::vector<char> used(held.size(), 0);
@@ -323,7 +323,7 @@ void SetManager::OpenSetslInternal(int key, SortType type) {
             continue;
         }
         const bool onRack = std::all_of(set->Tiles().begin(), set->Tiles().end(), [&](const Tile* t) {
-            for (const auto& row : *info->tiles)
+            for (const auto& row : info->board ? info->board->Tiles() : *info->tiles)
                 if (std::find(row.begin(), row.end(), t) != row.end()) return true;
             return false;
         });

@@ -28,8 +28,9 @@ class SetManager : public engine::Component {
     class BoardInfo {
       public:
         Board* board = nullptr;
-        // The rack's own rows, shared: read and rewritten here.
-        SlotRows* tiles = nullptr;
+        // The rack's view of its slots (read through the rack, which keeps it up to date with the
+        // round's store; an arrangement is written back through Board::ArrangeSlots).
+        const SlotRows* tiles = nullptr;
         // The sets detected on the rack, in rack order (bottom row left to right, then the top row).
         std::vector<TileSet*> sets;
     };
@@ -41,7 +42,7 @@ class SetManager : public engine::Component {
     static SetManager* Instance() { return instance; }
 
     // Registers a rack and its rows; the key is the rack's index (0, 1, 2, ...).
-    static int RegisterBoard(Board* board, SlotRows& tiles);
+    static int RegisterBoard(Board* board, const SlotRows& tiles);
     // Re-detects every set of the rack and refreshes its value.
     static void UpdateSets(int key);
     // Arranges the rack (sorter) and re-detects its sets.
@@ -63,7 +64,7 @@ class SetManager : public engine::Component {
     // The rack's live set list (an empty list for an unknown key or without a set manager).
     static std::vector<TileSet*>& GetSets(int key);
 
-    int RegisterBoardInternal(Board* board, SlotRows& tiles);
+    int RegisterBoardInternal(Board* board, const SlotRows& tiles);
     void UpdateSetsInternal(int key);
     void SortBoardInternal(int key, SortType sortType);
     void LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
+#include "game/model/RoundView.h"
 #include "game/model/SetManager.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Tile.h"
@@ -49,9 +51,15 @@ void Table::Row::UnregisterTileInternal(Tile* tile) {
     tile->gameObject()->SetLayer(engine::Layers::Tile);
 }
 
-void Table::Row::RegisterSet(TileSet* set) {
+void Table::Row::RegisterSet(TileSet* set, int rowIndex, int column) {
     if (!set) return;
     if (set->Type() == TileSet::EType::SequentialDescending) set->SwitchToAscending();
+    std::vector<int> ids;
+    ids.reserve(set->Tiles().size());
+    for (const Tile* t : set->Tiles()) ids.push_back(t->Id());
+    StoreSet =
+        RoundView::Store().round.LaySet(static_cast<rules::SetType>(set->Type()), ids, rowIndex, column);
+    OKEY_ASSERT(StoreSet >= 0, "a set laid on the table holds tiles of the stock, none of them on the table");
     switch (set->Type()) {
         case TileSet::EType::SequentialAscending:
         case TileSet::EType::SequentialDescending:
@@ -75,11 +83,16 @@ Table::Row::RegisterResult Table::Row::RegisterTile(Tile* tile, bool tryHead) {
     const rules::TableAdd add =
         rules::DecideTableAdd(read.View(), Set->Type(), tile->ReadForSet(rule), tryHead);
     if (!add.accepted) return {};
+    rules::LiveRound& round = RoundView::Store().round;
     if (!add.swapsOkey) {
+        const bool added = round.AddToSet(StoreSet, tile->Id(), add.index);
+        OKEY_ASSERT(added, "a tile the table takes joins the row's set in the store");
         Set->RegisterTile(tile, add.index);
         RegisterTileInternal(tile);
         return {true, nullptr, add.index};
     }
+    const int swapped = round.SwapInSet(StoreSet, add.index, tile->Id());
+    OKEY_ASSERT(swapped != rules::LiveRound::kNone, "an okey taken from the table lies in the row's set");
     Tile* okey = Set->Tiles()[static_cast<size_t>(add.index)];
     Set->UnregisterTile(add.index);
     Set->RegisterTile(tile, add.index);
@@ -94,6 +107,11 @@ std::pair<bool, int> Table::Row::TryUnregisterTile(Tile* tile, Tile* switchWith)
     const auto it = std::find(members.begin(), members.end(), tile);
     if (it == members.end()) return {false, 0};
     const int p = static_cast<int>(it - members.begin());
+    rules::LiveRound& round = RoundView::Store().round;
+    if (switchWith)
+        round.SwapInSet(StoreSet, p, switchWith->Id());
+    else
+        round.Lift(tile->Id());
     Set->UnregisterTile(p);
     UnregisterTileInternal(tile);
     if (switchWith) {
@@ -115,6 +133,12 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
 }
 
 void Table::Row::RowReset() {
+    // The set's tiles leave the store's table with the row (a new round lays the stock out anew).
+    rules::LiveRound& round = RoundView::Store().round;
+    if (StoreSet >= 0 && StoreSet < static_cast<int>(round.TableSets().size()))
+        while (!round.TableSets()[static_cast<size_t>(StoreSet)].tiles.empty())
+            round.Lift(round.TableSets()[static_cast<size_t>(StoreSet)].tiles.back());
+    StoreSet = -1;
     Set = nullptr;
     Type = EType::Empty;
 }
@@ -232,7 +256,7 @@ bool Table::OpenSet(TileSet* set) {
     }
     if (pair) doubleHasBeenOpened = true;
     Row& row = GetRow(rowIndex, column);
-    row.RegisterSet(set);
+    row.RegisterSet(set, rowIndex, column);
     for (int p = 0; p < set->Size(); ++p)
         PlaceInSlot(set->Tiles()[static_cast<size_t>(p)], rowIndex, SlotIndexOf(*set, column, p));
     UpdatePuttableTiles();
@@ -247,7 +271,7 @@ bool Table::RestoreSet(TileSet* set, int rowIndex, int column) {
     Row& row = GetRow(rowIndex, column);
     if (row.Type != Row::EType::Empty) return false;
     if (pair) doubleHasBeenOpened = true;
-    row.RegisterSet(set);
+    row.RegisterSet(set, rowIndex, column);
     for (int p = 0; p < set->Size(); ++p)
         PlaceInSlot(set->Tiles()[static_cast<size_t>(p)], rowIndex, SlotIndexOf(*set, column, p));
     UpdatePuttableTiles();

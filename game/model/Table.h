@@ -58,9 +58,12 @@ class Table : public engine::Component {
 
         TileSet* Set = nullptr;
         EType Type = EType::Empty;
+        // The row's set in the round's store (RoundView::Store), -1 while the row is empty.
+        int StoreSet = -1;
 
-        // Lays set in the row and shows its tiles as part of the table.
-        void RegisterSet(TileSet* set);
+        // Lays set in the row and shows its tiles as part of the table; the store lays its tiles
+        // as a set at the table's row and column (-1: not known).
+        void RegisterSet(TileSet* set, int rowIndex = -1, int column = -1);
         // Adds one tile where rules::DecideTableAdd puts it; tryHead asks an okey to go to the
         // run's head.
         RegisterResult RegisterTile(Tile* tile, bool tryHead);

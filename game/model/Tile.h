@@ -68,6 +68,10 @@ class Tile : public Draggable2D {
     static rules::OkeyRule RoundRule();
     // The identity as it was made.
     rules::TileFace Face() const { return {color, type, number}; }
+    // The tile's id in the round's store (0..105, rules::TileOfId gives its face), set by the
+    // stock that made it; -1 for a tile no stock made.
+    int Id() const { return id; }
+    void SetId(int tileId) { id = tileId; }
     // What a refresh of the table's puttable faces and of every tile's flag reads once for all
     // tiles: the round's indicator, its okey rule and the table (RoundView). Nothing in a refresh
     // changes them.
@@ -176,6 +180,7 @@ class Tile : public Draggable2D {
     EColor color = EColor::Black;
     EType type = EType::Number;
     int number = 1;
+    int id = -1;
     engine::SpriteRenderer* body = nullptr;
     engine::SpriteRenderer* puttableIndicator = nullptr;
     engine::SortingGroup* sortingGroup = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/config/ConfigManager.h"
+#include "game/model/RoundView.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Utility.h"
 
@@ -17,13 +19,53 @@ namespace okey {
 namespace {
 // Two copies of 4 colours x 13 numbers, then the two jokers.
 constexpr int kStockSize = 106;
+
+rules::LiveRound& Round() {
+    return RoundView::Store().round;
+}
 }  // namespace
 
 void TilePile::Awake() {
     Initialize();
     SetTheme();
     GenerateTiles();
-    Utility::Shuffle(tiles);
+    std::vector<Tile*> order = tilesById;
+    Utility::Shuffle(order);
+    ResetStore(order);
+    UpdateCounter();
+}
+
+void TilePile::ResetStore(const std::vector<Tile*>& order) {
+    std::vector<int> ids;
+    ids.reserve(order.size());
+    for (const Tile* tile : order) ids.push_back(tile->Id());
+    const bool laidOut = Round().Reset(ids);
+    OKEY_ASSERT(laidOut, "the stock's order names each of its tiles once");
+}
+
+const std::vector<Tile*>& TilePile::Tiles() const {
+    const rules::LiveRound& round = Round();
+    if (orderViewVersion != round.Version()) {
+        const RoundStore& store = RoundView::Store();
+        orderView.resize(round.StockOrder().size());
+        for (size_t i = 0; i < orderView.size(); ++i) orderView[i] = store.TileOf(round.StockOrder()[i]);
+        orderViewVersion = round.Version();
+    }
+    return orderView;
+}
+
+Tile* TilePile::TileOfId(int id) const {
+    return rules::LiveRound::ValidId(id) && static_cast<size_t>(id) < tilesById.size()
+               ? tilesById[static_cast<size_t>(id)]
+               : nullptr;
+}
+
+int TilePile::RemainingTileCount() const {
+    return Round().StockLeft();
+}
+
+int TilePile::Index() const {
+    return Round().Drawn();
 }
 
 void TilePile::Initialize() {
@@ -33,7 +75,7 @@ void TilePile::Initialize() {
     if (configured != kStockSize)
         engine::Log::Warn("stock: TotalTileCount {} is not the 106 tiles the stock is made of; using 106",
                           configured);
-    tiles.assign(kStockSize, nullptr);
+    tilesById.assign(kStockSize, nullptr);
     boxCollider = gameObject()->GetComponent<engine::BoxCollider>();
     if (!boxCollider) boxCollider = &gameObject()->AddComponent<engine::BoxCollider>();
     const engine::Vec2 scale = ConfigManager::TileConfig->Scale;
@@ -74,17 +116,21 @@ void TilePile::GenerateTiles() {
     for (int copy = 0; copy < 2; ++copy)
         for (int c = 0; c < 4; ++c)
             for (int n = 1; n <= 13; ++n)
-                tiles[static_cast<size_t>(52 * copy + 13 * c + (n - 1))] =
+                tilesById[static_cast<size_t>(52 * copy + 13 * c + (n - 1))] =
                     MakeTile(static_cast<Tile::EColor>(c), Tile::EType::Number, n);
-    tiles[104] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
-    tiles[105] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
-    tilesById = tiles;
+    tilesById[104] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
+    tilesById[105] = MakeTile(Tile::EColor::Black, Tile::EType::Joker, 1);
+    RoundStore& store = RoundView::Store();
+    for (size_t id = 0; id < tilesById.size(); ++id) {
+        tilesById[id]->SetId(static_cast<int>(id));
+        store.tiles[id] = tilesById[id];
+    }
 }
 
 void TilePile::CollectTiles() {
     const engine::Vec3 position = transform()->position();
     const float rotation = transform()->rotation();
-    for (Tile* tile : tiles) {
+    for (Tile* tile : Tiles()) {
         engine::SceneObject* object = tile->gameObject();
         object->SetActive(false);
         tile->ResetTile();
@@ -95,13 +141,13 @@ void TilePile::CollectTiles() {
 }
 
 void TilePile::FinishReset() {
-    index = 0;
     locked = false;
     SetVisibility(true);
 }
 
 void TilePile::PileReset() {
     CollectTiles();
+    std::vector<Tile*> tiles = Tiles();
     Utility::Shuffle(tiles);
     // The indicator (the first tile drawn) is never a joker.
     if (tiles[0]->Type() == Tile::EType::Joker) {
@@ -112,6 +158,7 @@ void TilePile::PileReset() {
             }
         }
     }
+    ResetStore(tiles);
     FinishReset();
 }
 
@@ -126,24 +173,25 @@ void TilePile::PileReset(const rules::DealtRound& deal) {
         if (whole) seen[static_cast<size_t>(id)] = true;
     }
     if (whole) {
-        for (size_t i = 0; i < deal.order.size(); ++i)
-            tiles[i] = tilesById[static_cast<size_t>(deal.order[i])];
+        const bool laidOut = Round().Reset(deal.order);
+        OKEY_ASSERT(laidOut, "a whole deal lays the stock out");
     } else {
         engine::Log::Error(
             "stock: the deal does not name each of the {} tiles once; the stock keeps its order",
             tilesById.size());
+        ResetStore(Tiles());
     }
     FinishReset();
 }
 
 bool TilePile::PileResetInOrder(const std::vector<Tile*>& order) {
-    if (order.size() != tiles.size()) return false;
-    std::vector<Tile*> sortedOrder = order, sortedTiles = tiles;
+    if (order.size() != tilesById.size()) return false;
+    std::vector<Tile*> sortedOrder = order, sortedTiles = tilesById;
     std::sort(sortedOrder.begin(), sortedOrder.end());
     std::sort(sortedTiles.begin(), sortedTiles.end());
     if (sortedOrder != sortedTiles) return false;
     CollectTiles();
-    tiles = order;
+    ResetStore(order);
     FinishReset();
     UpdateCounter();
     return true;
@@ -151,14 +199,16 @@ bool TilePile::PileResetInOrder(const std::vector<Tile*>& order) {
 
 Tile* TilePile::DrawTile() {
     // A tile still flying back is put onto the stock at once, so it is the one drawn now.
-    while (locked && index > 0) OnReturnTileEnd(tiles[static_cast<size_t>(index - 1)], true);
+    rules::LiveRound& round = Round();
+    while (locked && round.Drawn() > 0)
+        OnReturnTileEnd(TileOfId(round.StockOrder()[static_cast<size_t>(round.Drawn() - 1)]), true);
     locked = false;
-    if (index >= static_cast<int>(tiles.size())) return nullptr;
-    Tile* tile = tiles[static_cast<size_t>(index)];
-    ++index;
+    const int id = round.Draw();
+    if (id == rules::LiveRound::kNone) return nullptr;
+    Tile* tile = TileOfId(id);
     tile->gameObject()->SetActive(true);
     tile->gameObject()->SetLayer(engine::Layers::Tile);
-    if (index == static_cast<int>(tiles.size())) SetVisibility(false);
+    if (round.StockLeft() == 0) SetVisibility(false);
     UpdateCounter();
     return tile;
 }
@@ -191,23 +241,28 @@ void TilePile::OnReturnTileEnd(Tile* tile, bool forceReturn) {
     tile->gameObject()->SetActive(false);
     tile->transform()->SetPosition(position);
     tile->transform()->SetRotation(transform()->rotation());
-    const bool wasEmpty = index == static_cast<int>(tiles.size());
-    if (index > 0) --index;
+    rules::LiveRound& round = Round();
+    const bool wasEmpty = round.StockLeft() == 0;
+    if (round.Drawn() > 0) {
+        // The tile drawn last is the only one that can be on its way back.
+        const bool returned = round.ReturnToStock(tile->Id());
+        OKEY_ASSERT(returned, "only the tile drawn last returns to the stock");
+    }
     if (wasEmpty) SetVisibility(true);
     UpdateCounter();
     tile->NotifyOnAnimEnd -= OnReturnTileEndDelegate;
 }
 
 bool TilePile::Depleted() const {
-    return index >= static_cast<int>(tiles.size());
+    return Round().StockLeft() == 0;
 }
 
 bool TilePile::SetTopTileAsJoker() {
-    for (size_t i = static_cast<size_t>(index); i < tiles.size(); ++i) {
-        if (tiles[i]->IsOkey()) {
-            std::swap(tiles[static_cast<size_t>(index)], tiles[i]);
-            return true;
-        }
+    rules::LiveRound& round = Round();
+    const RoundStore& store = RoundView::Store();
+    for (int i = round.Drawn(); i < rules::LiveRound::kTiles; ++i) {
+        if (store.TileOf(round.StockOrder()[static_cast<size_t>(i)])->IsOkey())
+            return round.SwapInStock(round.Drawn(), i);
     }
     return false;
 }
@@ -218,7 +273,7 @@ void TilePile::SetVisibility(bool isVisible) {
 }
 
 void TilePile::UpdateCounter() {
-    if (counter) counter->SetText(std::to_string(static_cast<int>(tiles.size()) - index));
+    if (counter) counter->SetText(std::to_string(RemainingTileCount()));
 }
 
 }  // namespace okey

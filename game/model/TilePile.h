@@ -2,7 +2,8 @@
 // The face-down stock in the middle of the table. It makes all 106 tiles of the game scene once and
 // owns them for the scene's life, shuffles them every round, hands them out from the top, takes
 // back the tile the user drew last when it is let go of anywhere useless, shows how many tiles are
-// left and disappears when empty.
+// left and disappears when empty. The stock's order and how far it is drawn live in the round's
+// store (RoundView::Store); the pile keeps the Tile of each id, the return flight and its look.
 //
 // Scene object layout: a sprite (the stock's look) and a world text (the counter) among the
 // children, a box collider on the stock's own object.
@@ -49,13 +50,16 @@ class TilePile : public engine::Component {
     // Moves the first okey below the top up to the top; false (nothing changes) when there is none.
     bool SetTopTileAsJoker();
 
-    // All tiles in stock order, drawn or not.
-    const std::vector<Tile*>& Tiles() const { return tiles; }
+    // All tiles in stock order, drawn or not (a view of the store's order, built when it changed).
+    const std::vector<Tile*>& Tiles() const;
+    // The Tile of a store id (none for an id this stock did not make).
+    Tile* TileOfId(int id) const;
     float ShrinkScale() const { return shrinkScale; }
-    int RemainingTileCount() const { return static_cast<int>(tiles.size()) - index; }
+    int RemainingTileCount() const;
 
     // Read-outs for tests and the scene.
-    int Index() const { return index; }
+    // How many tiles of the order are drawn.
+    int Index() const;
     bool Locked() const { return locked; }
     engine::WorldText* Counter() const { return counter; }
     engine::SpriteRenderer* Body() const { return body; }
@@ -75,10 +79,14 @@ class TilePile : public engine::Component {
     void OnReturnTileEnd(Tile* tile, bool forceReturn);
     Tile* MakeTile(Tile::EColor color, Tile::EType type, int number);
 
-    std::vector<Tile*> tiles;
+    // Lays the store's stock out in this order of tiles (each of this stock's tiles once).
+    void ResetStore(const std::vector<Tile*>& order);
+
     // The tiles by id: where GenerateTiles made them, before any shuffle.
     std::vector<Tile*> tilesById;
-    int index = 0;
+    // The view Tiles() returns and the store version it was built at.
+    mutable std::vector<Tile*> orderView;
+    mutable uint64_t orderViewVersion = ~uint64_t{0};
     bool locked = false;
     float shrinkScale = 0.95f;
     engine::SpriteRenderer* body = nullptr;

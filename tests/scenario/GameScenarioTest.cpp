@@ -19,6 +19,7 @@
 #include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
 #include "game/config/ConfigManager.h"
+#include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
 #include "game/flow/Scoreboard.h"
@@ -92,6 +93,15 @@ class GameScenario : public ::testing::Test {
                 const std::string wrong = InvariantChecker::Check(*gm);
                 if (!wrong.empty()) {
                     ADD_FAILURE() << wrong;
+                    return result;
+                }
+                // The round's store and the table's components tell the same round.
+                if (!gm->LiveStore().round.Consistent() ||
+                    GameInProgress::RoundFromStore(*gm) != GameInProgress::RoundFromComponents(*gm)) {
+                    ADD_FAILURE() << "after turn " << result.turns << " the store says "
+                                  << rules::WriteJson(GameInProgress::RoundFromStore(*gm))
+                                  << "\nand the table's components "
+                                  << rules::WriteJson(GameInProgress::RoundFromComponents(*gm));
                     return result;
                 }
             }

@@ -14,6 +14,44 @@ class Piles : public ModelTest {
     static bool Shown(const Tile* t) { return t->gameObject()->activeSelf(); }
 };
 
+// The stock, the racks and the piles read one store of tile positions, the game manager's (it took
+// over what the table's pieces put in before it existed): a tile sent on from a rack it was never
+// taken off leaves the rack, and each list shows where the store has each tile.
+TEST_F(Piles, StockRacksAndPilesAreViewsOfTheManagersStore) {
+    using Place = rules::LiveRound::Place;
+    ASSERT_EQ(&RoundView::Store(), &gm->LiveStore());
+    const rules::LiveRound& round = gm->LiveStore().round;
+    ASSERT_EQ(pile().Tiles().size(), round.StockOrder().size());
+    for (size_t i = 0; i < pile().Tiles().size(); ++i)
+        ASSERT_EQ(pile().Tiles()[i]->Id(), round.StockOrder()[i]);
+    const int drawnBefore = pile().Index();
+    Tile* drawn = pile().DrawTile();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Id(), round.StockOrder()[static_cast<size_t>(drawnBefore)]);
+    EXPECT_EQ(round.Where(drawn->Id()).place, Place::Hand);
+
+    Board& rack = userRack();
+    rack.RegisterTile(drawn, false);
+    const rules::LiveRound::Spot onRack = round.Where(drawn->Id());
+    EXPECT_EQ(onRack.place, Place::Rack);
+    EXPECT_EQ(onRack.owner, rack.RackIndex());
+    EXPECT_EQ(rack.TileAt(onRack.row, onRack.index), drawn);
+    EXPECT_EQ(rack.TileCount(), 1);
+
+    pileOf(2).AddTile(drawn);
+    EXPECT_EQ(round.Where(drawn->Id()).place, Place::Discard);
+    EXPECT_EQ(rack.TileAt(onRack.row, onRack.index), nullptr);
+    EXPECT_EQ(rack.TileCount(), 0);
+    EXPECT_EQ(pileOf(2).Tiles(), std::vector<Tile*>{drawn});
+
+    model.putPile->PutTile(pileOf(2).Draw());
+    EXPECT_EQ(pileOf(2).Count(), 0);
+    EXPECT_TRUE(pileOf(2).Tiles().empty());
+    EXPECT_EQ(model.putPile->TilesToPut(), std::vector<Tile*>{drawn});
+    EXPECT_EQ(round.Where(drawn->Id()).place, Place::PutPile);
+    EXPECT_TRUE(round.Consistent());
+}
+
 TEST_F(Piles, SeatsAreBoundToTheirNeighbours) {
     for (int i = 0; i < 4; ++i) {
         Seat* s = model.seats[static_cast<size_t>(i)];
