@@ -14,7 +14,9 @@ Engine& Engine::Get() {
     return engine;
 }
 
-bool Engine::IsDestroyed(const Component* c) { return c->destroyed_; }
+bool Engine::IsDestroyed(const Component* c) {
+    return c->destroyed_;
+}
 
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     for (auto& e : registry_) {
@@ -103,26 +105,35 @@ void Engine::MakePersistent(SceneObject* o) {
 void Engine::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+void Engine::RemoveSystem(EngineSystem* s) {
+    std::erase(systems_, s);
+}
 
 void Engine::Tick(float realElapsed) {
     inFrame_ = true;
     Time::BeginFrame(realElapsed);
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeginFrame();
+    // The systems as they were when the phase began (a system may add or remove one meanwhile).
+    systemsNow_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* s : systemsNow_) s->BeginFrame();
 
-    // Snapshot: components created during this frame's hooks start next frame.
-    std::vector<Component*> snapshot = components_;
-    for (Component* c : snapshot) {
+    // Components created during this frame's hooks start next frame. They are appended to the
+    // list, which only shrinks in RunDestroy at the frame's end, so the first `count` entries are
+    // the components that existed when the frame began.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
-    for (Component* c : snapshot) {
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
     tasks_.RunFrameTasks();
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->LateUpdate();
+    systemsNow_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* s : systemsNow_) s->LateUpdate();
     tasks_.RunEndOfFrame();
     if (destroyPending_) RunDestroy();
     if (pendingLoad_ >= 0) {
@@ -168,10 +179,26 @@ void Engine::FreeDestroyed(std::vector<std::unique_ptr<SceneObject>>& store) {
     }
 }
 
+void Engine::MarkLateChildren(std::vector<std::unique_ptr<SceneObject>>& store) {
+    // An object put under a doomed one after Destroy was asked goes with it: it cannot be left
+    // holding a parent that is about to be freed.
+    auto mark = [](auto& self, SceneObject* o) -> void {
+        for (Transform* ch : o->transform_.children_) {
+            SceneObject* child = ch->gameObject();
+            child->destroyRequested_ = true;
+            self(self, child);
+        }
+    };
+    for (auto& o : store)
+        if (o->destroyRequested_) mark(mark, o.get());
+}
+
 void Engine::RunDestroy() {
     destroyPending_ = false;
     // OnDestroy may destroy more objects; run hooks until none are new.
     for (int pass = 0; pass < 8; ++pass) {
+        if (active_) MarkLateChildren(active_->objects_);
+        MarkLateChildren(persistent_);
         if (active_) FreeDestroyed(active_->objects_);
         FreeDestroyed(persistent_);
         if (!destroyPending_) break;
@@ -181,7 +208,8 @@ void Engine::RunDestroy() {
     auto release = [](std::vector<std::unique_ptr<SceneObject>>& store) {
         for (auto& o : store)
             if (!o->destroyRequested_)
-                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+                std::erase_if(o->components_,
+                              [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         // Unlink marked objects from surviving parents, then free them.
         for (auto& o : store) {
             if (!o->destroyRequested_) continue;
@@ -189,6 +217,7 @@ void Engine::RunDestroy() {
             if (t.parent_ && !t.parent_->gameObject()->destroyRequested_) {
                 std::erase(t.parent_->children_, &t);
                 t.parent_ = nullptr;
+                o->RefreshActiveInHierarchy();
             }
         }
         std::vector<std::unique_ptr<SceneObject>> dead;

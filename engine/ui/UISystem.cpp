@@ -27,13 +27,14 @@ Rect Intersect(Rect a, Rect b) {
 template <typename T>
 T* EnabledComponent(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && t->enabled()) return t;
     return nullptr;
 }
 
 bool HasRaycastGraphic(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget())
+        if (auto* g = ComponentAs<Graphic>(static_cast<const Component*>(c.get()));
+            g && g->enabled() && g->raycastTarget())
             return true;
     return false;
 }
@@ -299,7 +300,8 @@ void UISystem::DrawNode(DrawState& ds, const SceneObject& o, const RectTransform
     const Rect px = ds.canvas->CanvasToScreenRect(frame.CanvasRect(), ds.w, ds.h);
     const Graphic::DrawContext ctx{ds.device, px, fx.alpha, ds.scale, frame.scale};
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->DrawGraphic(ctx);
+        if (auto* g = ComponentAs<Graphic>(static_cast<const Component*>(c.get())); g && g->enabled())
+            g->DrawGraphic(ctx);
 
     const bool hadClip = ds.hasClip;
     const Rect oldClip = ds.clip;
