@@ -33,6 +33,17 @@ int IdOf() {
     return id;
 }
 
+// Whether T (or a class between Component and T) declares Update. When none does, &T::Update
+// names Component::Update, the empty hook, and the frame does not need to visit the component
+// for it. An Update that cannot be named from here counts as one of its own.
+template <typename T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+
 // Per asked-for type: 0 = not known yet, 1 = not a T, otherwise 4 * offset + 2.
 template <typename T>
 struct CastTable {

@@ -42,6 +42,12 @@ void Engine::LoadScene(const std::string& name) {
     Log::Error("no scene named '{}'", name);
 }
 
+void Engine::RegisterComponent(Component* c, bool ownUpdate) {
+    components_.push_back(c);
+    unstarted_.push_back(c);
+    if (ownUpdate) updating_.push_back(c);
+}
+
 void Engine::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     // Deliver Awake then OnEnable in creation order to the components built in the batch.
@@ -116,18 +122,29 @@ void Engine::Tick(float realElapsed) {
     systemsNow_.assign(systems_.begin(), systems_.end());
     for (EngineSystem* s : systemsNow_) s->BeginFrame();
 
-    // Components created during this frame's hooks start next frame. They are appended to the
-    // list, which only shrinks in RunDestroy at the frame's end, so the first `count` entries are
-    // the components that existed when the frame began.
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Components created during this frame's hooks start next frame. New components are appended
+    // to the lists, which otherwise only shrink (here, for started ones, and in RunDestroy), so
+    // the entries before the counts taken now are the components that existed when the frame
+    // began. Both lists keep creation order; a component whose class has no Update of its own is
+    // not on the update list, which only skips calls that would do nothing.
+    const size_t toStart = unstarted_.size();
+    const size_t toUpdate = updating_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < toStart && i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c->destroyed_ || c->started_) continue;  // dropped from the list
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            unstarted_[kept++] = c;  // waits for its object or itself to be enabled
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    if (kept < toStart && toStart <= unstarted_.size())
+        unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         unstarted_.begin() + static_cast<std::ptrdiff_t>(toStart));
+    for (size_t i = 0; i < toUpdate && i < updating_.size(); ++i) {
+        Component* c = updating_[i];
         if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
@@ -204,7 +221,10 @@ void Engine::RunDestroy() {
         if (!destroyPending_) break;
         destroyPending_ = false;
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(updating_, gone);
     auto release = [](std::vector<std::unique_ptr<SceneObject>>& store) {
         for (auto& o : store)
             if (!o->destroyRequested_)
@@ -254,6 +274,8 @@ void Engine::Shutdown() {
     active_.reset();
     tasks_.Clear();
     components_.clear();
+    unstarted_.clear();
+    updating_.clear();
     pendingLoad_ = -1;
     batchDepth_ = 0;
     awakeQueue_.clear();

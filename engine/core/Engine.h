@@ -78,7 +78,8 @@ class Engine {
     const std::vector<std::unique_ptr<SceneObject>>& PersistentObjects() const { return persistent_; }
 
     // Internal hooks used by SceneObject.
-    void RegisterComponent(Component* c) { components_.push_back(c); }
+    // ownUpdate: the component's class has an Update of its own (see component_type::HasOwnUpdate).
+    void RegisterComponent(Component* c, bool ownUpdate);
     void MakePersistent(SceneObject* o);
     void RequestDestroy() { destroyPending_ = true; }
     static bool IsDestroyed(const Component* c);
@@ -106,6 +107,10 @@ class Engine {
     std::unique_ptr<Scene> active_;
     std::vector<std::unique_ptr<SceneObject>> persistent_;
     std::vector<Component*> components_;
+    // Subsequences of components_, in the same (creation) order: those not started yet, and those
+    // whose class has an Update of its own. The frame's Start and Update phases walk these.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updating_;
     std::vector<EngineSystem*> systems_;
     std::vector<EngineSystem*> systemsNow_;  // reused each frame, so a frame allocates nothing here
     TaskScheduler tasks_;

@@ -79,13 +79,13 @@ void SceneObject::PropagateActivation(bool nowActive) {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c, int typeId) {
+void SceneObject::Attach(std::unique_ptr<Component> c, int typeId, bool ownUpdate) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->typeId_ = typeId;
     components_.push_back(std::move(c));
     Engine& engine = Engine::Get();
-    engine.RegisterComponent(raw);
+    engine.RegisterComponent(raw, ownUpdate);
     if (engine.DeferringAwake()) {
         engine.QueueAwake(raw);
         return;

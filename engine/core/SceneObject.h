@@ -48,7 +48,7 @@ class SceneObject {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c), component_type::IdOf<T>());
+        Attach(std::move(c), component_type::IdOf<T>(), component_type::HasOwnUpdate<T>());
         return ref;
     }
 
@@ -97,7 +97,7 @@ class SceneObject {
     friend class Scene;
     friend class Engine;
     friend class Transform;
-    void Attach(std::unique_ptr<Component> c, int typeId);
+    void Attach(std::unique_ptr<Component> c, int typeId, bool ownUpdate);
     void PropagateActivation(bool nowActive);
     // Recomputes activeInHierarchy from the own flag and the parent's, and below while it changes.
     void RefreshActiveInHierarchy();
