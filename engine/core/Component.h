@@ -94,6 +94,18 @@ class Component {
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace component_type {
+// The first question for a class: asks dynamic_cast and remembers the answer. Out of line so
+// the table read below stays small enough to inline into every lookup.
+template <typename T>
+[[gnu::noinline]] T* Learn(Component* c, std::atomic<std::int32_t>& entry) {
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    entry.store(t ? Encode(offset) : kNotA, std::memory_order_relaxed);
+    return t;
+}
+}  // namespace component_type
+
 template <typename T>
 T* ComponentAs(Component* c) {
     using U = std::remove_cv_t<T>;
@@ -106,14 +118,8 @@ T* ComponentAs(Component* c) {
         std::atomic<std::int32_t>& entry = component_type::CastTable<U>::entries[id];
         const std::int32_t known = entry.load(std::memory_order_relaxed);
         if (known == component_type::kNotA) return nullptr;
-        if (known == component_type::kUnknown) {
-            T* t = dynamic_cast<T*>(c);
-            const std::ptrdiff_t offset =
-                t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
-            entry.store(t ? component_type::Encode(offset) : component_type::kNotA,
-                        std::memory_order_relaxed);
-            return t;
-        }
+        if (known == component_type::kUnknown) [[unlikely]]
+            return component_type::Learn<T>(c, entry);
         if constexpr (std::is_base_of_v<Component, U>) {
             // A derived class: the compiler knows the adjustment.
             return static_cast<T*>(c);
