@@ -83,6 +83,7 @@ TEST_F(HierarchyTest, CachedActivityFollowsEveryChangeOfFlagsAndParents) {
     SceneObject& r2 = S().Create("r2");
     SceneObject& d = S().Create("d", &r2);
     r2.SetActive(false);
+    EXPECT_FALSE(S().Create("born hidden", &d).activeInHierarchy());
 
     struct Step {
         const char* what;
@@ -191,6 +192,38 @@ TEST_F(HierarchyTest, DestroyDuringUpdateTakesChildrenAddedAfterItToo) {
     Engine::Get().Tick();
     EXPECT_EQ(g_hooks, (std::vector<std::string>{"keeper.Update", "killer.Update"}));
     ExpectCacheMatchesWalk("after");
+}
+
+// Update reached through every way a class can have one.
+int g_updates = 0;
+class Counts : public Component {
+  public:
+    void Update() override { ++g_updates; }
+};
+class InheritsCounts : public Counts {};  // Update from a class between it and Component
+class CountsPrivately : public Component {
+  private:
+    void Update() override { g_updates += 10; }
+};
+class NoUpdate : public Component {
+  public:
+    void Start() override { g_hooks.push_back("NoUpdate.Start"); }
+};
+
+TEST_F(HierarchyTest, UpdateReachesEveryClassWithOneAndStartStillRunsForThoseWithout) {
+    SceneObject& o = S().Create("o");
+    o.AddComponent<NoUpdate>();
+    o.AddComponent<Counts>();
+    o.AddComponent<InheritsCounts>();
+    o.AddComponent<CountsPrivately>();
+    g_updates = 0;
+    g_hooks.clear();
+    Engine::Get().Tick();
+    EXPECT_EQ(g_updates, 12);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"NoUpdate.Start"}));
+    o.GetComponent<InheritsCounts>()->SetEnabled(false);
+    Engine::Get().Tick();
+    EXPECT_EQ(g_updates, 12 + 11);
 }
 
 // Classes for the lookup table: a chain, a sibling, and one whose Component base is not first.
