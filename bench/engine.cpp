@@ -115,10 +115,10 @@ void BM_FrameCpuReferenceRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCpuReferenceRenderer)->Unit(benchmark::kMillisecond);
 
-// Engine::Tick alone on a scene shaped like the table's: 400 objects in trees four deep, a
+// Engine::Tick alone on a scene shaped like the table's: 240 objects in trees four deep, a
 // quarter of the trees hidden, most components without an Update of their own, and a canvas of
-// 40 panels with a button and a label each (one panel in four hidden), so the UI's pointer walk
-// and the widgets' state run too.
+// 40 panels with a button and a label each (one panel in four hidden; 361 objects in all), so
+// the UI's pointer walk and the widgets' state run too.
 class Marker : public Component {};
 
 void BuildTickScene(Scene& s) {
