@@ -115,6 +115,55 @@ void BM_FrameCpuReferenceRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCpuReferenceRenderer)->Unit(benchmark::kMillisecond);
 
+// Engine::Tick alone on a scene shaped like the table's: 240 objects in trees four deep, a
+// quarter of the trees hidden, most components without an Update of their own, and a canvas of
+// 40 panels with a button and a label each (one panel in four hidden; 361 objects in all), so
+// the UI's pointer walk and the widgets' state run too.
+class Marker : public Component {};
+
+void BuildTickScene(Scene& s) {
+    int made = 0;
+    for (int tree = 0; made < 240; ++tree) {
+        SceneObject& root = s.Create("tree" + std::to_string(tree));
+        SceneObject* parent = &root;
+        for (int depth = 0; depth < 3; ++depth) {
+            SceneObject& o = s.Create("node", parent);
+            o.AddComponent<Marker>();
+            if (depth == 2) o.AddComponent<Ticker>();
+            parent = &o;
+        }
+        made += 4;
+        if (tree % 4 == 3) root.SetActive(false);
+    }
+    auto& canvasObj = s.Create("Canvas");
+    canvasObj.AddComponent<Canvas>();
+    for (int i = 0; i < 40; ++i) {
+        auto& panel = RectTransform::Create(s, "Panel", &canvasObj, {0, 0}, {0, 0},
+                                            {20.0f + (i % 8) * 150, 20.0f + (i / 8) * 130}, {140, 120});
+        panel.gameObject()->AddComponent<UIImage>(nullptr, Color::Rgb(40, 40, 60));
+        auto& b = RectTransform::Create(s, "Button", panel.gameObject(), {0, 0}, {0, 0}, {70, 40}, {120, 50});
+        b.gameObject()->AddComponent<UIImage>(nullptr, Color::Rgb(230, 160, 40));
+        b.gameObject()->AddComponent<Button>();
+        auto& label = RectTransform::Create(s, "Text", b.gameObject());
+        label.Stretch();
+        label.gameObject()->AddComponent<Text>("Go", 20, Color::Black());
+        if (i % 4 == 3) panel.gameObject()->SetActive(false);
+    }
+}
+
+void BM_EngineTick(benchmark::State& state) {
+    Engine::Get().Shutdown();
+    Time::Reset();
+    Time::SetVirtual(true, 1.0f / 60.0f);
+    Engine::Get().RegisterScene(0, "tick", BuildTickScene);
+    Engine::Get().LoadScene(0);
+    for (auto _ : state) Engine::Get().Tick();
+    state.counters["objects"] = static_cast<double>(Engine::Get().ActiveScene()->objects().size());
+    state.counters["components"] = static_cast<double>(Engine::Get().AllComponents().size());
+    Engine::Get().Shutdown();
+}
+BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameSdlSoftwareRenderer(benchmark::State& state) {
     SdlBackend backend;
     SdlBackend::Config config;

@@ -5,14 +5,21 @@
 
 namespace engine {
 
+namespace component_type {
+int NextId() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace component_type
+
 Component::~Component() {
     Engine::Get().Tasks().StopAll(this);
     Engine::Get().Tasks().CancelInvoke(this, {});
 }
 
-Transform* Component::transform() const { return object_ ? &object_->transform() : nullptr; }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+Transform* Component::transform() const {
+    return object_ ? &object_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
@@ -33,10 +40,18 @@ void Component::DestroySelf() {
     Engine::Get().RequestDestroy();
 }
 
-TaskId Component::StartTask(FrameTask task) { return Engine::Get().Tasks().Start(this, std::move(task)); }
-void Component::StopTask(TaskId id) { Engine::Get().Tasks().Stop(id); }
-void Component::StopAllTasks() { Engine::Get().Tasks().StopAll(this); }
-bool Component::IsTaskRunning(TaskId id) const { return Engine::Get().Tasks().IsRunning(id); }
+TaskId Component::StartTask(FrameTask task) {
+    return Engine::Get().Tasks().Start(this, std::move(task));
+}
+void Component::StopTask(TaskId id) {
+    Engine::Get().Tasks().Stop(id);
+}
+void Component::StopAllTasks() {
+    Engine::Get().Tasks().StopAll(this);
+}
+bool Component::IsTaskRunning(TaskId id) const {
+    return Engine::Get().Tasks().IsRunning(id);
+}
 
 void Component::RegisterInvokable(std::string name, std::function<void()> fn) {
     for (auto& [n, f] : invokables_) {
@@ -51,8 +66,12 @@ void Component::RegisterInvokable(std::string name, std::function<void()> fn) {
 void Component::Invoke(const std::string& method, float delaySeconds) {
     Engine::Get().Tasks().Invoke(this, method, delaySeconds);
 }
-void Component::CancelInvoke(const std::string& method) { Engine::Get().Tasks().CancelInvoke(this, method); }
-bool Component::IsInvoking(const std::string& method) const { return Engine::Get().Tasks().IsInvoking(this, method); }
+void Component::CancelInvoke(const std::string& method) {
+    Engine::Get().Tasks().CancelInvoke(this, method);
+}
+bool Component::IsInvoking(const std::string& method) const {
+    return Engine::Get().Tasks().IsInvoking(this, method);
+}
 
 bool Component::CallInvokable(const std::string& method) {
     for (auto& [n, f] : invokables_) {

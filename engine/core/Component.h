@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/tasks/FrameTask.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class SceneObject;
 class Transform;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component();
     Component(const Component&) = delete;
@@ -72,10 +73,13 @@ public:
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
+    template <typename T>
+    friend T* ComponentAs(Component* c);
     SceneObject* object_ = nullptr;
+    int typeId_ = component_type::kNoId;  // the concrete class, set when added to an object
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -90,6 +94,50 @@ private:
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+namespace component_type {
+// The first question for a class: asks dynamic_cast and remembers the answer. Out of line so
+// the table read below stays small enough to inline into every lookup.
+template <typename T>
+[[gnu::noinline]] T* Learn(Component* c, std::atomic<std::int32_t>& entry) {
+    T* t = dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : 0;
+    entry.store(t ? Encode(offset) : kNotA, std::memory_order_relaxed);
+    return t;
+}
+}  // namespace component_type
+
+template <typename T>
+T* ComponentAs(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        const int id = c->typeId_;
+        if (id < 0 || id >= component_type::kTableSize) return dynamic_cast<T*>(c);
+        std::atomic<std::int32_t>& entry = component_type::CastTable<U>::entries[id];
+        const std::int32_t known = entry.load(std::memory_order_relaxed);
+        if (known == component_type::kNotA) return nullptr;
+        if (known == component_type::kUnknown) [[unlikely]]
+            return component_type::Learn<T>(c, entry);
+        if constexpr (std::is_base_of_v<Component, U>) {
+            // A derived class: the compiler knows the adjustment.
+            return static_cast<T*>(c);
+        } else {
+            // Another base of the concrete class (an interface): the offset found the first time.
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + component_type::Decode(known));
+        }
+    }
+}
+template <typename T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<const T>(const_cast<Component*>(c));
+}
+
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
+
 template <typename T>
 T* Component::GetComponent() const {
     return object_ ? object_->GetComponent<T>() : nullptr;

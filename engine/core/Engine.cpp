@@ -14,7 +14,9 @@ Engine& Engine::Get() {
     return engine;
 }
 
-bool Engine::IsDestroyed(const Component* c) { return c->destroyed_; }
+bool Engine::IsDestroyed(const Component* c) {
+    return c->destroyed_;
+}
 
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     for (auto& e : registry_) {
@@ -38,6 +40,12 @@ void Engine::LoadScene(const std::string& name) {
     for (auto& e : registry_)
         if (e.name == name) return LoadScene(e.index);
     Log::Error("no scene named '{}'", name);
+}
+
+void Engine::RegisterComponent(Component* c, bool ownUpdate) {
+    components_.push_back(c);
+    unstarted_.push_back(c);
+    if (ownUpdate) updating_.push_back(c);
 }
 
 void Engine::EndBatch() {
@@ -103,26 +111,46 @@ void Engine::MakePersistent(SceneObject* o) {
 void Engine::AddSystem(EngineSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+void Engine::RemoveSystem(EngineSystem* s) {
+    std::erase(systems_, s);
+}
 
 void Engine::Tick(float realElapsed) {
     inFrame_ = true;
     Time::BeginFrame(realElapsed);
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeginFrame();
+    // The systems as they were when the phase began (a system may add or remove one meanwhile).
+    systemsNow_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* s : systemsNow_) s->BeginFrame();
 
-    // Snapshot: components created during this frame's hooks start next frame.
-    std::vector<Component*> snapshot = components_;
-    for (Component* c : snapshot) {
-        if (c->destroyed_ || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    // Components created during this frame's hooks start next frame. New components are appended
+    // to the lists, which otherwise only shrink (here, for started ones, and in RunDestroy), so
+    // the entries before the counts taken now are the components that existed when the frame
+    // began. Both lists keep creation order; a component whose class has no Update of its own is
+    // not on the update list, which only skips calls that would do nothing.
+    const size_t toStart = unstarted_.size();
+    const size_t toUpdate = updating_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < toStart && i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (c->destroyed_ || c->started_) continue;  // dropped from the list
+        if (!c->awoken_ || !c->isActiveAndEnabled()) {
+            unstarted_[kept++] = c;  // waits for its object or itself to be enabled
+            continue;
+        }
         c->started_ = true;
         c->Start();
     }
-    for (Component* c : snapshot) {
+    if (kept < toStart && toStart <= unstarted_.size())
+        unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                         unstarted_.begin() + static_cast<std::ptrdiff_t>(toStart));
+    for (size_t i = 0; i < toUpdate && i < updating_.size(); ++i) {
+        Component* c = updating_[i];
         if (c->destroyed_ || !c->started_ || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
     tasks_.RunFrameTasks();
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->LateUpdate();
+    systemsNow_.assign(systems_.begin(), systems_.end());
+    for (EngineSystem* s : systemsNow_) s->LateUpdate();
     tasks_.RunEndOfFrame();
     if (destroyPending_) RunDestroy();
     if (pendingLoad_ >= 0) {
@@ -168,20 +196,40 @@ void Engine::FreeDestroyed(std::vector<std::unique_ptr<SceneObject>>& store) {
     }
 }
 
+void Engine::MarkLateChildren(std::vector<std::unique_ptr<SceneObject>>& store) {
+    // An object put under a doomed one after Destroy was asked goes with it: it cannot be left
+    // holding a parent that is about to be freed.
+    auto mark = [](auto& self, SceneObject* o) -> void {
+        for (Transform* ch : o->transform_.children_) {
+            SceneObject* child = ch->gameObject();
+            child->destroyRequested_ = true;
+            self(self, child);
+        }
+    };
+    for (auto& o : store)
+        if (o->destroyRequested_) mark(mark, o.get());
+}
+
 void Engine::RunDestroy() {
     destroyPending_ = false;
     // OnDestroy may destroy more objects; run hooks until none are new.
     for (int pass = 0; pass < 8; ++pass) {
+        if (active_) MarkLateChildren(active_->objects_);
+        MarkLateChildren(persistent_);
         if (active_) FreeDestroyed(active_->objects_);
         FreeDestroyed(persistent_);
         if (!destroyPending_) break;
         destroyPending_ = false;
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(updating_, gone);
     auto release = [](std::vector<std::unique_ptr<SceneObject>>& store) {
         for (auto& o : store)
             if (!o->destroyRequested_)
-                std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+                std::erase_if(o->components_,
+                              [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
         // Unlink marked objects from surviving parents, then free them.
         for (auto& o : store) {
             if (!o->destroyRequested_) continue;
@@ -189,6 +237,7 @@ void Engine::RunDestroy() {
             if (t.parent_ && !t.parent_->gameObject()->destroyRequested_) {
                 std::erase(t.parent_->children_, &t);
                 t.parent_ = nullptr;
+                o->RefreshActiveInHierarchy();
             }
         }
         std::vector<std::unique_ptr<SceneObject>> dead;
@@ -225,6 +274,8 @@ void Engine::Shutdown() {
     active_.reset();
     tasks_.Clear();
     components_.clear();
+    unstarted_.clear();
+    updating_.clear();
     pendingLoad_ = -1;
     batchDepth_ = 0;
     awakeQueue_.clear();

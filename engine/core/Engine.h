@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Scene.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -23,7 +24,7 @@ class SceneObject;
 
 // A per-frame service of the platform layer (input, UI, tweens), called by the loop.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}
     virtual void LateUpdate() {}
@@ -31,7 +32,7 @@ public:
 };
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     using SceneBuilder = std::function<void(Scene&)>;
@@ -62,14 +63,14 @@ public:
     template <typename T>
     T* FindObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !IsDestroyed(c)) return t;
+            if (auto* t = ComponentAs<T>(c); t && !IsDestroyed(c)) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !IsDestroyed(c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c); t && !IsDestroyed(c)) out.push_back(t);
         return out;
     }
 
@@ -77,7 +78,8 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& PersistentObjects() const { return persistent_; }
 
     // Internal hooks used by SceneObject.
-    void RegisterComponent(Component* c) { components_.push_back(c); }
+    // ownUpdate: the component's class has an Update of its own (see component_type::HasOwnUpdate).
+    void RegisterComponent(Component* c, bool ownUpdate);
     void MakePersistent(SceneObject* o);
     void RequestDestroy() { destroyPending_ = true; }
     static bool IsDestroyed(const Component* c);
@@ -88,12 +90,13 @@ public:
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
 
-private:
+  private:
     Engine() = default;
     void RunDestroy();
     void DoLoad(int buildIndex);
     void DestroyObjectNow(SceneObject* o);
     void FreeDestroyed(std::vector<std::unique_ptr<SceneObject>>& store);
+    void MarkLateChildren(std::vector<std::unique_ptr<SceneObject>>& store);
 
     struct SceneEntry {
         int index;
@@ -104,7 +107,12 @@ private:
     std::unique_ptr<Scene> active_;
     std::vector<std::unique_ptr<SceneObject>> persistent_;
     std::vector<Component*> components_;
+    // Subsequences of components_, in the same (creation) order: those not started yet, and those
+    // whose class has an Update of its own. The frame's Start and Update phases walk these.
+    std::vector<Component*> unstarted_;
+    std::vector<Component*> updating_;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systemsNow_;  // reused each frame, so a frame allocates nothing here
     TaskScheduler tasks_;
     int pendingLoad_ = -1;
     bool inFrame_ = false;

@@ -5,20 +5,26 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene* scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(this) {}
+SceneObject::SceneObject(Scene* scene, std::string name)
+    : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 SceneObject::~SceneObject() {
     // Components die before the transform unlinks, so OnDestroy (called earlier by the engine)
     // still saw the hierarchy.
     components_.clear();
     if (transform_.parent_) std::erase(transform_.parent_->children_, &transform_);
-    for (Transform* ch : transform_.children_) ch->parent_ = nullptr;
+    for (Transform* ch : transform_.children_) {
+        ch->parent_ = nullptr;
+        ch->owner_->RefreshActiveInHierarchy();
+    }
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent())
-        if (!o->active_) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const SceneObject* p = parent();
+    const bool now = active_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (Transform* ch : transform_.children_) ch->owner_->RefreshActiveInHierarchy();
 }
 
 SceneObject* SceneObject::parent() const {
@@ -36,6 +42,7 @@ void SceneObject::SetActive(bool a) {
     if (a == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = a;
+    RefreshActiveInHierarchy();
     const bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
@@ -72,12 +79,13 @@ void SceneObject::PropagateActivation(bool nowActive) {
     }
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c) {
+void SceneObject::Attach(std::unique_ptr<Component> c, int typeId, bool ownUpdate) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->typeId_ = typeId;
     components_.push_back(std::move(c));
     Engine& engine = Engine::Get();
-    engine.RegisterComponent(raw);
+    engine.RegisterComponent(raw, ownUpdate);
     if (engine.DeferringAwake()) {
         engine.QueueAwake(raw);
         return;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class Component;
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene* scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -29,7 +30,9 @@ public:
     void SetLayer(int l) { layer_ = l; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // This object and every parent active. Kept up to date by SetActive and re-parenting (the
+    // subtree below a change is refreshed before any enable/disable hook runs), so it costs a read.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Shows or hides the object and its children; enable/disable hooks follow.
     void SetActive(bool active);
 
@@ -45,21 +48,21 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), component_type::IdOf<T>(), component_type::HasOwnUpdate<T>());
         return ref;
     }
 
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, this object first. Inactive objects are skipped unless includeInactive.
@@ -90,17 +93,21 @@ public:
     void DontDestroyOnLoad();
     bool persistent() const { return persistent_; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
-    void Attach(std::unique_ptr<Component> c);
+    friend class Transform;
+    void Attach(std::unique_ptr<Component> c, int typeId, bool ownUpdate);
     void PropagateActivation(bool nowActive);
+    // Recomputes activeInHierarchy from the own flag and the parent's, and below while it changes.
+    void RefreshActiveInHierarchy();
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* ch : transform_.children()) ch->gameObject()->CollectInChildren<T>(out, includeInactive);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
+        for (Transform* ch : transform_.children())
+            ch->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
 
     Scene* scene_;
@@ -108,6 +115,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;
     Transform transform_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneObject.h"
+
 namespace engine {
 
 int Transform::GetSiblingIndex() const {
@@ -21,6 +23,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    // The subtree's cached activity follows the new parent before any hook can look at it.
+    owner_->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -41,19 +45,25 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {d.x, d.y, (inParent.z - localPosition_.z) / s};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(float worldDeg) {
     localRotation_ = parent_ ? worldDeg - parent_->rotation() : worldDeg;
 }
 
-float Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+float Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetWorldScale(float s) {
     const float ps = parent_ ? parent_->lossyScale() : 1.0f;

@@ -19,7 +19,7 @@ std::vector<BoxCollider*> Physics::HitTestAll(Vec2 worldPoint, LayerMask mask) {
     std::vector<Hit> hits;
     const auto& all = Engine::Get().AllComponents();
     for (size_t i = 0; i < all.size(); ++i) {
-        auto* c = dynamic_cast<BoxCollider*>(all[i]);
+        auto* c = ComponentAs<BoxCollider>(all[i]);
         if (!c || Engine::IsDestroyed(c) || !c->isActiveAndEnabled()) continue;
         SceneObject* o = c->gameObject();
         if (!(Layers::Bit(o->layer()) & mask)) continue;

@@ -30,11 +30,11 @@ std::vector<Item> Collect() {
     std::vector<Item> items;
     for (Component* c : Engine::Get().AllComponents()) {
         if (Engine::IsDestroyed(c)) continue;
-        if (auto* r = dynamic_cast<const SpriteRenderer*>(c)) {
+        if (auto* r = ComponentAs<SpriteRenderer>(static_cast<const Component*>(c))) {
             if (!r->sprite() || !r->sprite()->image() || r->color().a <= 0 || !r->isActiveAndEnabled())
                 continue;
             items.push_back({r->ComputeDrawKey(), r, nullptr, r->gameObject()});
-        } else if (auto* t = dynamic_cast<const WorldText*>(c)) {
+        } else if (auto* t = ComponentAs<WorldText>(static_cast<const Component*>(c))) {
             if (t->text().empty() || t->color().a <= 0 || !t->isActiveAndEnabled()) continue;
             items.push_back({t->ComputeDrawKey(), nullptr, t, t->gameObject()});
         }

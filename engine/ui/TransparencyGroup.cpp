@@ -1,14 +1,12 @@
 #include "engine/ui/TransparencyGroup.h"
 
-#include <vector>
-
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
 TransparencyGroup::Effect TransparencyGroup::Apply(Effect e, const SceneObject& o) {
     for (const auto& c : o.components()) {
-        const auto* g = dynamic_cast<const TransparencyGroup*>(c.get());
+        const TransparencyGroup* g = ComponentAs<TransparencyGroup>(static_cast<const Component*>(c.get()));
         if (!g || !g->enabled()) continue;
         if (g->ignoreParents_) e = Effect{};
         e.alpha *= g->alpha_;
@@ -19,11 +17,10 @@ TransparencyGroup::Effect TransparencyGroup::Apply(Effect e, const SceneObject& 
 }
 
 TransparencyGroup::Effect TransparencyGroup::EffectAt(const SceneObject* o) {
-    std::vector<const SceneObject*> chain;
-    for (; o; o = o->parent()) chain.push_back(o);
-    Effect e;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) e = Apply(e, **it);
-    return e;
+    // The root's groups first, then each level down (recursion instead of a list of the chain:
+    // widgets ask this every frame).
+    if (!o) return Effect{};
+    return Apply(EffectAt(o->parent()), *o);
 }
 
 }  // namespace engine

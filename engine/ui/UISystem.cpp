@@ -27,15 +27,8 @@ Rect Intersect(Rect a, Rect b) {
 template <typename T>
 T* EnabledComponent(const SceneObject& o) {
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+        if (auto* t = ComponentAs<T>(c.get()); t && t->enabled()) return t;
     return nullptr;
-}
-
-bool HasRaycastGraphic(const SceneObject& o) {
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled() && g->raycastTarget())
-            return true;
-    return false;
 }
 
 RectTransform::Frame CanvasFrame(const Canvas& c, int w, int h) {
@@ -139,17 +132,29 @@ void UISystem::RayNode(RayState& rs, const SceneObject& o, const RectTransform::
     const TransparencyGroup::Effect fx = TransparencyGroup::Apply(inherited, o);
     // Nothing of a fully faded subtree can be seen, so nothing of it can be hit.
     if (fx.alpha <= 0) return;
-    Selectable* own = EnabledComponent<Selectable>(o);
+    // One pass over the object's components for what the pointer cares about: the first enabled
+    // widget, the first enabled scroll list, and whether an enabled graphic takes raycasts.
+    Selectable* own = nullptr;
+    ScrollList* ownScroll = nullptr;
+    bool raycastGraphic = false;
+    for (const auto& c : o.components()) {
+        Component* raw = c.get();
+        if (!raw->enabled()) continue;
+        if (!own) own = ComponentAs<Selectable>(raw);
+        if (!ownScroll) ownScroll = ComponentAs<ScrollList>(raw);
+        if (!raycastGraphic)
+            if (const Graphic* g = ComponentAs<Graphic>(static_cast<const Component*>(raw)))
+                raycastGraphic = g->raycastTarget();
+    }
     if (own) {
         sel = own;
         selOk = own->interactable() && fx.interactable;
     }
-    ScrollList* ownScroll = EnabledComponent<ScrollList>(o);
     if (ownScroll) scroll = fx.interactable ? ownScroll : nullptr;
 
     const Rect px = rs.canvas->CanvasToScreenRect(frame.CanvasRect(), rs.w, rs.h);
     // Under a widget that is not interactable everything lets the pointer through.
-    const bool candidate = fx.blocksRaycasts && (!sel || selOk) && (own || ownScroll || HasRaycastGraphic(o));
+    const bool candidate = fx.blocksRaycasts && (!sel || selOk) && (own || ownScroll || raycastGraphic);
     if (candidate && px.Contains(rs.point) && (!rs.hasClip || rs.clip.Contains(rs.point)))
         rs.best = Hit{const_cast<SceneObject*>(&o), selOk ? sel : nullptr, scroll};
 
@@ -299,7 +304,8 @@ void UISystem::DrawNode(DrawState& ds, const SceneObject& o, const RectTransform
     const Rect px = ds.canvas->CanvasToScreenRect(frame.CanvasRect(), ds.w, ds.h);
     const Graphic::DrawContext ctx{ds.device, px, fx.alpha, ds.scale, frame.scale};
     for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->DrawGraphic(ctx);
+        if (auto* g = ComponentAs<Graphic>(static_cast<const Component*>(c.get())); g && g->enabled())
+            g->DrawGraphic(ctx);
 
     const bool hadClip = ds.hasClip;
     const Rect oldClip = ds.clip;
