@@ -285,8 +285,9 @@ class SceneState : public engine::Component {
     DataContainer data_;
 };
 
-// Prepares what the menu's Play would have: room 0 at its minimum bet, the avatar catalogue and
-// three generated opponents. Runs before the stock shuffles, as Play comes before the scene loads.
+// Prepares what the menu's Play would have when the scene is entered directly (no opponents were
+// generated): room 0 at its minimum bet, the avatar catalogue and three generated opponents. Runs
+// before the stock shuffles, as Play comes before the scene loads.
 class EnterWithoutMenu : public engine::Component {
   public:
     void Awake() override {
@@ -294,8 +295,10 @@ class EnterWithoutMenu : public engine::Component {
         UltimateScript* store = UltimateScript::Inst();
         if (!data) return;
         if (!data->AvatarsSO) data->AvatarsSO = &GeneratedAvatars();
-        // A resumed game brings its own room, bet and opponents.
-        if (data->CurrentBet > 0 || GameInProgress::HasPending()) return;
+        // A resumed game brings its own room, bet and opponents; the menu's Play has generated the
+        // opponents (its bet is 0 for the very first game, which the privacy screen starts before
+        // any room was chosen: that game is played for nothing, not for room 0's minimum).
+        if (data->CurrentBet > 0 || data->BotInfos[0].has_value() || GameInProgress::HasPending()) return;
         const RoomData& room = GameDynamics::ROOMS[0];
         data->RoomIndex = 0;
         data->CurrentMinBet = room.MinBet;
@@ -608,7 +611,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
-    AddRoundDetails(scene, scoreboard);     // the opened seal and each seat's round details
+    AddRoundDetails(scene, scoreboard);  // the opened seal and each seat's round details
     AddTableGuide(scene, canvas, {34, -100}, kCornerButtonSize, {0, 1});  // "?" under the exit: How to play
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 

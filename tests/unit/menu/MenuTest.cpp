@@ -227,6 +227,19 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     EXPECT_EQ(GameManager::GetGameType(), GameType::Folding);
 }
 
+TEST_F(MenuTest, PlayBeforeAnyRoomWasChosenPlaysTheFirstGameForNothing) {
+    // The privacy screen's Accept presses Play before the user has chosen a room.
+    Open(137, 1);
+    parts.menu->OnPlayPressed();
+    Tick();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(Data().CurrentBet, 0);
+    EXPECT_EQ(GameManager::Instance()->BetValue(), 0);
+    EXPECT_EQ(GameManager::Instance()->GoldOnTable(), 0);
+    for (const auto& bot : Data().BotInfos) EXPECT_TRUE(bot.has_value());
+    EXPECT_EQ(Profile().CurrentGold, 137);
+}
+
 TEST_F(MenuTest, AWholeGameFromTheMenuComesBackWithTheResultInTheHeader) {
     LaunchOptions::SetAutoplay(true);
     Open(500, 1);
