@@ -183,6 +183,13 @@ void MainMenuController::OnPlayPressed() {
         return;
     }
     data->CurrentBet = BetCont ? BetCont->GetCurrentBet() : 0;
+    // The privacy screen's Accept plays before any room was chosen: the bet is then 0 (the first game
+    // is played for nothing) in the first room, whose minimum sets the opponents' gold as a chosen
+    // room's would (otherwise they would sit at the table with none).
+    if (data->CurrentMinBet <= 0) {
+        data->RoomIndex = 0;
+        data->CurrentMinBet = GameDynamics::ROOMS[0].MinBet;
+    }
     if (data->AvatarsSO) data->PlayerAvatar = data->AvatarsSO->GetUserAvatar(profile->AvatarIndex);
     GameDynamics::GenerateBot();
     engine::Log::Info("playing room {} for {} gold: {} rounds, game type {}", data->RoomIndex,

@@ -236,7 +236,13 @@ TEST_F(MenuTest, PlayBeforeAnyRoomWasChosenPlaysTheFirstGameForNothing) {
     EXPECT_EQ(Data().CurrentBet, 0);
     EXPECT_EQ(GameManager::Instance()->BetValue(), 0);
     EXPECT_EQ(GameManager::Instance()->GoldOnTable(), 0);
-    for (const auto& bot : Data().BotInfos) EXPECT_TRUE(bot.has_value());
+    // The opponents hold gold as in the first room (its minimum bet times 90 to 149).
+    EXPECT_EQ(Data().RoomIndex, 0);
+    for (const auto& bot : Data().BotInfos) {
+        ASSERT_TRUE(bot.has_value());
+        EXPECT_GE(bot->BotTotalGold, 900);
+        EXPECT_LE(bot->BotTotalGold, 1490);
+    }
     EXPECT_EQ(Profile().CurrentGold, 137);
 }
 
