@@ -61,22 +61,11 @@ int OpeningDiscard(const View& view, const SerialSummary& serial) {
     const int pairs = PairCount(view.rack);
     const float pairHedge = kPairOpeningWorth * (PairOpenChance(view, pairs, singles) -
                                                  PairOpenChance(view, pairs - 1, singles + 1));
-    int best = -1;
-    float bestCost = 0.0f;
-    for (int i = 0; i < count; ++i) {
+    return CheapestDiscard(view, [&](int i) {
         const RackTile& t = view.rack[static_cast<size_t>(i)];
-        if (t.okey) continue;
-        float cost = Keep(view, Plan::Serial, serial, i) + Danger(view, i);
-        if (held[static_cast<size_t>(t.face)] == 2) cost += pairHedge;
-        const bool better =
-            best < 0 || cost < bestCost ||
-            (cost == bestCost && FaceNumber(t.face) > FaceNumber(view.rack[static_cast<size_t>(best)].face));
-        if (better) {
-            best = i;
-            bestCost = cost;
-        }
-    }
-    return best >= 0 ? best : 0;
+        const float cost = Keep(view, Plan::Serial, serial, i) + Danger(view, i);
+        return held[static_cast<size_t>(t.face)] == 2 ? cost + pairHedge : cost;
+    });
 }
 
 bool PairsOpenBetter(const View& view, const SerialSummary& serial) {

@@ -216,19 +216,23 @@ int ChooseDiscard(const View& view) {
     const SerialSummary serial = ArrangeSerial(view.rack);
     const Plan plan = ChoosePlan(view, serial);
     if (view.opened == OpenState::NotOpen && plan == Plan::Serial) return OpeningDiscard(view, serial);
+    return CheapestDiscard(view, [&](int i) { return Keep(view, plan, serial, i) + Danger(view, i); });
+}
+
+int CheapestDiscard(const View& view, const std::function<float(int)>& cost) {
     int best = -1;
     float bestCost = 0.0f;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < static_cast<int>(view.rack.size()); ++i) {
         const RackTile& t = view.rack[static_cast<size_t>(i)];
         // An okey goes only when nothing else is left.
         if (t.okey) continue;
-        const float cost = Keep(view, plan, serial, i) + Danger(view, i);
+        const float c = cost(i);
         const bool better =
-            best < 0 || cost < bestCost ||
-            (cost == bestCost && FaceNumber(t.face) > FaceNumber(view.rack[static_cast<size_t>(best)].face));
+            best < 0 || c < bestCost ||
+            (c == bestCost && FaceNumber(t.face) > FaceNumber(view.rack[static_cast<size_t>(best)].face));
         if (better) {
             best = i;
-            bestCost = cost;
+            bestCost = c;
         }
     }
     return best >= 0 ? best : 0;

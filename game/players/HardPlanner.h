@@ -6,6 +6,7 @@
 // decision, and a test or benchmark can build views by hand.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/rules/RoundState.h"
@@ -110,6 +111,9 @@ bool WantDiscard(const View& view, const RackTile& offered);
 // the table (a penalty) or the next seat has shown it wants while another choice exists; an okey
 // only as the last tile.
 int ChooseDiscard(const View& view);
+// The rack index of the real tile with the lowest cost (ties: the higher number), or 0 when the rack
+// holds only okeys.
+int CheapestDiscard(const View& view, const std::function<float(int)>& cost);
 
 // How useful each rack tile is to the plan (higher keeps it), and how much discarding it would
 // help others (higher avoids it); exposed for tests.

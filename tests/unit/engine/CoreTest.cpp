@@ -10,6 +10,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/unit/engine/EmptySceneTest.h"
 
 using namespace engine;
 
@@ -38,21 +39,12 @@ class Recorder : public Component {
     std::string n_;
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public engine::testing::EmptySceneTest {
   protected:
     void SetUp() override {
-        Engine::Get().Shutdown();
-        Time::Reset();
-        Time::SetVirtual(true, 0.1f);
         g_log.clear();
-        Engine::Get().RegisterScene(0, "test", [](Scene&) {});
-        Engine::Get().LoadScene(0);
+        EmptySceneTest::SetUp();
     }
-    void TearDown() override {
-        Engine::Get().Shutdown();
-        Time::SetVirtual(true, 1.0f / 60.0f);
-    }
-    Scene& S() { return *Engine::Get().ActiveScene(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Tick();
     }

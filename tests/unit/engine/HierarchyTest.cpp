@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "tests/unit/engine/EmptySceneTest.h"
 
 using namespace engine;
 
@@ -52,21 +53,12 @@ bool WalkedActive(const SceneObject* o) {
     return true;
 }
 
-class HierarchyTest : public ::testing::Test {
+class HierarchyTest : public engine::testing::EmptySceneTest {
   protected:
     void SetUp() override {
-        Engine::Get().Shutdown();
-        Time::Reset();
-        Time::SetVirtual(true, 0.1f);
         g_hooks.clear();
-        Engine::Get().RegisterScene(0, "test", [](Scene&) {});
-        Engine::Get().LoadScene(0);
+        EmptySceneTest::SetUp();
     }
-    void TearDown() override {
-        Engine::Get().Shutdown();
-        Time::SetVirtual(true, 1.0f / 60.0f);
-    }
-    Scene& S() { return *Engine::Get().ActiveScene(); }
     // Every object's cached state against a walk up its parents.
     void ExpectCacheMatchesWalk(const std::string& step) {
         for (const auto& o : S().objects())
