@@ -56,7 +56,7 @@ struct RoundState {
     std::optional<TileFace> indicator;  // none before the deal
     std::vector<TileFace> stock;        // the next tile drawn is the last
     std::array<SeatState, kSeats> seats;
-    std::vector<LaidSet> table;     // the sets laid out, in the order they were laid
+    std::vector<LaidSet> table;  // the sets laid out (a captured round lists them by place: column, then row)
     std::vector<TileFace> putPile;  // tiles finished with (the winning discard)
     int turn = 0;                   // seat index 0-3
     TurnState turnState = TurnState::Waiting;
