@@ -312,17 +312,11 @@ bool HardAIController::TryToOpen() {
             // is then the finishing discard; otherwise every run and group the rack holds goes.
             const hard::View view = BuildView();
             const hard::OkeyFinish okeyFinish = hard::FindOkeyFinish(view);
-            if (okeyFinish.possible) {
-                if (!okeyFinish.sets.empty()) {
-                    LayOutPlannedSets(okeyFinish.sets);
-                    SetManager::OpenSerial(key);
-                }
-            } else {
-                const hard::SerialPlan plan = hard::BestSerialSets(view.rack);
-                if (!plan.sets.empty()) {
-                    LayOutPlannedSets(plan.sets);
-                    SetManager::OpenSerial(key);
-                }
+            const std::vector<std::vector<int>> sets =
+                okeyFinish.possible ? okeyFinish.sets : hard::BestSerialSets(view.rack).sets;
+            if (!sets.empty()) {
+                LayOutPlannedSets(sets);
+                SetManager::OpenSerial(key);
             }
             // Pairs join a serial opening only once somebody has opened by pairs.
             if (table && table->DoubleHasBeenOpened()) {
