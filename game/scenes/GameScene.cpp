@@ -593,8 +593,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
                   {1, 1});
     // Under the score button: beside it the switch would cover the right-hand seat's discard pile.
     BuildTableSoundSwitch(scene, &canvas, kScoreButton - Vec2{0, 66}, kCornerButtonSize, {1, 1});
-    BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
-    // The newcomer's note on the okey; a click anywhere on it closes it.
+    // The newcomer's note on the okey; a click anywhere on it closes it. Made before the user's
+    // controls so that the exit question draws over it (and over the deal seal below).
     {
         engine::Button& note = ui.Button(
             "OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230), "", 18, kInk,
@@ -608,6 +608,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         note.gameObject()->SetActive(false);
     }
     engine::Text& dealSeal = BuildDealSealLabel(scene, canvas);  // the round's deal seal, short form
+    BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);

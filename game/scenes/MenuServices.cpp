@@ -60,7 +60,7 @@ constexpr float kGiftButtonX = -150;  // from the bottom bar's centre
 constexpr Vec2 kWatchEarnSize{270, 68};
 constexpr float kWatchEarnX = 140;
 constexpr Vec2 kCloudPanelSize{560, 380};  // BuildCloudPanel's own size
-constexpr Vec2 kCloudPopupSize{620, 470};
+constexpr Vec2 kCloudPopupSize{620, 490};
 
 // Canvas sort orders above the menu's own canvas (0); the advert cards and the consent dialog use
 // 100 and more, so they stay over all of these.
@@ -215,8 +215,10 @@ void PlaceCloud(engine::Scene& scene, MenuSceneParts& parts, MenuServiceParts& o
         serviceui::Panel(scene, popup, "Frame", {0, 0}, kCloudPopupSize, serviceui::kPanel);
     SceneObject& f = *frame.gameObject();
     CloudController& cloud = BuildCloudPanel(scene, &f, progress);
-    RectTransform::Of(*cloud.gameObject()).SetAnchoredPosition({0, 30});
-    const float closeY = -(kCloudPanelSize.y * 0.5f) + 30 - 48;
+    // The panel in the upper part of the frame, the close button below it with a margin all round.
+    constexpr float kPanelY = 45;
+    RectTransform::Of(*cloud.gameObject()).SetAnchoredPosition({0, kPanelY});
+    const float closeY = -(kCloudPanelSize.y * 0.5f) + kPanelY - 45;
     SceneObject* popupPtr = &popup;
     serviceui::TextButton(
         scene, f, "CloseButton", {0, closeY}, {200, 52}, "Close", [popupPtr] { popupPtr->SetActive(false); },

@@ -1,5 +1,7 @@
 #include "game/services/CloudController.h"
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -11,6 +13,7 @@
 #include "game/services/AnalyticsController.h"
 #include "game/services/GameServiceHelper.h"
 #include "game/services/ProgressScreen.h"
+#include "game/services/WallClock.h"
 
 namespace okey {
 namespace {
@@ -68,6 +71,34 @@ void CloudController::Update() {
     // A quiet sign-in at start may complete after the panel was built.
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!busy_ && helper && shownSignedIn_ != helper->IsAlreadySignIn()) EnableSignButtons();
+    // A save (from this panel or from the reminder) records a new backup time.
+    if (helper && shownSignedIn_ == true && shownLastBackup_ != helper->Settings().lastBackupUnix)
+        ShowLastBackup();
+}
+
+std::string CloudAccountLine(const CloudSettings& settings) {
+    if (settings.provider == CloudSettings::Provider::WebDav) {
+        std::string line = Localized("Cloud_Provider_WebDav") + ": ";
+        if (!settings.webdavUser.empty()) line += settings.webdavUser + " @ ";
+        return line + settings.webdavUrl;
+    }
+    return Localized("Cloud_Provider_Folder") + ": " + settings.folder;
+}
+
+std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix) {
+    if (!lastBackupUnix) return Localized("Cloud_No_Backup_Yet");
+    const std::string when = WallClock::LocalCalendar(
+        std::chrono::system_clock::time_point{std::chrono::seconds{*lastBackupUnix}});
+    // Whole minutes are enough for a player ("2027-01-03 16:20").
+    return Localized("Cloud_Last_Backup") + ": " + when.substr(0, 16);
+}
+
+void CloudController::ShowLastBackup() {
+    GameServiceHelper* helper = GameServiceHelper::Instance();
+    const bool signedIn = helper && helper->IsAlreadySignIn();
+    const std::optional<std::int64_t> last = helper ? helper->Settings().lastBackupUnix : std::nullopt;
+    shownLastBackup_ = last;
+    if (LastBackupText) LastBackupText->SetText(signedIn ? CloudLastBackupLine(last) : std::string{});
 }
 
 void CloudController::EnableSignButtons() {
@@ -77,8 +108,8 @@ void CloudController::EnableSignButtons() {
     SetActive(LoadSavePanel, signedIn);
     SetActive(SignInButton, !signedIn);
     SetActive(SignInForm, !signedIn);
-    if (AccountText)
-        AccountText->SetText(signedIn && helper->PlayerId() ? *helper->PlayerId() : std::string{});
+    if (AccountText) AccountText->SetText(signedIn ? CloudAccountLine(helper->Settings()) : std::string{});
+    ShowLastBackup();
 }
 
 void CloudController::OnProviderPressed() {

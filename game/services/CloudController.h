@@ -9,6 +9,7 @@
 // After a successful load and after a sign-out the menu is built again so every screen shows the
 // adopted profile: through the menu reloader, which loads the menu scene unless the menu installs
 // another one (SetMenuReloader).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,11 @@ namespace okey {
 
 class ProgressScreen;
 
+// The signed-in panel's lines: "Sync folder: /home/…/okey101" or "WebDAV server: user @ https://…",
+// and "Last backup: 2027-01-03 16:20" (local time) or that there is none yet.
+std::string CloudAccountLine(const CloudSettings& settings);
+std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix);
+
 class CloudController : public engine::Component {
   public:
     // Set by the builder (the editor's part).
@@ -42,7 +48,10 @@ class CloudController : public engine::Component {
     engine::InputField* UrlField = nullptr;
     engine::InputField* UserField = nullptr;
     engine::InputField* PasswordField = nullptr;
+    // Signed in: where the profile is backed up (the folder, or the user and the server; never a
+    // secret) and when it was last saved there.
     engine::Text* AccountText = nullptr;
+    engine::Text* LastBackupText = nullptr;
 
     void Start() override;
     void Update() override;
@@ -68,12 +77,14 @@ class CloudController : public engine::Component {
     // The form's choice applied to the helper (its password taken out of the field).
     void ApplyForm();
     void ShowProvider();
+    void ShowLastBackup();
 
     CloudSettings::Provider formProvider_ = CloudSettings::Provider::Folder;
     // Results may arrive after this panel's scene is gone (the helper lives on); they then do nothing.
     std::function<void(bool)> WhileAlive(std::function<void(bool)> f) const;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::optional<bool> shownSignedIn_;
+    std::optional<std::optional<std::int64_t>> shownLastBackup_;
     bool busy_ = false;
 };
 

@@ -207,6 +207,12 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     cloud.FolderGroup = folderGroup.gameObject();
     cloud.FolderField = &FieldRow(scene, folderGroup.gameObject(), "FolderRow", 60, L("Cloud_Folder"),
                                   "/home/…/Sync/okey101");
+    // What a sync folder is, in the room the WebDAV form's two further rows take.
+    RectTransform& hint = RectTransform::Create(scene, "FolderHint", folderGroup.gameObject(), {0.5f, 0.5f},
+                                                {0.5f, 0.5f}, {0, -12}, {kLabelWidth + kFieldWidth, 76});
+    hint.gameObject()
+        ->AddComponent<engine::Text>(L("Cloud_Folder_Hint"), kTextSize - 4, Color::Rgb(190, 205, 195))
+        .SetBestFit(true, 10);
     RectTransform& webdavGroup = RectTransform::Create(scene, "WebDavGroup", form.gameObject());
     webdavGroup.Stretch();
     cloud.WebDavGroup = webdavGroup.gameObject();
@@ -226,16 +232,21 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     loadSave.Stretch();
     cloud.LoadSavePanel = loadSave.gameObject();
     RectTransform& account = RectTransform::Create(scene, "Account", loadSave.gameObject(), {0, 0.5f},
-                                                   {1, 0.5f}, {0, 90}, {-40, 36});
+                                                   {1, 0.5f}, {0, 100}, {-40, 32});
     cloud.AccountText =
         &account.gameObject()->AddComponent<engine::Text>("", kTextSize - 2, Color::Rgb(220, 230, 220));
     cloud.AccountText->SetRichText(false);
     cloud.AccountText->SetBestFit(true, 10);
-    MakeButton(scene, loadSave.gameObject(), "SaveButton", {-115, 20}, kButtonSize, kButton, L("Cloud_Save"),
+    RectTransform& last = RectTransform::Create(scene, "LastBackup", loadSave.gameObject(), {0, 0.5f},
+                                                {1, 0.5f}, {0, 66}, {-40, 30});
+    cloud.LastBackupText =
+        &last.gameObject()->AddComponent<engine::Text>("", kTextSize - 4, Color::Rgb(190, 205, 195));
+    cloud.LastBackupText->SetBestFit(true, 10);
+    MakeButton(scene, loadSave.gameObject(), "SaveButton", {-115, -10}, kButtonSize, kButton, L("Cloud_Save"),
                [&cloud] { cloud.OnCloudSave(); });
-    MakeButton(scene, loadSave.gameObject(), "LoadButton", {115, 20}, kButtonSize, kButton, L("Cloud_Load"),
+    MakeButton(scene, loadSave.gameObject(), "LoadButton", {115, -10}, kButtonSize, kButton, L("Cloud_Load"),
                [&cloud] { cloud.OnCloudLoad(); });
-    MakeButton(scene, loadSave.gameObject(), "SignOutButton", {0, -70}, kButtonSize, kButtonQuiet,
+    MakeButton(scene, loadSave.gameObject(), "SignOutButton", {0, -110}, kButtonSize, kButtonQuiet,
                L("Sign_Out"), [&cloud] { cloud.OnSignOut(); });
     loadSave.gameObject()->SetActive(false);
     return cloud;

@@ -32,10 +32,16 @@ TEST_F(CloudFolderTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     EXPECT_TRUE(Shown(Panel()->LoadSavePanel));
     EXPECT_FALSE(Shown(Panel()->SignInButton));
     const std::string account = *Helper()->PlayerId();
+    // The panel says where the backup goes and that there is none yet.
+    EXPECT_EQ(Panel()->AccountText->text(), Text("Cloud_Provider_Folder") + ": " + sync.path());
+    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet"));
 
     Panel()->OnCloudSave();
     PumpUntilIdle();
     EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
+    Frames(1);
+    EXPECT_EQ(Panel()->LastBackupText->text().rfind(Text("Cloud_Last_Backup") + ": ", 0), 0u)
+        << Panel()->LastBackupText->text();
     ASSERT_TRUE(Store()->Save());
     // The saved game is the profile file, byte for byte.
     EXPECT_EQ(ReadBytes(sync / "user_cloud"), ReadBytes(first / "playerInfo.dat"));

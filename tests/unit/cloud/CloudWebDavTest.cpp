@@ -38,6 +38,9 @@ TEST_F(CloudWebDavTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     ASSERT_TRUE(Helper()->IsAlreadySignIn());
     EXPECT_EQ(*Helper()->PlayerId(), std::string(kUser) + "@127.0.0.1");
     EXPECT_EQ(Panel()->PasswordField->text(), "") << "the field is emptied once read";
+    EXPECT_EQ(Panel()->AccountText->text(),
+              Text("Cloud_Provider_WebDav") + ": " + kUser + " @ " + server.Url());
+    EXPECT_EQ(Panel()->AccountText->text().find(kPassword), std::string::npos);
     Panel()->OnCloudSave();
     PumpUntilIdle();
     EXPECT_EQ(Message(), Text("Save_Cloud_Success"));

@@ -3,7 +3,9 @@
 // lights follow the seat that plays through a scripted round.
 #include "FlowFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ScreenLayout.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/model/Layout.h"
 #include "game/scenes/TableHints.h"
@@ -147,6 +149,24 @@ TEST_F(TableLayout, TheOkeyNoteShowsInTheFirstRoundOfANewProfileUntilClosed) {
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(note->activeSelf()) << "first round of a profile with no game played";
     EXPECT_TRUE(face->activeSelf()) << "the okey's face beside the indicator";
+    // The exit question, asked while the note shows, lies over it: its text and its buttons take
+    // the pointer, not the note.
+    Find("ExitButton")->GetComponent<engine::Button>()->Click();
+    Tick();
+    for (const char* part : {"Question", "YesButton", "NoButton"}) {
+        engine::SceneObject* o = Find(part);
+        ASSERT_NE(o, nullptr) << part;
+        const engine::UISystem::Hit hit =
+            engine::UISystem::Get().Raycast(ScreenLayout::UiBox(*o).rect.Center());
+        ASSERT_NE(hit.object, nullptr) << part;
+        for (engine::SceneObject* up = hit.object; up; up = up->parent())
+            EXPECT_NE(up, note) << part << " is under the okey note";
+    }
+    EXPECT_EQ(
+        engine::UISystem::Get().Raycast(ScreenLayout::UiBox(*Find("YesButton")).rect.Center()).selectable,
+        Find("YesButton")->GetComponent<engine::Button>());
+    Find("NoButton")->GetComponent<engine::Button>()->Click();
+    Tick();
     note->GetComponent<engine::Button>()->Click();
     Tick();
     EXPECT_FALSE(note->activeSelf());
