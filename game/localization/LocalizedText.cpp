@@ -32,7 +32,7 @@ template <typename Widget>
 void LocalizedTextBase<Widget>::Awake() {
     using W = typename WidgetOf<Widget>::type;
     const LocalizedTextKey resolved = LocalizedTextKey::Resolve(textName, textType, gameObject()->name());
-    if (auto* widget = gameObject()->GetComponent<W>()) {
+    if (auto* widget = gameObject()->template GetComponent<W>()) {
         // No key (a name that does not split into three pieces) shows the missing-text string, so
         // an unlocalized widget is visible as such instead of keeping its placeholder.
         if (resolved.key.empty())

@@ -45,7 +45,6 @@ constexpr float kIconSide = 72;
 constexpr Vec2 kReminderSize{520, 240};
 
 constexpr Color kPanel = Color::Rgb(24, 52, 40);
-constexpr Color kPanelEdge = Color::Rgb(250, 235, 200);
 constexpr Color kButton = Color::Rgb(176, 112, 52);
 constexpr Color kButtonQuiet = Color::Rgb(70, 90, 80);
 constexpr Color kField = Color::Rgb(245, 240, 228);
