@@ -42,6 +42,20 @@ constexpr float kOutsCostMargin = 60.0f;
 // Step limit of each search for an out (a search cut short misses that out): with it the discard
 // stays well under 2 ms at p99.
 constexpr long kOutsNodeLimit = 1000;
+// Steps all the searches of one discard choice share: a rack with many outs under a high threshold
+// would otherwise search for milliseconds.
+constexpr long kOutsBudget = 50000;
+
+// Whether the rack reaches the threshold, by a search within what is left of the budget.
+bool ReachesWithin(const std::vector<RackTile>& rack, int threshold, std::array<std::int8_t, kFaces>& uses,
+                   long& budget) {
+    const long limit = std::min(kOutsNodeLimit, budget);
+    if (limit <= 0) return false;
+    long used = 0;
+    const bool reaches = ReachesSerial(rack, threshold, limit, &uses, &used);
+    budget -= used;
+    return reaches;
+}
 
 // The most a run or group holding a tile of face f could be worth, from the rack's tiles (`held`
 // faces) and okeys: a drawn tile raises the rack's best value by at most that much (the other sets
@@ -80,7 +94,7 @@ int BestSetWith(const std::array<int, kFaces>& held, int okeys, int f) {
 
 }  // namespace
 
-Outs FindOuts(const View& view, const std::vector<RackTile>& rack, int rackValue) {
+Outs FindOuts(const View& view, const std::vector<RackTile>& rack, int rackValue, long& budget) {
     Outs outs;
     std::array<bool, kFaces> near{};
     std::array<int, kFaces> held{};
@@ -108,16 +122,17 @@ Outs FindOuts(const View& view, const std::vector<RackTile>& rack, int rackValue
         if (rackValue + BestSetWith(held, okeys, f) < threshold) continue;
         with.back() = RackTile{f, false, false};
         outs.face[static_cast<size_t>(f)] =
-            ReachesSerial(with, threshold, kOutsNodeLimit, &outs.uses[static_cast<size_t>(f)]);
+            ReachesWithin(with, threshold, outs.uses[static_cast<size_t>(f)], budget);
     }
     if (view.unseenOkeys > 0) {
         with.back() = RackTile{0, true, false};
-        outs.okey = ReachesSerial(with, threshold, kOutsNodeLimit, &outs.uses[kFaces]);
+        outs.okey = ReachesWithin(with, threshold, outs.uses[kFaces], budget);
     }
     return outs;
 }
 
-Outs OutsWithout(const View& view, const std::vector<RackTile>& rack, const Outs& outs, int index) {
+Outs OutsWithout(const View& view, const std::vector<RackTile>& rack, const Outs& outs, int index,
+                 long& budget) {
     Outs kept = outs;
     const int gone = rack[static_cast<size_t>(index)].face;
     int held = 0;
@@ -134,7 +149,7 @@ Outs OutsWithout(const View& view, const std::vector<RackTile>& rack, const Outs
         const int copies = held + (f == gone ? 1 : 0);
         if (outs.uses[static_cast<size_t>(f)][static_cast<size_t>(gone)] < copies) continue;
         with.back() = f < kFaces ? RackTile{f, false, false} : RackTile{0, true, false};
-        const bool still = ReachesSerial(with, threshold, kOutsNodeLimit, &kept.uses[static_cast<size_t>(f)]);
+        const bool still = ReachesWithin(with, threshold, kept.uses[static_cast<size_t>(f)], budget);
         if (f < kFaces)
             kept.face[static_cast<size_t>(f)] = still;
         else
@@ -187,7 +202,8 @@ int OpeningDiscard(const View& view, const SerialSummary& serial) {
     if (serial.value + kOutsReach < view.serialThreshold || serial.value >= view.serialThreshold ||
         view.rack[static_cast<size_t>(cheapest)].okey)
         return cheapest;
-    const Outs all = FindOuts(view, view.rack, serial.value);
+    long budget = kOutsBudget;
+    const Outs all = FindOuts(view, view.rack, serial.value, budget);
     if (OutsWeight(view, all) == 0) return cheapest;
 
     // The cheapest tiles, one per face, cheapest first.
@@ -207,12 +223,12 @@ int OpeningDiscard(const View& view, const SerialSummary& serial) {
     int candidates = 0;
     const float limit = costs[static_cast<size_t>(cheapest)] + kOutsCostMargin;
     for (const int i : order) {
-        if (candidates >= kOutsCandidates || costs[static_cast<size_t>(i)] > limit) break;
+        if (candidates >= kOutsCandidates || costs[static_cast<size_t>(i)] > limit || budget <= 0) break;
         const int face = view.rack[static_cast<size_t>(i)].face;
         if (tried[static_cast<size_t>(face)]) continue;
         tried[static_cast<size_t>(face)] = true;
         ++candidates;
-        const int weight = OutsWeight(view, OutsWithout(view, view.rack, all, i));
+        const int weight = OutsWeight(view, OutsWithout(view, view.rack, all, i, budget));
         // The cheapest first: a dearer tile goes only for more outs.
         if (weight > bestWeight) {
             best = i;

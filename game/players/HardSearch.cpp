@@ -51,6 +51,7 @@ class Search {
     int BestValue() const { return bestValue; }
     bool Complete() const { return !stopped; }
     bool Found() const { return found; }
+    long Nodes() const { return nodes; }
 
   private:
     int Key(int value, int tiles) const { return value * kValueWeight + tiles * kTileWeight; }
@@ -274,7 +275,7 @@ bool CanJoinASet(const std::array<std::int8_t, kFaces>& counts, int okeys, int f
 }  // namespace
 
 bool ReachesSerial(const std::vector<RackTile>& rack, int threshold, long nodeLimit,
-                   std::array<std::int8_t, kFaces>* uses) {
+                   std::array<std::int8_t, kFaces>* uses, long* steps) {
     std::array<std::int8_t, kFaces> counts{};
     int okeys = 0;
     for (const RackTile& t : rack) {
@@ -298,6 +299,7 @@ bool ReachesSerial(const std::vector<RackTile>& rack, int threshold, long nodeLi
     if (total < threshold) return false;
     Search search(counts, okeys, nodeLimit, threshold, true);
     search.Run();
+    if (steps) *steps += search.Nodes();
     if (uses) {
         uses->fill(0);
         for (const FaceSet& set : search.Best())

@@ -263,7 +263,8 @@ TEST(HardOpening, OutsAreTheDrawsThatOpenAndSurviveOnlyTheTilesTheyDoNotNeed) {
         View v = MakeView(rack);
         v.serialThreshold = BestSerialSets(rack).value + 8;  // eight short: some draws open
         const int value = v.serialThreshold - 8;
-        const Outs outs = FindOuts(v, rack, value);
+        long budget = 1'000'000;
+        const Outs outs = FindOuts(v, rack, value, budget);
         for (int f = 0; f <= kFaces; ++f) {
             std::vector<RackTile> with = rack;
             with.push_back(f < kFaces ? RackTile{f, false, false} : Ok());
@@ -283,7 +284,7 @@ TEST(HardOpening, OutsAreTheDrawsThatOpenAndSurviveOnlyTheTilesTheyDoNotNeed) {
             if (rack[static_cast<size_t>(i)].okey) continue;
             std::vector<RackTile> without = rack;
             without.erase(without.begin() + i);
-            const Outs kept = OutsWithout(v, rack, outs, i);
+            const Outs kept = OutsWithout(v, rack, outs, i, budget);
             for (int f = 0; f <= kFaces; ++f) {
                 const bool was = f < kFaces ? outs.face[static_cast<size_t>(f)] : outs.okey;
                 const bool still = f < kFaces ? kept.face[static_cast<size_t>(f)] : kept.okey;
@@ -312,7 +313,8 @@ TEST(HardOpening, NearTheThresholdTheDiscardKeepsTheTilesAnOpeningDrawNeeds) {
     const SerialSummary serial = ArrangeSerial(v.rack);
     ASSERT_EQ(serial.value, 85);
     ASSERT_EQ(ChoosePlan(v, serial), Plan::Serial);
-    const Outs outs = FindOuts(v, v.rack, serial.value);
+    long budget = 1'000'000;
+    const Outs outs = FindOuts(v, v.rack, serial.value, budget);
     EXPECT_TRUE(outs.face[static_cast<size_t>(FaceIndex(C::Red, 10))]);
     EXPECT_TRUE(outs.face[static_cast<size_t>(FaceIndex(C::Red, 13))]);
     EXPECT_TRUE(outs.okey);
@@ -321,7 +323,7 @@ TEST(HardOpening, NearTheThresholdTheDiscardKeepsTheTilesAnOpeningDrawNeeds) {
     const std::string discard = Name(v, ChooseDiscard(v));
     EXPECT_NE(discard, "R11");
     EXPECT_NE(discard, "R12");
-    EXPECT_EQ(OutsWeight(v, OutsWithout(v, v.rack, outs, ChooseDiscard(v))), 6) << discard;
+    EXPECT_EQ(OutsWeight(v, OutsWithout(v, v.rack, outs, ChooseDiscard(v), budget)), 6) << discard;
 }
 
 }  // namespace
