@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 
-#include "game/players/HardOpening.h"
 #include "game/players/HardPlanner.h"
 
 namespace okey::hard {
@@ -32,9 +31,8 @@ struct FaceSet {
 
 class Search {
   public:
-    Search(const std::array<std::int8_t, kFaces>& counts, int okeys, long nodeLimit, int floor,
-           bool stopAtFloor = false)
-        : count(counts), okeysLeft(okeys), limit(nodeLimit), stopOnFound(stopAtFloor && floor > 0) {
+    Search(const std::array<std::int8_t, kFaces>& counts, int okeys, long nodeLimit, int floor)
+        : count(counts), okeysLeft(okeys), limit(nodeLimit) {
         if (floor > 0) {
             bestValue = floor;
             bestKey = floor * kValueWeight - 1;
@@ -50,8 +48,6 @@ class Search {
     const std::vector<FaceSet>& Best() const { return best; }
     int BestValue() const { return bestValue; }
     bool Complete() const { return !stopped; }
-    bool Found() const { return found; }
-    long Nodes() const { return nodes; }
 
   private:
     int Key(int value, int tiles) const { return value * kValueWeight + tiles * kTileWeight; }
@@ -67,11 +63,6 @@ class Search {
             bestKey = key;
             bestValue = currentValue;
             best = current;
-            if (stopOnFound) {
-                found = true;
-                stopped = true;
-                return;
-            }
         }
         int f = from;
         while (f < kFaces && count[static_cast<size_t>(f)] == 0) ++f;
@@ -196,8 +187,6 @@ class Search {
     std::array<std::int8_t, kFaces> count;
     int okeysLeft;
     long limit;
-    bool stopOnFound;
-    bool found = false;
     long nodes = 0;
     bool stopped = false;
     int remainingValue = 0;
@@ -245,70 +234,6 @@ SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit, int
         plan.values.push_back(set.value);
     }
     return plan;
-}
-
-namespace {
-
-// Whether a copy of face f can lie in any run or group of the held faces and okeys.
-bool CanJoinASet(const std::array<std::int8_t, kFaces>& counts, int okeys, int f) {
-    if (okeys >= 2) return true;
-    const TileEColor color = FaceColor(f);
-    const int n = FaceNumber(f);
-    auto held = [&](TileEColor c, int m) {
-        return m >= 1 && m <= rules::kHighestNumber && counts[static_cast<size_t>(FaceIndex(c, m))] > 0;
-    };
-    int colours = 0;
-    for (int oc = 0; oc < rules::kColors; ++oc)
-        if (static_cast<TileEColor>(oc) != color && held(static_cast<TileEColor>(oc), n)) ++colours;
-    if (colours + okeys >= 2) return true;
-    // A run of three through n: the two others held, or one of them and an okey.
-    for (const int low : {n - 2, n - 1, n}) {
-        if (low < 1 || low + 2 > rules::kHighestNumber) continue;
-        int missing = 0;
-        for (int m = low; m <= low + 2; ++m)
-            if (m != n && !held(color, m)) ++missing;
-        if (missing <= okeys) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool ReachesSerial(const std::vector<RackTile>& rack, int threshold, long nodeLimit,
-                   std::array<std::int8_t, kFaces>* uses, long* steps) {
-    std::array<std::int8_t, kFaces> counts{};
-    int okeys = 0;
-    for (const RackTile& t : rack) {
-        if (t.okey)
-            ++okeys;
-        else if (t.face >= 0 && t.face < kFaces)
-            ++counts[static_cast<size_t>(t.face)];
-    }
-    // Tiles that can join no set are dropped (until none is left): they change no arrangement, and
-    // without them the bound proves a rack short much sooner.
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (int f = 0; f < kFaces; ++f)
-            if (counts[static_cast<size_t>(f)] > 0 && !CanJoinASet(counts, okeys, f)) {
-                counts[static_cast<size_t>(f)] = 0;
-                dropped = true;
-            }
-    }
-    int total = okeys * rules::kHighestNumber;
-    for (int f = 0; f < kFaces; ++f) total += counts[static_cast<size_t>(f)] * FaceNumber(f);
-    if (total < threshold) return false;
-    Search search(counts, okeys, nodeLimit, threshold, true);
-    search.Run();
-    if (steps) *steps += search.Nodes();
-    if (uses) {
-        uses->fill(0);
-        for (const FaceSet& set : search.Best())
-            for (int k = 0; k < set.size; ++k) {
-                const int entry = set.entries[static_cast<size_t>(k)];
-                if (entry != kOkeyEntry) ++(*uses)[static_cast<size_t>(entry)];
-            }
-    }
-    return search.Found();
 }
 
 }  // namespace okey::hard

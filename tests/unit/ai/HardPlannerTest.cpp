@@ -2,7 +2,6 @@
 // takes, how it counts pairs and what its okeys add to runs and groups.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -222,118 +221,6 @@ TEST(HardOpening, TakesTheDiscardThatMakesThePairsOnlyWhenPairsAreTheWayOut) {
     v.stockCount = 8;
     EXPECT_TRUE(WantDiscard(v, T(C::Blue, 1))) << "late: open by pairs with it this turn";
     EXPECT_FALSE(WantDiscard(v, T(C::Blue, 2))) << "a tile that makes no pair is no use late either";
-}
-
-// Seeded racks from a shuffled set of 106 (okeys included), of 14 to 22 tiles.
-std::vector<std::vector<RackTile>> SeededRacks(int count, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::vector<std::vector<RackTile>> racks;
-    for (int r = 0; r < count; ++r) {
-        std::vector<RackTile> deck;
-        for (int f = 0; f < kFaces; ++f)
-            for (int copy = 0; copy < 2; ++copy) deck.push_back(RackTile{f, false, false});
-        deck.push_back(Ok());
-        deck.push_back(Ok());
-        std::shuffle(deck.begin(), deck.end(), rng);
-        deck.resize(static_cast<size_t>(14 + r % 9));
-        racks.push_back(deck);
-    }
-    return racks;
-}
-
-TEST(HardOpening, ReachesTheThresholdExactlyWhenTheBestSetsDo) {
-    int reached = 0;
-    int short_ = 0;
-    for (const std::vector<RackTile>& rack : SeededRacks(160, 7)) {
-        const SerialPlan best = BestSerialSets(rack, 5'000'000);
-        ASSERT_TRUE(best.complete);
-        for (const int threshold : {best.value - 1, best.value, best.value + 1, 101}) {
-            if (threshold <= 0) continue;
-            std::array<std::int8_t, kFaces> uses{};
-            const bool reaches = ReachesSerial(rack, threshold, 5'000'000, &uses);
-            EXPECT_EQ(reaches, best.value >= threshold)
-                << "best " << best.value << ", threshold " << threshold;
-            (reaches ? reached : short_) += 1;
-            // The arrangement it found lays only tiles the rack holds.
-            std::array<int, kFaces> held{};
-            for (const RackTile& t : rack)
-                if (!t.okey) ++held[static_cast<size_t>(t.face)];
-            for (int f = 0; f < kFaces; ++f)
-                EXPECT_LE(uses[static_cast<size_t>(f)], held[static_cast<size_t>(f)]);
-        }
-    }
-    EXPECT_GT(reached, 100);
-    EXPECT_GT(short_, 100);
-}
-
-TEST(HardOpening, OutsAreTheDrawsThatOpenAndSurviveOnlyTheTilesTheyDoNotNeed) {
-    int outsSeen = 0;
-    for (const std::vector<RackTile>& rack : SeededRacks(60, 11)) {
-        if (rack.size() < 20) continue;
-        View v = MakeView(rack);
-        v.serialThreshold = BestSerialSets(rack).value + 8;  // eight short: some draws open
-        const int value = v.serialThreshold - 8;
-        long budget = 1'000'000;
-        const Outs outs = FindOuts(v, rack, value, budget);
-        for (int f = 0; f <= kFaces; ++f) {
-            std::vector<RackTile> with = rack;
-            with.push_back(f < kFaces ? RackTile{f, false, false} : Ok());
-            const bool opens = BestSerialSets(with, 5'000'000).value >= v.serialThreshold;
-            const bool out = f < kFaces ? outs.face[static_cast<size_t>(f)] : outs.okey;
-            const bool drawable = f < kFaces ? v.unseen[static_cast<size_t>(f)] > 0 : v.unseenOkeys > 0;
-            // The short step limit may miss an out; it never claims one that does not open.
-            if (out) {
-                EXPECT_TRUE(opens) << "face " << f;
-                ++outsSeen;
-            }
-            if (!drawable) {
-                EXPECT_FALSE(out) << "face " << f << " cannot be drawn";
-            }
-        }
-        for (int i = 0; i < static_cast<int>(rack.size()); i += 3) {
-            if (rack[static_cast<size_t>(i)].okey) continue;
-            std::vector<RackTile> without = rack;
-            without.erase(without.begin() + i);
-            const Outs kept = OutsWithout(v, rack, outs, i, budget);
-            for (int f = 0; f <= kFaces; ++f) {
-                const bool was = f < kFaces ? outs.face[static_cast<size_t>(f)] : outs.okey;
-                const bool still = f < kFaces ? kept.face[static_cast<size_t>(f)] : kept.okey;
-                if (!still) continue;
-                EXPECT_TRUE(was) << "a smaller rack gains no outs";
-                std::vector<RackTile> with = without;
-                with.push_back(f < kFaces ? RackTile{f, false, false} : Ok());
-                EXPECT_GE(BestSerialSets(with, 5'000'000).value, v.serialThreshold)
-                    << "face " << f << " kept as an out without rack tile " << i;
-            }
-        }
-    }
-    EXPECT_GT(outsSeen, 20);
-}
-
-TEST(HardOpening, NearTheThresholdTheDiscardKeepsTheTilesAnOpeningDrawNeeds) {
-    // Runs and groups worth 85: yellow 7-10, black 6-8, the 3s, the 5s and the 1s. R11 R12 wait for
-    // R10, R13 or an okey (a run worth 33 or more: 118 and up); the black 4s and Y4 open nothing
-    // with one draw.
-    View v = MakeView({T(C::Red, 3),     T(C::Black, 4),  T(C::Yellow, 4), T(C::Blue, 5),   T(C::Red, 1),
-                       T(C::Red, 11),    T(C::Black, 7),  T(C::Red, 5),    T(C::Black, 1),  T(C::Yellow, 1),
-                       T(C::Yellow, 3),  T(C::Yellow, 7), T(C::Black, 8),  T(C::Black, 3),  T(C::Yellow, 8),
-                       T(C::Yellow, 10), T(C::Red, 12),   T(C::Yellow, 9), T(C::Yellow, 5), T(C::Black, 6),
-                       T(C::Blue, 3),    T(C::Black, 4)});
-    v.stockCount = 9;
-    const SerialSummary serial = ArrangeSerial(v.rack);
-    ASSERT_EQ(serial.value, 85);
-    ASSERT_EQ(ChoosePlan(v, serial), Plan::Serial);
-    long budget = 1'000'000;
-    const Outs outs = FindOuts(v, v.rack, serial.value, budget);
-    EXPECT_TRUE(outs.face[static_cast<size_t>(FaceIndex(C::Red, 10))]);
-    EXPECT_TRUE(outs.face[static_cast<size_t>(FaceIndex(C::Red, 13))]);
-    EXPECT_TRUE(outs.okey);
-    EXPECT_EQ(OutsWeight(v, outs), 2 + 2 + 2);
-
-    const std::string discard = Name(v, ChooseDiscard(v));
-    EXPECT_NE(discard, "R11");
-    EXPECT_NE(discard, "R12");
-    EXPECT_EQ(OutsWeight(v, OutsWithout(v, v.rack, outs, ChooseDiscard(v), budget)), 6) << discard;
 }
 
 }  // namespace
