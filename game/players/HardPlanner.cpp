@@ -192,6 +192,8 @@ bool WantDiscard(const View& view, const RackTile& offered) {
     std::vector<RackTile> with = view.rack;
     with.push_back(offered);
     if (plan == Plan::Pairs) {
+        // Before opening a tile that brings the runs and groups to the threshold opens either way.
+        if (!opened && ArrangeSerial(with, now.value).value >= view.serialThreshold) return true;
         const std::array<int, kFaces> counts = FaceCounts(view.rack);
         if (counts[static_cast<size_t>(offered.face)] % 2 == 0) return false;
         // Before opening a kept discard must open this turn.

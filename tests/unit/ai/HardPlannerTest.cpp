@@ -109,6 +109,12 @@ TEST(HardPlanner, DiscardTaking) {
     View pairs = MakeView({T(C::Red, 3), T(C::Red, 3), T(C::Blue, 7), T(C::Blue, 7), T(C::Black, 9),
                            T(C::Black, 9), T(C::Yellow, 11), T(C::Yellow, 11), T(C::Red, 12), T(C::Red, 12),
                            T(C::Black, 12), T(C::Blue, 1), T(C::Yellow, 4)});
+    // Four pairs and runs worth 76 late in the round: it plays for pairs; B11 B12 wait for B13.
+    View latePairs = MakeView({T(C::Black, 10), T(C::Black, 11), T(C::Black, 12), T(C::Black, 13),
+                               T(C::Red, 9), T(C::Red, 10), T(C::Red, 11), T(C::Blue, 11), T(C::Blue, 12),
+                               T(C::Yellow, 2), T(C::Yellow, 2), T(C::Blue, 5), T(C::Blue, 5),
+                               T(C::Yellow, 7), T(C::Yellow, 7), T(C::Black, 3), T(C::Black, 3)});
+    latePairs.stockCount = 8;
     const std::vector<Case> cases = {
         {"an okey is always taken", MakeView({T(C::Black, 1)}), Ok(), true},
         {"a tile that fits the table once opened",
@@ -134,7 +140,11 @@ TEST(HardPlanner, DiscardTaking) {
          T(C::Blue, 13), true},
         {"playing for pairs, a tile that makes a pair", pairs, T(C::Blue, 1), true},
         {"playing for pairs, a tile that makes none", pairs, T(C::Blue, 2), false},
+        {"playing for pairs late, the tile that brings the runs to the threshold", latePairs, T(C::Blue, 13),
+         true},
+        {"playing for pairs late, a tile that neither pairs nor opens", latePairs, T(C::Red, 12), false},
     };
+    ASSERT_EQ(ChoosePlan(latePairs, ArrangeSerial(latePairs.rack)), Plan::Pairs);
     for (const Case& c : cases) EXPECT_EQ(WantDiscard(c.view, c.offered), c.take) << c.name;
 }
 
