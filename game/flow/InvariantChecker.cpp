@@ -162,14 +162,12 @@ std::string InvariantChecker::CheckTiles(const GameManager& gm) {
         for (const auto& row : board.Tiles())
             for (Tile* t : row)
                 if (t) onRack.push_back(t);
+        // The list is detected from the rack's slots as they are now when they changed since (a
+        // computer player's discard leaves the rack without asking for it).
         for (const TileSet* set : SetManager::GetSets(board.SetManagerKey())) {
             checkMembers(set, "rack " + std::to_string(s));
-            // The computer player's discard leaves the rack without its sets being detected again,
-            // so until that seat's next change its sets may still list the tile it just discarded.
-            const DropPile* own = seat->DropPile();
-            const Tile* lastDiscard = own && !own->Tiles().empty() ? own->Tiles().back() : nullptr;
             for (const Tile* t : set->Tiles())
-                if (!Contains(onRack, t) && t != lastDiscard) {
+                if (!Contains(onRack, t)) {
                     const auto it = places.find(t);
                     problems.push_back("a set of rack " + std::to_string(s) + " holds " + Named(t, index) +
                                        ", which is not on that rack but in " +

@@ -415,7 +415,7 @@ void Board::OpenSerial() {
 void Board::OpenDouble() {
     SetManager::OpenDouble(setManagerKey);
 }
-std::vector<TileSet*>& Board::GetSets() {
+const std::vector<TileSet*>& Board::GetSets() {
     return SetManager::GetSets(setManagerKey);
 }
 void Board::Refresh() {

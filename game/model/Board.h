@@ -100,7 +100,7 @@ class Board : public engine::Component {
     void Sort(SetManager::SortType sortType);
     void OpenSerial();
     void OpenDouble();
-    std::vector<TileSet*>& GetSets();
+    const std::vector<TileSet*>& GetSets();
     void Refresh();
 
     // Text on the counter (for tests and the scene).

@@ -23,6 +23,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
 #include "game/flow/Scoreboard.h"
+#include "game/model/Board.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
 #include "game/players/AIController.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/SceneRegistry.h"
@@ -95,6 +98,12 @@ class GameScenario : public ::testing::Test {
                     ADD_FAILURE() << wrong;
                     return result;
                 }
+                // Every rack's set list is what its slots give.
+                for (const Seat* seat : gm->seats)
+                    if (!SetManager::SetsFollowRack(seat->Board()->SetManagerKey())) {
+                        ADD_FAILURE() << "after turn " << result.turns << " a rack's sets are not its slots'";
+                        return result;
+                    }
                 // The round's store and the table's components tell the same round.
                 if (!gm->LiveStore().round.Consistent() ||
                     GameInProgress::RoundFromStore(*gm) != GameInProgress::RoundFromComponents(*gm)) {
