@@ -162,9 +162,12 @@ std::string InvariantChecker::CheckTiles(const GameManager& gm) {
         for (const auto& row : board.Tiles())
             for (Tile* t : row)
                 if (t) onRack.push_back(t);
-        // The list is detected from the rack's slots as they are now when they changed since (a
-        // computer player's discard leaves the rack without asking for it).
-        for (const TileSet* set : SetManager::GetSets(board.SetManagerKey())) {
+        // A list whose rack changed since it was detected (a computer player's discard leaves the
+        // rack without asking for it) is detected again before anyone reads it; it is not read here
+        // either, so the check changes nothing on the table.
+        const std::vector<TileSet*>* sets = SetManager::CurrentSets(board.SetManagerKey());
+        if (!sets) continue;
+        for (const TileSet* set : *sets) {
             checkMembers(set, "rack " + std::to_string(s));
             for (const Tile* t : set->Tiles())
                 if (!Contains(onRack, t)) {

@@ -51,6 +51,12 @@ void SetManager::UpdatePuttableTiles() {
 const std::vector<TileSet*>& SetManager::GetSets(int key) {
     return instance ? instance->GetSetsInternal(key) : EmptySets();
 }
+const std::vector<TileSet*>* SetManager::CurrentSets(int key) {
+    if (!instance) return nullptr;
+    const BoardInfo* info = instance->Info(key);
+    if (!info || (info->board && info->detectedAt != RackVersionOf(*info))) return nullptr;
+    return &info->sets;
+}
 bool SetManager::SetsFollowRack(int key) {
     return instance ? instance->SetsFollowRackInternal(key) : true;
 }

@@ -71,6 +71,10 @@ class SetManager : public engine::Component {
     // The rack's live set list (an empty list for an unknown key or without a set manager),
     // detected again first when the rack changed since.
     static const std::vector<TileSet*>& GetSets(int key);
+    // The rack's list as it stands when it was detected from the rack as the rack is now; none when
+    // the rack changed since (the next ask detects it again) or for an unknown key. Detects
+    // nothing, so a check can read it without changing what the table holds.
+    static const std::vector<TileSet*>* CurrentSets(int key);
     // Whether the rack's set list is what detecting its slots gives now (true while the rack has
     // changed since, as the next ask detects it again). What the tests ask after every turn.
     static bool SetsFollowRack(int key);

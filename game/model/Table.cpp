@@ -51,28 +51,34 @@ void Table::Row::UnregisterTileInternal(Tile* tile) {
     tile->gameObject()->SetLayer(engine::Layers::Tile);
 }
 
-const std::vector<Tile*>& Table::Row::Tiles() const {
-    const RoundStore& store = RoundView::Store();
+const rules::LiveRound::TableSet* Table::Row::StoreEntry(const RoundStore& store) const {
     const auto& sets = store.round.TableSets();
-    if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) {
+    if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) return nullptr;
+    return &sets[static_cast<size_t>(StoreSet)];
+}
+
+const std::vector<Tile*>& Table::Row::TilesOf(const RoundStore& store,
+                                              const rules::LiveRound::TableSet* set) const {
+    if (!set) {
         view.clear();
         viewSet = -1;
-        return view;
-    }
-    const rules::LiveRound::TableSet& set = sets[static_cast<size_t>(StoreSet)];
-    if (viewSet != StoreSet || viewVersion != set.version) {
+    } else if (viewSet != StoreSet || viewVersion != set->version) {
         view.clear();
-        for (const int id : set.tiles) view.push_back(store.TileOf(id));
+        for (const int id : set->tiles) view.push_back(store.TileOf(id));
         viewSet = StoreSet;
-        viewVersion = set.version;
+        viewVersion = set->version;
     }
     return view;
 }
 
+const std::vector<Tile*>& Table::Row::Tiles() const {
+    const RoundStore& store = RoundView::Store();
+    return TilesOf(store, StoreEntry(store));
+}
+
 TileSet::EType Table::Row::SetType() const {
-    const auto& sets = RoundView::Store().round.TableSets();
-    if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) return TileSet::EType::SequentialAscending;
-    return sets[static_cast<size_t>(StoreSet)].type;
+    const rules::LiveRound::TableSet* set = StoreEntry(RoundView::Store());
+    return set ? set->type : TileSet::EType::SequentialAscending;
 }
 
 int Table::Row::OkeyValueAt(int p) const {
@@ -170,8 +176,11 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
                                      const Tile::RoundReading& round) const {
     if (!Set) return;
-    const SetTilesRead read(Tiles(), round.rule);
-    rules::AddPuttableFaces(read.View(), SetType(), puttableTiles);
+    const RoundStore& store = RoundView::Store();
+    const rules::LiveRound::TableSet* set = StoreEntry(store);
+    if (!set) return;
+    const SetTilesRead read(TilesOf(store, set), round.rule);
+    rules::AddPuttableFaces(read.View(), set->type, puttableTiles);
 }
 
 void Table::Row::RowReset() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/model/RoundStore.h"
 #include "game/model/Tile.h"
 #include "game/model/TileEnums.h"
 #include "game/model/TileSet.h"
@@ -98,6 +99,11 @@ class Table : public engine::Component {
         // Makes the set's scene object hold what the store's set holds: members the store no
         // longer lists leave it, the store's new tiles join it at their places.
         void FollowStore();
+        // The row's set in the store, none while the row is empty.
+        const rules::LiveRound::TableSet* StoreEntry(const RoundStore& store) const;
+        // Tiles() for that set (none: empty), the store already looked up.
+        const std::vector<Tile*>& TilesOf(const RoundStore& store,
+                                          const rules::LiveRound::TableSet* set) const;
 
         mutable std::vector<Tile*> view;
         mutable uint64_t viewVersion = ~uint64_t{0};
