@@ -51,23 +51,14 @@ void Table::Row::UnregisterTileInternal(Tile* tile) {
     tile->gameObject()->SetLayer(engine::Layers::Tile);
 }
 
-const rules::LiveRound::TableSet* Table::Row::StoreEntry(const RoundStore& store) const {
-    const auto& sets = store.round.TableSets();
-    if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) return nullptr;
-    return &sets[static_cast<size_t>(StoreSet)];
-}
-
-const std::vector<Tile*>& Table::Row::TilesOf(const RoundStore& store,
-                                              const rules::LiveRound::TableSet* set) const {
-    if (!set) {
-        view.clear();
-        viewSet = -1;
-    } else if (viewSet != StoreSet || viewVersion != set->version) {
-        view.clear();
-        for (const int id : set->tiles) view.push_back(store.TileOf(id));
-        viewSet = StoreSet;
-        viewVersion = set->version;
-    }
+const std::vector<Tile*>& Table::Row::BuildView(const RoundStore& store,
+                                                const rules::LiveRound::TableSet* set) const {
+    view.clear();
+    viewSet = -1;
+    if (!set) return view;
+    for (const int id : set->tiles) view.push_back(store.TileOf(id));
+    viewSet = StoreSet;
+    viewVersion = set->version;
     return view;
 }
 
@@ -175,8 +166,12 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const
 
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
                                      const Tile::RoundReading& round) const {
+    if (Set) UpdatePuttableTiles(puttableTiles, round, RoundView::Store());
+}
+
+void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round,
+                                     const RoundStore& store) const {
     if (!Set) return;
-    const RoundStore& store = RoundView::Store();
     const rules::LiveRound::TableSet* set = StoreEntry(store);
     if (!set) return;
     const SetTilesRead read(TilesOf(store, set), round.rule);
@@ -448,8 +443,9 @@ void Table::UpdatePuttableTiles() {
     puttableTiles.clear();
     // The indicator and its rule are read once for every row.
     const Tile::RoundReading round = Tile::ReadRound();
+    const RoundStore& store = RoundView::Store();
     for (const auto& row : rows)
-        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, round);
+        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, round, store);
     puttableMask = 0;
     for (const TileInfo& face : puttableTiles) puttableMask |= FaceBit(face.Value, face.Color);
     SetManager::UpdatePuttableTiles();

@@ -88,6 +88,9 @@ class Table : public engine::Component {
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
         // The same with the round already read (Tile::ReadRound).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round) const;
+        // The same with the round's store looked up too (the table's refresh reads it once for all rows).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round,
+                                 const RoundStore& store) const;
         // The value position p of the row's set stands for (TileSet::CalculateOkeyValueInSet over
         // the store's tiles).
         int OkeyValueAt(int p) const;
@@ -100,10 +103,20 @@ class Table : public engine::Component {
         // longer lists leave it, the store's new tiles join it at their places.
         void FollowStore();
         // The row's set in the store, none while the row is empty.
-        const rules::LiveRound::TableSet* StoreEntry(const RoundStore& store) const;
-        // Tiles() for that set (none: empty), the store already looked up.
+        const rules::LiveRound::TableSet* StoreEntry(const RoundStore& store) const {
+            const auto& sets = store.round.TableSets();
+            if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) return nullptr;
+            return &sets[static_cast<size_t>(StoreSet)];
+        }
+        // Tiles() for that set (none: empty), the store already looked up. Inline: the table reads
+        // every laid row after each change.
         const std::vector<Tile*>& TilesOf(const RoundStore& store,
-                                          const rules::LiveRound::TableSet* set) const;
+                                          const rules::LiveRound::TableSet* set) const {
+            if (set && viewSet == StoreSet && viewVersion == set->version) return view;
+            return BuildView(store, set);
+        }
+        const std::vector<Tile*>& BuildView(const RoundStore& store,
+                                            const rules::LiveRound::TableSet* set) const;
 
         mutable std::vector<Tile*> view;
         mutable uint64_t viewVersion = ~uint64_t{0};
