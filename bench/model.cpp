@@ -113,7 +113,6 @@ void BM_UpdatePuttableTilesBusyTable(benchmark::State& state) {
     Board& rack = *b.model.seats[0]->Board();
     auto open = [&](std::vector<std::pair<Tile::EColor, int>> faces) {
         rack.BoardReset();
-        SetManager::GetSets(rack.SetManagerKey()).clear();
         int slot = 0;
         for (auto [c, n] : faces)
             if (Tile* t = b.Take(c, n, used))

@@ -225,16 +225,16 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.goldOnTable = gm.goldOnTable;
     d.pot = gm.potShare;
     d.potBroken = gm.isPotBroken;
-    d.totalRounds = GameManager::totalRoundCount;
-    d.round = GameManager::roundCount;
+    d.totalRounds = gm.tally.totalRounds;
+    d.round = gm.tally.round;
     d.startingPlayer = gm.startingPlayerIndex;
     d.gameStartingPlayer = gm.gameStartingPlayerIndex;
     d.currentPlayer = gm.currentPlayerIndex;
     d.doShowAd = gm._doShowAd;
     d.doGiveExtraJoker = gm._doGiveExtraJoker;
-    d.minValueToOpenSerial = GameManager::minValueToOpenSerial;
-    d.minNumberToOpenDouble = GameManager::minNumberToOpenDouble;
-    d.gameScores = GameManager::playerGameScores;
+    d.minValueToOpenSerial = gm.tally.minValueToOpenSerial;
+    d.minNumberToOpenDouble = gm.tally.minNumberToOpenDouble;
+    d.gameScores = gm.tally.gameScores;
     d.roundPenalties = gm.roundPenalties;
     d.roundHistory = gm.roundHistory;
     d.turnsInRound = gm.turnsInRound;
@@ -268,7 +268,7 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
 void GameInProgress::FillSeatsAndTurn(const GameManager& gm, rules::RoundState& r) {
     for (size_t s = 0; s < 4; ++s) {
         r.seats[s].opened = gm.playerControllers[s]->RoundState();
-        r.seats[s].score = GameManager::playerRoundScores[s];
+        r.seats[s].score = gm.tally.roundScores[s];
     }
     r.turn = gm.currentPlayerIndex;
     r.turnState = gm.playerControllers[static_cast<size_t>(gm.currentPlayerIndex)]->TurnState();
@@ -387,12 +387,12 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     gm.goldOnTable = d.goldOnTable;
     gm.potShare = d.pot;
     gm.isPotBroken = d.potBroken;
-    GameManager::totalRoundCount = d.totalRounds;
-    GameManager::roundCount = d.round;
-    GameManager::minValueToOpenSerial = d.minValueToOpenSerial;
-    GameManager::minNumberToOpenDouble = d.minNumberToOpenDouble;
-    GameManager::playerGameScores = d.gameScores;
-    for (size_t s = 0; s < 4; ++s) GameManager::playerRoundScores[s] = r.seats[s].score;
+    gm.tally.totalRounds = d.totalRounds;
+    gm.tally.round = d.round;
+    gm.tally.minValueToOpenSerial = d.minValueToOpenSerial;
+    gm.tally.minNumberToOpenDouble = d.minNumberToOpenDouble;
+    gm.tally.gameScores = d.gameScores;
+    for (size_t s = 0; s < 4; ++s) gm.tally.roundScores[s] = r.seats[s].score;
     gm.roundPenalties = d.roundPenalties;
     gm.roundHistory = d.roundHistory;
     gm.turnsInRound = d.turnsInRound;
@@ -581,11 +581,10 @@ void GameInProgress::Poll(GameManager& gm) {
 
 void GameInProgress::GameOver(GameManager& gm, bool saved) {
     std::string totals;
-    for (int v : GameManager::playerGameScores) totals += (totals.empty() ? "" : " ") + std::to_string(v);
+    for (int v : gm.tally.gameScores) totals += (totals.empty() ? "" : " ") + std::to_string(v);
     const UltimateScript* store = UltimateScript::Inst();
     engine::Log::Info("game over: totals {}; gold {}", totals,
                       store ? store->PlayerData().CurrentGold : std::int64_t{0});
-    (void)gm;
     if (!recording) return;
     if (saved) {
         Discard();

@@ -170,7 +170,7 @@ void GameManager::RequestInterstitial() {
 
 PlayerControllerBase* GameManager::GetLeadPlayer() {
     if (!instance) return nullptr;
-    const int lead = rules::LeadSeat(playerGameScores);
+    const int lead = rules::LeadSeat(instance->tally.gameScores);
     const auto& controllers = instance->playerControllers;
     return static_cast<size_t>(lead) < controllers.size() ? controllers[static_cast<size_t>(lead)] : nullptr;
 }
@@ -178,7 +178,8 @@ PlayerControllerBase* GameManager::GetLeadPlayer() {
 void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
     if (!instance) return;
     const bool folding = instance->gameType == GameType::Folding;
-    minValueToOpenSerial = rules::ThresholdAfterOpening(folding, minValueToOpenSerial, score);
+    int& threshold = instance->tally.minValueToOpenSerial;
+    threshold = rules::ThresholdAfterOpening(folding, threshold, score);
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(score) + " " +
@@ -190,7 +191,8 @@ void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
 void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
     if (!instance) return;
     const bool folding = instance->gameType == GameType::Folding;
-    minNumberToOpenDouble = rules::ThresholdAfterOpening(folding, minNumberToOpenDouble, count);
+    int& threshold = instance->tally.minNumberToOpenDouble;
+    threshold = rules::ThresholdAfterOpening(folding, threshold, count);
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(count) + " " +
@@ -210,13 +212,6 @@ void GameManager::Awake() {
     }
     instance = this;
     RoundView::Register(this);
-    // A fresh scene starts from the class's initial values, whatever an earlier scene left.
-    minValueToOpenSerial = defaultValueToOpenSerial;
-    minNumberToOpenDouble = defaultNumberToOpenDouble;
-    roundCount = 0;
-    totalRoundCount = 3;
-    playerGameScores = {};
-    playerRoundScores = {};
 }
 
 void GameManager::OnDestroy() {
@@ -290,8 +285,8 @@ void GameManager::Initialize() {
         seat->SetOwningPlayer(playerControllers[static_cast<size_t>(i)]);
         seat->SetProperties(seats[static_cast<size_t>((i + 3) % 4)], seats[static_cast<size_t>((i + 1) % 4)]);
     }
-    playerGameScores = {};
-    playerRoundScores = {};
+    tally.gameScores = {};
+    tally.roundScores = {};
 }
 
 void GameManager::StartGameInternal() {
@@ -310,11 +305,11 @@ void GameManager::StartGameInternal() {
 
     FillPlayerCards();
 
-    playerGameScores = {};
-    playerRoundScores = {};
+    tally.gameScores = {};
+    tally.roundScores = {};
     roundHistory.clear();
     if (scoreboard) scoreboard->ResetScoreboard();
-    roundCount = 0;
+    tally.round = 0;
     StartNewRound();
 }
 
@@ -365,10 +360,10 @@ void GameManager::GetSettings() {
     goldOnTable = stakes - potPart;
     potShare += potPart;
     // A damaged profile could ask for no rounds at all; a game has at least one.
-    totalRoundCount = profile.CurrentRoundCount;
-    if (totalRoundCount < 1) {
-        engine::Log::Warn("profile asks for {} rounds per game; playing 1", totalRoundCount);
-        totalRoundCount = 1;
+    tally.totalRounds = profile.CurrentRoundCount;
+    if (tally.totalRounds < 1) {
+        engine::Log::Warn("profile asks for {} rounds per game; playing 1", tally.totalRounds);
+        tally.totalRounds = 1;
     }
     isPotBroken = false;
 }
@@ -394,7 +389,7 @@ void GameManager::SealNewDeal() {
     }
     roundSeal = rules::MakeRoundSeal(seed, options, salt);
     roundDeal = rules::DealRound(seed, options);
-    engine::Log::Info("deal seal of game {} round {}: {}", gamesStarted, roundCount,
+    engine::Log::Info("deal seal of game {} round {}: {}", gamesStarted, tally.round,
                       rules::ToHex(roundSeal.commitment));
     if (dealSealText) {
         dealSealText->SetText(DealSealCaption(roundSeal));
@@ -407,7 +402,7 @@ void GameManager::RevealDeal() {
     engine::Log::Info(
         "deal opened, game {} round {}: seed {} salt {} (starting seat {}, okey for seat 0 {}, "
         "{} tiles per seat)",
-        gamesStarted, roundCount, roundSeal.seed, rules::ToHex(roundSeal.salt), o.startingSeat,
+        gamesStarted, tally.round, roundSeal.seed, rules::ToHex(roundSeal.salt), o.startingSeat,
         o.okeyForSeat0 ? "yes" : "no", o.tilesPerSeat);
     // What the racks really held after the deal, for anyone comparing it with the opened seal.
     for (size_t s = 0; s < laidRacks.size(); ++s) {
@@ -442,27 +437,27 @@ std::string GameManager::DealRevealText(const rules::RoundSeal& seal) {
 }
 
 void GameManager::UpdateIndicators() {
-    ShowNumber(indicatorSerialText, std::to_string(minValueToOpenSerial));
-    const std::string pairs = std::to_string(minNumberToOpenDouble);
+    ShowNumber(indicatorSerialText, std::to_string(tally.minValueToOpenSerial));
+    const std::string pairs = std::to_string(tally.minNumberToOpenDouble);
     ShowNumber(indicatorDoubleText, pairs + pairs);
 }
 
 void GameManager::StartNewRound() {
     // The very first game of a user who has never won is helped with an okey. Without a profile
     // store (tests, tools) the table plays as for a new profile, which has no win yet.
-    if (roundCount == 0) {
+    if (tally.round == 0) {
         UltimateScript* store = UltimateScript::Inst();
         if (!store || store->PlayerData().GameWin == 0) _doGiveExtraJoker = true;
     }
-    ++roundCount;
+    ++tally.round;
     currentPlayerIndex = startingPlayerIndex;
     // A hand-over still pending from before this deal must not start a second seat's turn.
     _doBeginNextTurn = false;
     turnsInRound = 0;
     roundPenalties = {};
 
-    minValueToOpenSerial = defaultValueToOpenSerial;
-    minNumberToOpenDouble = defaultNumberToOpenDouble;
+    tally.minValueToOpenSerial = defaultValueToOpenSerial;
+    tally.minNumberToOpenDouble = defaultNumberToOpenDouble;
     isRoundInProgress = true;
     UpdateIndicators();
 
@@ -502,7 +497,7 @@ void GameManager::StartNewRound() {
     if (Seat* user = seats[0]; user && user->Board())
         SetManager::SortBoard(user->Board()->SetManagerKey(), SetManager::SortType::Serial);
 
-    playerRoundScores = {};
+    tally.roundScores = {};
     if (scoreboard) scoreboard->AddRow();
 
     GameInProgress::Note(*this, GameMoment::FirstTurnPending);
@@ -544,9 +539,9 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReaso
     const int i = SeatIndexOf(controller);
     if (i < 0) return;
     const auto s = static_cast<size_t>(i);
-    rules::AddPoints(i, rules::kPenaltyPoints, playerRoundScores, playerGameScores);
+    rules::AddPoints(i, rules::kPenaltyPoints, tally.roundScores, tally.gameScores);
     ++roundPenalties[s];
-    if (scoreboard) scoreboard->SetPoints(i, playerRoundScores[s], playerGameScores[s]);
+    if (scoreboard) scoreboard->SetPoints(i, tally.roundScores[s], tally.gameScores[s]);
     // "X got a penalty!" and then why, with the points it costs.
     std::string message = CardName(controller) + " " + Localized("Penalty");
     const char* why = reason == PenaltyReason::DiscardedPlayableTile ? "Penalty_Reason_Playable_Discard"
@@ -618,11 +613,11 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         }
         const std::array<int, 4> points = rules::SettleRound(atEnd, finisher, finishType);
         for (int i = 0; i < 4; ++i)
-            rules::AddPoints(i, points[static_cast<size_t>(i)], playerRoundScores, playerGameScores);
+            rules::AddPoints(i, points[static_cast<size_t>(i)], tally.roundScores, tally.gameScores);
     }
     if (scoreboard) {
-        scoreboard->SetLastRowValues({playerRoundScores.begin(), playerRoundScores.end()});
-        scoreboard->SetTotalScoreValues({playerGameScores.begin(), playerGameScores.end()});
+        scoreboard->SetLastRowValues({tally.roundScores.begin(), tally.roundScores.end()});
+        scoreboard->SetTotalScoreValues({tally.gameScores.begin(), tally.gameScores.end()});
     }
 
     if (rules::BreaksPot(finishType, isPotBroken)) {
@@ -637,11 +632,11 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     PlayerControllerBase* leader = GetLeadPlayer();
     if (leader != userPlayerController) _doGiveExtraJoker = true;
 
-    roundHistory.push_back(playerRoundScores);
+    roundHistory.push_back(tally.roundScores);
     BreakDownRound(finishType, finisher);
     Report(finishType, finisher);
 
-    if (roundCount < totalRoundCount) {
+    if (tally.round < tally.totalRounds) {
         if (!_doShowAd) {
             _doShowAd = true;
         } else {
@@ -673,8 +668,9 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     if (store) {
         PlayerSaveData& profile = store->PlayerData();
         if (won) profile.CurrentGold += goldOnTable;
-        GameDynamics::AddExperience(profile, GameDynamics::GetGameExperience(
-                                                 won, totalRoundCount, finishType == RoundFinishType::Okey));
+        GameDynamics::AddExperience(
+            profile,
+            GameDynamics::GetGameExperience(won, tally.totalRounds, finishType == RoundFinishType::Okey));
         // The counters stop at their largest value instead of overflowing.
         if (profile.GamePlayed < INT_MAX) profile.GamePlayed += 1;
         if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
@@ -686,7 +682,7 @@ void GameManager::FinishGame(RoundFinishType finishType) {
         result.gameType = gameType;
         result.won = won;
         result.lastFinish = finishType;
-        result.rounds = totalRoundCount;
+        result.rounds = tally.totalRounds;
         result.bet = data ? data->CurrentBet : 0;
         if (store) result.goldAfter = store->PlayerData().CurrentGold;
         onGameFinished(result);
@@ -722,9 +718,9 @@ void GameManager::BreakDownRound(RoundFinishType finishType, int finisher) {
         seat.finisher = static_cast<int>(i) == finisher;
         seat.penalties = roundPenalties[i];
         roundBreakdowns[i] = rules::BreakDownSeat(end, seat);
-        if (roundBreakdowns[i].score != playerRoundScores[i])
+        if (roundBreakdowns[i].score != tally.roundScores[i])
             engine::Log::Error("round breakdown of seat {} adds up to {}, the round's score is {}", i,
-                               roundBreakdowns[i].score, playerRoundScores[i]);
+                               roundBreakdowns[i].score, tally.roundScores[i]);
     }
     if (scoreboard) scoreboard->SetBreakdowns(roundBreakdowns, finishType);
 }
@@ -733,20 +729,20 @@ void GameManager::Report(RoundFinishType finishType, int finisher) {
     // One line per round in the log, so a bug report (and a replay of it) carries the results.
     engine::Log::Info(
         "round {} of game {} settled: finish {} by seat {}, scores {} {} {} {}, totals {} {} {} {}",
-        roundCount, gamesStarted, static_cast<int>(finishType), finisher, playerRoundScores[0],
-        playerRoundScores[1], playerRoundScores[2], playerRoundScores[3], playerGameScores[0],
-        playerGameScores[1], playerGameScores[2], playerGameScores[3]);
+        tally.round, gamesStarted, static_cast<int>(finishType), finisher, tally.roundScores[0],
+        tally.roundScores[1], tally.roundScores[2], tally.roundScores[3], tally.gameScores[0],
+        tally.gameScores[1], tally.gameScores[2], tally.gameScores[3]);
     if (!onRoundSettled) return;
     RoundReport report;
     report.game = gamesStarted;
-    report.round = roundCount;
+    report.round = tally.round;
     report.starter = startingPlayerIndex;
     report.indicator = indicator;
     report.finish = finishType;
     report.finisher = finisher;
     report.stockLeft = tilePile ? tilePile->RemainingTileCount() : 0;
     report.turns = turnsInRound;
-    report.lastRound = roundCount >= totalRoundCount;
+    report.lastRound = tally.round >= tally.totalRounds;
     for (int i = 0; i < 4; ++i) {
         SeatReport& s = report.seats[static_cast<size_t>(i)];
         const auto idx = static_cast<size_t>(i);
@@ -757,8 +753,8 @@ void GameManager::Report(RoundFinishType finishType, int finisher) {
                     if (t) s.rack.push_back(t);
         }
         s.penalties = roundPenalties[idx];
-        s.score = playerRoundScores[idx];
-        s.total = playerGameScores[idx];
+        s.score = tally.roundScores[idx];
+        s.total = tally.gameScores[idx];
     }
     onRoundSettled(report);
 }

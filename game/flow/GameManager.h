@@ -19,6 +19,7 @@
 #include "game/profile/GameType.h"
 #include "game/rules/Deal.h"
 #include "game/rules/DealSeal.h"
+#include "game/rules/GameTally.h"
 #include "game/rules/Moves.h"
 #include "game/rules/Opening.h"
 #include "game/rules/RoundBreakdown.h"
@@ -100,10 +101,11 @@ class GameManager : public engine::Component, public RoundView {
     // seats[0], the user's seat.
     static Seat* UserSeat();
     static const std::array<Seat*, 4>& Seats();
-    static int MinValueToOpenSerial() { return minValueToOpenSerial; }
-    static int MinNumberToOpenDouble() { return minNumberToOpenDouble; }
-    static int RoundCount() { return roundCount; }
-    static int TotalRoundCount() { return totalRoundCount; }
+    // The live game's numbers (GameTally); without a game manager, those a new game starts with.
+    static int MinValueToOpenSerial() { return LiveTally().minValueToOpenSerial; }
+    static int MinNumberToOpenDouble() { return LiveTally().minNumberToOpenDouble; }
+    static int RoundCount() { return LiveTally().round; }
+    static int TotalRoundCount() { return LiveTally().totalRounds; }
     // The game's type (named GetGameType so that the enumeration keeps its name here).
     static ::okey::GameType GetGameType();
     // Starts a new game in the same scene (Play again).
@@ -137,6 +139,8 @@ class GameManager : public engine::Component, public RoundView {
     RoundStore& RoundTiles() override { return roundStore; }
     // Where every tile of the live round lies (owned here while the manager runs the table).
     const RoundStore& LiveStore() const { return roundStore; }
+    // This manager's game: thresholds, round of rounds, the seats' totals and round scores.
+    const rules::GameTally& Tally() const { return tally; }
     // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
     static std::string RoundFinishTypeName(RoundFinishType type);
     // 101 penalty points for the controller's seat, shown at once.
@@ -147,8 +151,8 @@ class GameManager : public engine::Component, public RoundView {
     // The text that names how a round ended: who finished and how, or that the stock ran out.
     static std::string RoundEndingText(const std::string& finisherName, bool finished, RoundFinishType type);
     // Each seat's game total and score in the current round (index = seat).
-    static const std::array<int, 4>& PlayerGameScores() { return playerGameScores; }
-    static const std::array<int, 4>& PlayerRoundScores() { return playerRoundScores; }
+    static const std::array<int, 4>& PlayerGameScores() { return LiveTally().gameScores; }
+    static const std::array<int, 4>& PlayerRoundScores() { return LiveTally().roundScores; }
 
     // --- Engine-driven ---
     // Registers as the live instance (a second game manager removes itself).
@@ -272,15 +276,15 @@ class GameManager : public engine::Component, public RoundView {
     void RecordLaidRacks();
     void BreakDownRound(RoundFinishType finishType, int finisher);
 
+    // The live instance's tally, or the one a new game starts with when there is none.
+    static const rules::GameTally& LiveTally() {
+        static const rules::GameTally fresh;
+        return instance ? instance->tally : fresh;
+    }
+
     static inline GameManager* instance = nullptr;
 
-    // Class-wide state.
-    static inline int minValueToOpenSerial = defaultValueToOpenSerial;
-    static inline int minNumberToOpenDouble = defaultNumberToOpenDouble;
-    static inline int roundCount = 0;
-    static inline int totalRoundCount = 3;
-    static inline std::array<int, 4> playerGameScores{};
-    static inline std::array<int, 4> playerRoundScores{};
+    rules::GameTally tally;
 
     bool _doBeginNextTurn = false;
     ::okey::GameType gameType = ::okey::GameType::Normal;

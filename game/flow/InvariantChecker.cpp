@@ -162,14 +162,15 @@ std::string InvariantChecker::CheckTiles(const GameManager& gm) {
         for (const auto& row : board.Tiles())
             for (Tile* t : row)
                 if (t) onRack.push_back(t);
-        for (const TileSet* set : SetManager::GetSets(board.SetManagerKey())) {
+        // A list whose rack changed since it was detected (a computer player's discard leaves the
+        // rack without asking for it) is detected again before anyone reads it; it is not read here
+        // either, so the check changes nothing on the table.
+        const std::vector<TileSet*>* sets = SetManager::CurrentSets(board.SetManagerKey());
+        if (!sets) continue;
+        for (const TileSet* set : *sets) {
             checkMembers(set, "rack " + std::to_string(s));
-            // The computer player's discard leaves the rack without its sets being detected again,
-            // so until that seat's next change its sets may still list the tile it just discarded.
-            const DropPile* own = seat->DropPile();
-            const Tile* lastDiscard = own && !own->Tiles().empty() ? own->Tiles().back() : nullptr;
             for (const Tile* t : set->Tiles())
-                if (!Contains(onRack, t) && t != lastDiscard) {
+                if (!Contains(onRack, t)) {
                     const auto it = places.find(t);
                     problems.push_back("a set of rack " + std::to_string(s) + " holds " + Named(t, index) +
                                        ", which is not on that rack but in " +

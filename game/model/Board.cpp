@@ -95,10 +95,26 @@ void Board::Sync() const {
     viewVersion = version;
 }
 
+void Board::SyncAfterSlotChange(uint64_t before, int row, std::initializer_list<int> slots) const {
+    // One move on a view that was current: only its slots are read again, not the whole rack (a
+    // resumed game lays every rack out tile by tile).
+    const rules::LiveRound& round = Round();
+    if (viewVersion != before || round.RackVersion(rackIndex) != before + 1) {
+        Sync();
+        return;
+    }
+    const RoundStore& store = RoundView::Store();
+    for (const int slot : slots)
+        view[static_cast<size_t>(row)][static_cast<size_t>(slot)] =
+            store.TileOf(round.At(rackIndex, row, slot));
+    viewVersion = before + 1;
+}
+
 void Board::StoreAt(Tile* tile, int row, int slot) {
+    const uint64_t before = Round().RackVersion(rackIndex);
     const bool put = Round().PutOnRack(tile->Id(), rackIndex, row, slot);
     OKEY_ASSERT(put, "a tile goes into a free slot of its rack");
-    Sync();
+    SyncAfterSlotChange(before, row, {slot});
 }
 
 void Board::ArrangeSlots(const SlotRows& rows) {
@@ -171,8 +187,10 @@ bool Board::RegisterTileAt(Tile* tile, int row, int slot, bool updateSets) {
 
 void Board::MoveTile(int row, int from, int to) {
     if (!TileAt(row, from)) return;
+    const uint64_t before = Round().RackVersion(rackIndex);
     const bool moved = Round().MoveOnRack(rackIndex, row, from, to);
     OKEY_ASSERT(moved, "a tile moves into a free slot of its row");
+    SyncAfterSlotChange(before, row, {from, to});
     if (Tile* t = TileAt(row, to)) t->PositionCorrection(GetSlotWorldPosition2DFromIndex(row, to));
 }
 
@@ -235,9 +253,10 @@ void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
 bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
     if (!tile || row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow) return false;
     if (TileAt(row, slot) != tile) return false;
+    const uint64_t before = Round().RackVersion(rackIndex);
     const bool taken = Round().TakeFromRack(tile->Id());
     OKEY_ASSERT(taken, "a tile in a rack's slot lies on the rack");
-    Sync();
+    SyncAfterSlotChange(before, row, {slot});
     tile->OnBoardUnregister();
     return true;
 }
@@ -415,7 +434,7 @@ void Board::OpenSerial() {
 void Board::OpenDouble() {
     SetManager::OpenDouble(setManagerKey);
 }
-std::vector<TileSet*>& Board::GetSets() {
+const std::vector<TileSet*>& Board::GetSets() {
     return SetManager::GetSets(setManagerKey);
 }
 void Board::Refresh() {

@@ -11,6 +11,8 @@
 // Scene object layout: a sprite (the rack) and a "Counter" child with a world text; a box collider
 // on the rack's own object.
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -100,7 +102,7 @@ class Board : public engine::Component {
     void Sort(SetManager::SortType sortType);
     void OpenSerial();
     void OpenDouble();
-    std::vector<TileSet*>& GetSets();
+    const std::vector<TileSet*>& GetSets();
     void Refresh();
 
     // Text on the counter (for tests and the scene).
@@ -120,6 +122,9 @@ class Board : public engine::Component {
     void StoreAt(Tile* tile, int row, int slot);
     // Builds the view again when the store's rack changed since.
     void Sync() const;
+    // After one store move of this rack's slots (its version was `before`): reads those slots of
+    // the row again when that move is the only change since the view was built, else Sync.
+    void SyncAfterSlotChange(uint64_t before, int row, std::initializer_list<int> slots) const;
 
     SeatController* owningPlayer = nullptr;
     int score = 0;

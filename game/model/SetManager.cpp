@@ -16,9 +16,8 @@
 namespace okey {
 
 namespace {
-std::vector<TileSet*>& EmptySets() {
-    static std::vector<TileSet*> none;
-    none.clear();
+const std::vector<TileSet*>& EmptySets() {
+    static const std::vector<TileSet*> none;
     return none;
 }
 }  // namespace
@@ -49,8 +48,17 @@ void SetManager::SetManagerReset() {
 void SetManager::UpdatePuttableTiles() {
     if (instance) instance->UpdatePuttableTilesInternal();
 }
-std::vector<TileSet*>& SetManager::GetSets(int key) {
+const std::vector<TileSet*>& SetManager::GetSets(int key) {
     return instance ? instance->GetSetsInternal(key) : EmptySets();
+}
+const std::vector<TileSet*>* SetManager::CurrentSets(int key) {
+    if (!instance) return nullptr;
+    const BoardInfo* info = instance->Info(key);
+    if (!info || (info->board && info->detectedAt != RackVersionOf(*info))) return nullptr;
+    return &info->sets;
+}
+bool SetManager::SetsFollowRack(int key) {
+    return instance ? instance->SetsFollowRackInternal(key) : true;
 }
 
 // --- Instance ---
@@ -71,6 +79,16 @@ void SetManager::OnDestroy() {
 SetManager::BoardInfo* SetManager::Info(int key) {
     if (key < 0 || key >= static_cast<int>(boards.size())) return nullptr;
     return &boards[static_cast<size_t>(key)];
+}
+
+uint64_t SetManager::RackVersionOf(const BoardInfo& info) {
+    return info.board ? RoundView::Store().round.RackVersion(info.board->RackIndex()) : 0;
+}
+
+SetManager::BoardInfo* SetManager::Current(int key) {
+    BoardInfo* info = Info(key);
+    if (info && info->board && info->detectedAt != RackVersionOf(*info)) UpdateSetsInternal(key);
+    return info;
 }
 
 int SetManager::RegisterBoardInternal(Board* board, const SlotRows& tiles) {
@@ -143,6 +161,7 @@ void SetManager::UpdateSetsInternal(int key) {
     }
     for (TileSet* stale : previous) DestroySet(*info, stale);
     if (info->board) info->board->SetScore(total);
+    info->detectedAt = RackVersionOf(*info);
 }
 
 void SetManager::SortBoardInternal(int key, SortType sortType) {
@@ -307,9 +326,10 @@ void SetManager::LayOutSetsInternal(int key, const std::vector<std::vector<Tile*
 }
 
 void SetManager::OpenSetslInternal(int key, SortType type) {
-    BoardInfo* info = Info(key);
     Table* table = RoundView::GetTable();
-    if (!info || !info->board || !table) return;
+    if (!table) return;
+    BoardInfo* info = Current(key);
+    if (!info || !info->board) return;
     Board& board = *info->board;
     std::vector<TileSet*> keep;
     const std::vector<TileSet*> sets = info->sets;
@@ -341,11 +361,15 @@ void SetManager::OpenSetslInternal(int key, SortType type) {
         table->OpenSet(set);
     }
     info->sets = std::move(keep);
+    // The sets left are whole stretches the opening did not touch: what detecting the rack as it is
+    // now gives (the rack's value still shows the one before, until its next update).
+    info->detectedAt = RackVersionOf(*info);
 }
 
-int SetManager::NumberOfDoubleSetsInternal(int key) const {
-    if (key < 0 || key >= static_cast<int>(boards.size())) return 0;
-    const auto& sets = boards[static_cast<size_t>(key)].sets;
+int SetManager::NumberOfDoubleSetsInternal(int key) {
+    const BoardInfo* info = Current(key);
+    if (!info) return 0;
+    const auto& sets = info->sets;
     return static_cast<int>(std::count_if(
         sets.begin(), sets.end(), [](const TileSet* s) { return s->Type() == TileSet::EType::Double; }));
 }
@@ -358,6 +382,10 @@ void SetManager::SetManagerResetInternal() {
         for (TileSet* set : b.sets)
             if (set) set->Dispose();
         b.sets.clear();
+        // An empty rack (the seats are reset first) has no sets; one that still holds tiles gets
+        // them detected when next asked.
+        const bool empty = !b.board || b.board->TileCount() == 0;
+        b.detectedAt = empty ? RackVersionOf(b) : ~uint64_t{0};
     }
 }
 
@@ -370,9 +398,38 @@ void SetManager::UpdatePuttableTilesInternal() {
         if (tile) tile->UpdatePuttable(round);
 }
 
-std::vector<TileSet*>& SetManager::GetSetsInternal(int key) {
-    BoardInfo* info = Info(key);
+const std::vector<TileSet*>& SetManager::GetSetsInternal(int key) {
+    const BoardInfo* info = Current(key);
     return info ? info->sets : EmptySets();
+}
+
+bool SetManager::SetsFollowRackInternal(int key) const {
+    if (key < 0 || key >= static_cast<int>(boards.size())) return true;
+    const BoardInfo& info = boards[static_cast<size_t>(key)];
+    if (!info.board || info.detectedAt != RackVersionOf(info)) return true;
+    // The walk of UpdateSetsInternal, creating nothing: each valid stretch must be the next set.
+    size_t next = 0;
+    for (const auto& row : info.board->Tiles()) {
+        const int slots = static_cast<int>(row.size());
+        int s = 0;
+        while (s < slots) {
+            if (!row[static_cast<size_t>(s)]) {
+                ++s;
+                continue;
+            }
+            const int start = s;
+            while (s < slots && row[static_cast<size_t>(s)]) ++s;
+            TileSet::EType type = TileSet::EType::SequentialAscending;
+            if (!TileSet::ValidSet(row, start, s - start, type, false)) continue;
+            if (next >= info.sets.size()) return false;
+            const TileSet& set = *info.sets[next++];
+            if (set.Type() != type ||
+                !std::equal(set.Tiles().begin(), set.Tiles().end(), row.begin() + start, row.begin() + s) ||
+                set.Size() != s - start)
+                return false;
+        }
+    }
+    return next == info.sets.size();
 }
 
 }  // namespace okey

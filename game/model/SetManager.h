@@ -4,6 +4,11 @@
 // up to date, arranges a rack with the sorter and writes the arrangement back into its slots, opens
 // a rack's sets onto the table, and refreshes every tile's puttable flag after the table changes.
 // The public operations are class-wide and act on the live instance ("...Internal" methods).
+//
+// A rack's set list is derived from its slots in the round's store: it remembers the rack's store
+// version it was detected from, and whoever asks for it (GetSets, NumberOfDoubleSets, an opening)
+// after the rack changed gets it detected again first. Between changes it stays the same list of
+// the same set objects.
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +38,8 @@ class SetManager : public engine::Component {
         const SlotRows* tiles = nullptr;
         // The sets detected on the rack, in rack order (bottom row left to right, then the top row).
         std::vector<TileSet*> sets;
+        // The rack's store version (LiveRound::RackVersion) the sets were detected from.
+        uint64_t detectedAt = ~uint64_t{0};
     };
 
     // --- Editor data ---
@@ -61,18 +68,27 @@ class SetManager : public engine::Component {
     static void SetManagerReset();
     // Refreshes every tile's puttable flag (all tiles of the stock).
     static void UpdatePuttableTiles();
-    // The rack's live set list (an empty list for an unknown key or without a set manager).
-    static std::vector<TileSet*>& GetSets(int key);
+    // The rack's live set list (an empty list for an unknown key or without a set manager),
+    // detected again first when the rack changed since.
+    static const std::vector<TileSet*>& GetSets(int key);
+    // The rack's list as it stands when it was detected from the rack as the rack is now; none when
+    // the rack changed since (the next ask detects it again) or for an unknown key. Detects
+    // nothing, so a check can read it without changing what the table holds.
+    static const std::vector<TileSet*>* CurrentSets(int key);
+    // Whether the rack's set list is what detecting its slots gives now (true while the rack has
+    // changed since, as the next ask detects it again). What the tests ask after every turn.
+    static bool SetsFollowRack(int key);
 
     int RegisterBoardInternal(Board* board, const SlotRows& tiles);
     void UpdateSetsInternal(int key);
     void SortBoardInternal(int key, SortType sortType);
     void LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets);
     void OpenSetslInternal(int key, SortType type);
-    int NumberOfDoubleSetsInternal(int key) const;
+    int NumberOfDoubleSetsInternal(int key);
     void SetManagerResetInternal();
     void UpdatePuttableTilesInternal();
-    std::vector<TileSet*>& GetSetsInternal(int key);
+    const std::vector<TileSet*>& GetSetsInternal(int key);
+    bool SetsFollowRackInternal(int key) const;
 
     const std::vector<BoardInfo>& Boards() const { return boards; }
     // Whether the last arrangement had to use the compact layout because the usual one (sets on
@@ -84,6 +100,10 @@ class SetManager : public engine::Component {
 
   private:
     BoardInfo* Info(int key);
+    // The rack's store version now.
+    static uint64_t RackVersionOf(const BoardInfo& info);
+    // The rack's info with its sets detected from the rack as it is now; none for an unknown key.
+    BoardInfo* Current(int key);
     void DestroySet(BoardInfo& info, TileSet* set);
     // Writes sets and leftovers into the rack's slots (the arrangement's layout) and moves the
     // user's tiles to their slots; does not re-detect sets.

@@ -51,6 +51,52 @@ void Table::Row::UnregisterTileInternal(Tile* tile) {
     tile->gameObject()->SetLayer(engine::Layers::Tile);
 }
 
+const std::vector<Tile*>& Table::Row::BuildView(const RoundStore& store,
+                                                const rules::LiveRound::TableSet* set) const {
+    view.clear();
+    viewSet = -1;
+    if (!set) return view;
+    for (const int id : set->tiles) view.push_back(store.TileOf(id));
+    viewSet = StoreSet;
+    viewVersion = set->version;
+    return view;
+}
+
+const std::vector<Tile*>& Table::Row::Tiles() const {
+    const RoundStore& store = RoundView::Store();
+    return TilesOf(store, StoreEntry(store));
+}
+
+TileSet::EType Table::Row::SetType() const {
+    const rules::LiveRound::TableSet* set = StoreEntry(RoundView::Store());
+    return set ? set->type : TileSet::EType::SequentialAscending;
+}
+
+int Table::Row::OkeyValueAt(int p) const {
+    const std::vector<Tile*>& tiles = Tiles();
+    const Tile::RoundReading round = Tile::ReadRound();
+    return rules::OkeyValueInSetOf(static_cast<int>(tiles.size()), SetType(), p, [&](int k) {
+        return tiles[static_cast<size_t>(k)]->ReadForSet(round.rule, round.indicator);
+    });
+}
+
+void Table::Row::FollowStore() {
+    if (!Set) return;
+    const std::vector<Tile*>& want = Tiles();
+    for (int p = Set->Size() - 1; p >= 0; --p) {
+        Tile* t = Set->Tiles()[static_cast<size_t>(p)];
+        if (std::find(want.begin(), want.end(), t) != want.end()) continue;
+        Set->UnregisterTile(p);
+        UnregisterTileInternal(t);
+    }
+    for (size_t p = 0; p < want.size(); ++p) {
+        if (p < Set->Tiles().size() && Set->Tiles()[p] == want[p]) continue;
+        Set->RegisterTile(want[p], static_cast<int>(p));
+        RegisterTileInternal(want[p]);
+    }
+    OKEY_ASSERT(Set->Tiles() == want, "a table row's set object holds the tiles of its set in the store");
+}
+
 void Table::Row::RegisterSet(TileSet* set, int rowIndex, int column) {
     if (!set) return;
     if (set->Type() == TileSet::EType::SequentialDescending) set->SwitchToAscending();
@@ -73,51 +119,44 @@ void Table::Row::RegisterSet(TileSet* set, int rowIndex, int column) {
             break;
     }
     Set = set;
-    for (Tile* t : set->Tiles()) RegisterTileInternal(t);
+    // The set object already holds these tiles in this order; they now show as part of the table.
+    for (Tile* t : Tiles()) RegisterTileInternal(t);
+    FollowStore();
 }
 
 Table::Row::RegisterResult Table::Row::RegisterTile(Tile* tile, bool tryHead) {
     if (!Set || !tile) return {};
+    const std::vector<Tile*>& tiles = Tiles();
     const rules::OkeyRule rule = Tile::RoundRule();
-    const SetTilesRead read(Set->Tiles(), rule);
+    const SetTilesRead read(tiles, rule);
     const rules::TableAdd add =
-        rules::DecideTableAdd(read.View(), Set->Type(), tile->ReadForSet(rule), tryHead);
+        rules::DecideTableAdd(read.View(), SetType(), tile->ReadForSet(rule), tryHead);
     if (!add.accepted) return {};
     rules::LiveRound& round = RoundView::Store().round;
+    Tile* okey = nullptr;
     if (!add.swapsOkey) {
         const bool added = round.AddToSet(StoreSet, tile->Id(), add.index);
         OKEY_ASSERT(added, "a tile the table takes joins the row's set in the store");
-        Set->RegisterTile(tile, add.index);
-        RegisterTileInternal(tile);
-        return {true, nullptr, add.index};
+    } else {
+        okey = tiles[static_cast<size_t>(add.index)];
+        const int swapped = round.SwapInSet(StoreSet, add.index, tile->Id());
+        OKEY_ASSERT(swapped == okey->Id(), "an okey taken from the table lies in the row's set");
     }
-    const int swapped = round.SwapInSet(StoreSet, add.index, tile->Id());
-    OKEY_ASSERT(swapped != rules::LiveRound::kNone, "an okey taken from the table lies in the row's set");
-    Tile* okey = Set->Tiles()[static_cast<size_t>(add.index)];
-    Set->UnregisterTile(add.index);
-    Set->RegisterTile(tile, add.index);
-    UnregisterTileInternal(okey);
-    RegisterTileInternal(tile);
+    FollowStore();
     return {true, okey, add.index};
 }
 
 std::pair<bool, int> Table::Row::TryUnregisterTile(Tile* tile, Tile* switchWith) {
-    if (!Set) return {false, 0};
-    const auto& members = Set->Tiles();
-    const auto it = std::find(members.begin(), members.end(), tile);
-    if (it == members.end()) return {false, 0};
-    const int p = static_cast<int>(it - members.begin());
+    if (!Set || !tile) return {false, 0};
     rules::LiveRound& round = RoundView::Store().round;
+    const rules::LiveRound::Spot& spot = round.Where(tile->Id());
+    if (spot.place != rules::LiveRound::Place::Table || spot.owner != StoreSet) return {false, 0};
+    const int p = spot.index;
     if (switchWith)
         round.SwapInSet(StoreSet, p, switchWith->Id());
     else
         round.Lift(tile->Id());
-    Set->UnregisterTile(p);
-    UnregisterTileInternal(tile);
-    if (switchWith) {
-        Set->RegisterTile(switchWith, p);
-        RegisterTileInternal(switchWith);
-    }
+    FollowStore();
     return {true, p};
 }
 
@@ -127,9 +166,16 @@ void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const
 
 void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles,
                                      const Tile::RoundReading& round) const {
+    if (Set) UpdatePuttableTiles(puttableTiles, round, RoundView::Store());
+}
+
+void Table::Row::UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round,
+                                     const RoundStore& store) const {
     if (!Set) return;
-    const SetTilesRead read(Set->Tiles(), round.rule);
-    rules::AddPuttableFaces(read.View(), Set->Type(), puttableTiles);
+    const rules::LiveRound::TableSet* set = StoreEntry(store);
+    if (!set) return;
+    const SetTilesRead read(TilesOf(store, set), round.rule);
+    rules::AddPuttableFaces(read.View(), set->type, puttableTiles);
 }
 
 void Table::Row::RowReset() {
@@ -141,6 +187,8 @@ void Table::Row::RowReset() {
     StoreSet = -1;
     Set = nullptr;
     Type = EType::Empty;
+    view.clear();
+    viewSet = -1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,6 +266,30 @@ int Table::SlotIndexOf(const TileSet& set, int column, int p) const {
     return 0;
 }
 
+int Table::SlotIndexOf(const Row& row, int column, int p) const {
+    switch (row.SetType()) {
+        case TileSet::EType::SequentialAscending:
+        case TileSet::EType::SequentialDescending:
+            return 13 * column + row.OkeyValueAt(0) - 1 + p;
+        case TileSet::EType::Repetitive: {
+            const auto& tiles = row.Tiles();
+            const auto first =
+                std::find_if(tiles.begin(), tiles.end(), [](const Tile* t) { return !t->IsOkey(); });
+            const int n = first != tiles.end() ? (*first)->Number() : 0;
+            return 13 * column + std::max(0, n - 4) + p;
+        }
+        case TileSet::EType::Double:
+            return 13 * numberOfSerialColumns + 2 * (column - numberOfSerialColumns) + p;
+    }
+    return 0;
+}
+
+void Table::PlaceRow(const Row& row, int rowIndex, int column) {
+    const std::vector<Tile*>& tiles = row.Tiles();
+    for (int p = 0; p < static_cast<int>(tiles.size()); ++p)
+        PlaceInSlot(tiles[static_cast<size_t>(p)], rowIndex, SlotIndexOf(row, column, p));
+}
+
 void Table::PlaceInSlot(Tile* tile, int rowIndex, int slotIndex) {
     tile->PositionCorrection(GetWorldPositionOfSlot(rowIndex, slotIndex), 0.0f, scaleDownFactor);
     tile->OnTableRegister();
@@ -257,8 +329,7 @@ bool Table::OpenSet(TileSet* set) {
     if (pair) doubleHasBeenOpened = true;
     Row& row = GetRow(rowIndex, column);
     row.RegisterSet(set, rowIndex, column);
-    for (int p = 0; p < set->Size(); ++p)
-        PlaceInSlot(set->Tiles()[static_cast<size_t>(p)], rowIndex, SlotIndexOf(*set, column, p));
+    PlaceRow(row, rowIndex, column);
     UpdatePuttableTiles();
     return true;
 }
@@ -272,8 +343,7 @@ bool Table::RestoreSet(TileSet* set, int rowIndex, int column) {
     if (row.Type != Row::EType::Empty) return false;
     if (pair) doubleHasBeenOpened = true;
     row.RegisterSet(set, rowIndex, column);
-    for (int p = 0; p < set->Size(); ++p)
-        PlaceInSlot(set->Tiles()[static_cast<size_t>(p)], rowIndex, SlotIndexOf(*set, column, p));
+    PlaceRow(row, rowIndex, column);
     UpdatePuttableTiles();
     return true;
 }
@@ -283,12 +353,11 @@ Table::RegisterResult Table::RegisterTile(Tile* tile, Row* row, std::array<int, 
     RegisterResult result{false, nullptr, tile};
     if (!tile || !row || !tile->IsPuttableOnTable()) return result;
     // Only an okey offered to a run asks where it was dropped.
-    const bool tryHead =
-        desiredSlotIndexOnRow && row->Set &&
-        rules::NearerHead(row->Set->CalculateOkeyValueInSet(0), row->Set->Size(), *desiredSlotIndexOnRow);
+    const bool tryHead = desiredSlotIndexOnRow && row->Set &&
+                         rules::NearerHead(row->OkeyValueAt(0), row->Size(), *desiredSlotIndexOnRow);
     const Row::RegisterResult r = row->RegisterTile(tile, tryHead);
     if (!r.Registered) return result;
-    PlaceInSlot(tile, rowIndex[0], SlotIndexOf(*row->Set, rowIndex[1], r.RegisterIndex));
+    PlaceInSlot(tile, rowIndex[0], SlotIndexOf(*row, rowIndex[1], r.RegisterIndex));
     UpdatePuttableTiles();
     return {true, r.Okey, tile};
 }
@@ -353,7 +422,7 @@ bool Table::UnregisterTile(Tile* tile, Tile* switchWith) {
             Row& row = GetRow(v, c);
             const auto [found, p] = row.TryUnregisterTile(tile, switchWith);
             if (!found) continue;
-            if (switchWith) PlaceInSlot(switchWith, v, SlotIndexOf(*row.Set, c, p));
+            if (switchWith) PlaceInSlot(switchWith, v, SlotIndexOf(row, c, p));
             UpdatePuttableTiles();
             return true;
         }
@@ -374,8 +443,9 @@ void Table::UpdatePuttableTiles() {
     puttableTiles.clear();
     // The indicator and its rule are read once for every row.
     const Tile::RoundReading round = Tile::ReadRound();
+    const RoundStore& store = RoundView::Store();
     for (const auto& row : rows)
-        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, round);
+        for (const Row& r : row) r.UpdatePuttableTiles(puttableTiles, round, store);
     puttableMask = 0;
     for (const TileInfo& face : puttableTiles) puttableMask |= FaceBit(face.Value, face.Color);
     SetManager::UpdatePuttableTiles();

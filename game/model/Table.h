@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/model/RoundStore.h"
 #include "game/model/Tile.h"
 #include "game/model/TileEnums.h"
 #include "game/model/TileSet.h"
@@ -46,6 +47,11 @@ class Table : public engine::Component {
         Tile* PutTile = nullptr;  // the tile offered, registered or not
     };
 
+    // One place of the grid. The row's tiles are the store's: its set in the round's store
+    // (RoundView::Store, LiveRound::TableSets) laid at the row's row and column, read through
+    // Tiles(). Every change is a store move first (LaySet, AddToSet, SwapInSet, Lift); the set's
+    // scene object (Set, the TileSet component: its members, their parenting and Tile::Set) and the
+    // tiles' layer and face then follow what the store holds.
     class Row {
       public:
         enum class EType : int32_t { Empty = 0, Sequential = 1, Repetitive = 2, Double = 3 };
@@ -56,13 +62,21 @@ class Table : public engine::Component {
             int RegisterIndex = 0;  // position of the new tile in the set's list
         };
 
+        // The look of the row's set (the rack's set object laid here), none while the row is empty.
         TileSet* Set = nullptr;
         EType Type = EType::Empty;
-        // The row's set in the round's store (RoundView::Store), -1 while the row is empty.
+        // The row's set in the round's store, -1 while the row is empty.
         int StoreSet = -1;
 
-        // Lays set in the row and shows its tiles as part of the table; the store lays its tiles
-        // as a set at the table's row and column (-1: not known).
+        // The row's tiles in lying order, from the store (empty for an empty row); rebuilt when the
+        // store's set changed.
+        const std::vector<Tile*>& Tiles() const;
+        // The kind of the row's set in the store (a run on the table is always ascending).
+        TileSet::EType SetType() const;
+        int Size() const { return static_cast<int>(Tiles().size()); }
+
+        // Lays set in the row: the store lays its tiles as a set at the table's row and column
+        // (-1: not known), and they show as part of the table.
         void RegisterSet(TileSet* set, int rowIndex = -1, int column = -1);
         // Adds one tile where rules::DecideTableAdd puts it; tryHead asks an okey to go to the
         // run's head.
@@ -74,11 +88,39 @@ class Table : public engine::Component {
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles) const;
         // The same with the round already read (Tile::ReadRound).
         void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round) const;
+        // The same with the round's store looked up too (the table's refresh reads it once for all rows).
+        void UpdatePuttableTiles(std::vector<TileInfo>& puttableTiles, const Tile::RoundReading& round,
+                                 const RoundStore& store) const;
+        // The value position p of the row's set stands for (TileSet::CalculateOkeyValueInSet over
+        // the store's tiles).
+        int OkeyValueAt(int p) const;
         void RowReset();
 
       private:
         static void RegisterTileInternal(Tile* tile);
         static void UnregisterTileInternal(Tile* tile);
+        // Makes the set's scene object hold what the store's set holds: members the store no
+        // longer lists leave it, the store's new tiles join it at their places.
+        void FollowStore();
+        // The row's set in the store, none while the row is empty.
+        const rules::LiveRound::TableSet* StoreEntry(const RoundStore& store) const {
+            const auto& sets = store.round.TableSets();
+            if (StoreSet < 0 || StoreSet >= static_cast<int>(sets.size())) return nullptr;
+            return &sets[static_cast<size_t>(StoreSet)];
+        }
+        // Tiles() for that set (none: empty), the store already looked up. Inline: the table reads
+        // every laid row after each change.
+        const std::vector<Tile*>& TilesOf(const RoundStore& store,
+                                          const rules::LiveRound::TableSet* set) const {
+            if (set && viewSet == StoreSet && viewVersion == set->version) return view;
+            return BuildView(store, set);
+        }
+        const std::vector<Tile*>& BuildView(const RoundStore& store,
+                                            const rules::LiveRound::TableSet* set) const;
+
+        mutable std::vector<Tile*> view;
+        mutable uint64_t viewVersion = ~uint64_t{0};
+        mutable int viewSet = -1;
     };
 
     // --- Editor data, with defaults ---
@@ -143,11 +185,15 @@ class Table : public engine::Component {
     engine::BoxCollider* Collider() const { return boxCollider; }
     // Slot index (across columns) of position p of the set in column c.
     int SlotIndexOf(const TileSet& set, int column, int p) const;
+    // The same for the set lying in a row (its store's tiles).
+    int SlotIndexOf(const Row& row, int column, int p) const;
 
     void Awake() override;
 
   private:
     void PlaceInSlot(Tile* tile, int rowIndex, int slotIndex);
+    // Sends every tile of the row's set to its slot.
+    void PlaceRow(const Row& row, int rowIndex, int column);
     float Start(int c) const { return columnPositionsX[static_cast<size_t>(c)].Start; }
     float End(int c) const { return columnPositionsX[static_cast<size_t>(c)].End; }
 

@@ -92,9 +92,10 @@ void LiveRound::Detach(int id) {
             Renumber(putPile, Place::PutPile, kNone, static_cast<size_t>(spot.index));
             break;
         case Place::Table: {
-            auto& tiles = table[static_cast<size_t>(spot.owner)].tiles;
-            tiles.erase(tiles.begin() + spot.index);
-            Renumber(tiles, Place::Table, spot.owner, static_cast<size_t>(spot.index));
+            TableSet& set = table[static_cast<size_t>(spot.owner)];
+            set.tiles.erase(set.tiles.begin() + spot.index);
+            set.version = version;
+            Renumber(set.tiles, Place::Table, spot.owner, static_cast<size_t>(spot.index));
             break;
         }
     }
@@ -293,6 +294,7 @@ int LiveRound::LaySet(SetType type, const std::vector<int>& ids, int row, int co
         tiles.push_back(id);
         spots[static_cast<size_t>(id)] = {Place::Table, set, kNone, static_cast<int>(tiles.size()) - 1};
     }
+    table.back().version = version;
     return set;
 }
 
@@ -302,6 +304,7 @@ bool LiveRound::AddToSet(int set, int id, int index) {
     if (Where(id).place == Place::Table || index < 0 || index > static_cast<int>(tiles.size())) return false;
     Detach(id);
     tiles.insert(tiles.begin() + index, id);
+    table[static_cast<size_t>(set)].version = version;
     Renumber(tiles, Place::Table, set, static_cast<size_t>(index));
     return true;
 }
@@ -313,6 +316,7 @@ int LiveRound::SwapInSet(int set, int index, int id) {
     const int out = tiles[static_cast<size_t>(index)];
     Detach(id);
     tiles[static_cast<size_t>(index)] = id;
+    table[static_cast<size_t>(set)].version = version;
     spots[static_cast<size_t>(id)] = {Place::Table, set, kNone, index};
     spots[static_cast<size_t>(out)] = {Place::Hand, kNone, kNone, kNone};
     return out;
@@ -321,7 +325,7 @@ int LiveRound::SwapInSet(int set, int index, int id) {
 bool LiveRound::SetTableSetType(int set, SetType type) {
     if (set < 0 || set >= static_cast<int>(table.size())) return false;
     table[static_cast<size_t>(set)].type = type;
-    ++version;
+    table[static_cast<size_t>(set)].version = ++version;
     return true;
 }
 

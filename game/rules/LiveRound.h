@@ -37,11 +37,14 @@ class LiveRound {
         bool operator==(const Spot&) const = default;
     };
     // A set on the table: its tiles in lying order and the table's row and column it lies in.
+    // version: the store's version when the set last changed (its tiles or type), so it differs
+    // from every version any set of the store had before, a new round's sets included.
     struct TableSet {
         SetType type = SetType::SequentialAscending;
         std::vector<int> tiles;
         int row = kNone;
         int column = kNone;
+        uint64_t version = 0;
     };
 
     // Every tile in the stock in id order, nothing drawn, no racks and no discard piles.

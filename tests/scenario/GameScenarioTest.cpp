@@ -23,6 +23,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
 #include "game/flow/Scoreboard.h"
+#include "game/model/Board.h"
+#include "game/model/Seat.h"
+#include "game/model/SetManager.h"
 #include "game/players/AIController.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/SceneRegistry.h"
@@ -93,6 +96,14 @@ class GameScenario : public ::testing::Test {
                 const std::string wrong = InvariantChecker::Check(*gm);
                 if (!wrong.empty()) {
                     ADD_FAILURE() << wrong;
+                    return result;
+                }
+                // Every rack's set list, as a player asks for it, is what its slots give.
+                for (const Seat* seat : gm->seats) {
+                    const int key = seat->Board()->SetManagerKey();
+                    SetManager::GetSets(key);
+                    if (SetManager::CurrentSets(key) && SetManager::SetsFollowRack(key)) continue;
+                    ADD_FAILURE() << "after turn " << result.turns << " a rack's sets are not its slots'";
                     return result;
                 }
                 // The round's store and the table's components tell the same round.

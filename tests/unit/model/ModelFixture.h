@@ -156,7 +156,6 @@ class ModelTest : public ::testing::Test {
     TileSet* OpenOnTable(const std::vector<std::string>& codes) {
         Board& b = userRack();
         b.BoardReset();
-        SetManager::GetSets(b.SetManagerKey()).clear();
         std::vector<Tile*> tiles = LayRow(1, codes);
         auto& sets = b.GetSets();
         EXPECT_EQ(sets.size(), 1u) << "not one set: " << ::testing::PrintToString(codes);

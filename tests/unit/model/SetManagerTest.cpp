@@ -16,7 +16,7 @@ class SetTracking : public ModelTest {
         SetIndicator("Y12");  // okey Y13, absent from these racks unless named
     }
     int Key() const { return model.seats[0]->Board()->SetManagerKey(); }
-    std::vector<TileSet*>& Sets() { return SetManager::GetSets(Key()); }
+    const std::vector<TileSet*>& Sets() { return SetManager::GetSets(Key()); }
     std::string Counter() { return userRack().CounterText()->text(); }
 };
 
@@ -29,6 +29,27 @@ TEST_F(SetTracking, AStretchIsJudgedWhole) {
     EXPECT_TRUE(Sets().empty());
     EXPECT_EQ(Counter(), "000");
     for (int s = 0; s < 5; ++s) EXPECT_EQ(userRack().TileAt(0, s)->Set, nullptr);
+}
+
+// The list is the rack's: asked for after a change that detected nothing, it is detected from the
+// slots as they are; asked for again with nothing changed, it is the same sets.
+TEST_F(SetTracking, TheSetListFollowsTheRackWhenAskedAndStaysWhileNothingChanges) {
+    std::vector<Tile*> run = LayRow(0, {"R5", "R6", "R7", "R8", "_", "K9", "K9"}, 0, false);
+    ASSERT_EQ(Sets().size(), 2u);
+    const TileSet* first = Sets()[0];
+    EXPECT_EQ(first->Size(), 4);
+    EXPECT_EQ(Counter(), "026");
+    EXPECT_EQ(Sets()[0], first);  // nothing changed: the same set objects
+    EXPECT_TRUE(SetManager::SetsFollowRack(Key()));
+
+    userRack().UnregisterTile(run[3], false);  // R8 off, no re-detection asked
+    userRack().UnregisterTile(run[5], false);  // one K9 off: the pair is gone
+    EXPECT_EQ(SetManager::NumberOfDoubleSets(Key()), 0);
+    ASSERT_EQ(Sets().size(), 1u);
+    EXPECT_EQ(Sets()[0]->Size(), 3);
+    EXPECT_EQ(Counter(), "018");
+    EXPECT_EQ(run[3]->Set, nullptr);
+    EXPECT_TRUE(SetManager::SetsFollowRack(Key()));
 }
 
 TEST_F(SetTracking, GapsSeparateSetsAndPairsNeverCountTowardsTheValue) {
@@ -93,6 +114,7 @@ TEST_F(SetTracking, OpeningTakesOneKindAndLeavesTheOther) {
     LayRow(0, {"R1", "R2", "R3", "_", "K9", "K9", "_", "B5", "Y5", "K5", "_", "B2", "B2"});
     SetManager::OpenSerial(Key());
     EXPECT_EQ(userRack().TileCount(), 4);  // the two pairs stay
+    EXPECT_TRUE(SetManager::SetsFollowRack(Key()));  // and are what the rack's slots give now
     EXPECT_EQ(Sets().size(), 2u);
     EXPECT_EQ(table().GetRow(0, 0).Type, Table::Row::EType::Sequential);
     EXPECT_EQ(table().GetRow(1, 0).Type, Table::Row::EType::Repetitive);

@@ -4,6 +4,7 @@
 
 #include "ModelFixture.h"
 #include "game/model/Layout.h"
+#include "game/model/RoundView.h"
 
 namespace okey::test {
 namespace {
@@ -182,7 +183,6 @@ TEST_F(TableRules, NoEmptyRowLeavesTheSetOnTheRack) {
     Open({"K2", "K3", "K4"});
     Open({"B2", "B3", "B4"});
     userRack().BoardReset();
-    SetManager::GetSets(userRack().SetManagerKey()).clear();
     std::vector<Tile*> third = LayRow(1, {"R2", "R3", "R4"});
     SetManager::OpenSerial(userRack().SetManagerKey());
     EXPECT_EQ(userRack().TileCount(), 3);  // refused: still on the rack, still a set there
@@ -202,6 +202,41 @@ TEST_F(TableRules, UndoTakesATileOffAndPutsTheOkeyBack) {
     EXPECT_EQ(r4->Set, nullptr);
     EXPECT_TRUE(table().IsPuttable(r4));
     EXPECT_FALSE(table().UnregisterTile(r4));  // not on the table any more
+}
+
+// A row's tiles are its set's in the round's store; the set object and the puttable faces follow
+// what the store holds.
+TEST_F(TableRules, ARowIsAViewOfItsSetInTheStore) {
+    TileSet* run = Open({"R3", "*", "R5"});
+    const Table::Row& row = table().GetRow(0, 0);
+    const rules::LiveRound& round = RoundView::Store().round;
+    auto storeIds = [&] { return round.TableSets()[static_cast<size_t>(row.StoreSet)].tiles; };
+    auto rowIds = [&] {
+        std::vector<int> out;
+        for (const Tile* t : row.Tiles()) out.push_back(t->Id());
+        return out;
+    };
+    Tile* r4 = T("R4");
+    Tile* r6 = T("R6");
+    ASSERT_TRUE(table().RegisterTile(r4).Registered);  // in the okey's place
+    ASSERT_TRUE(table().RegisterTile(r6).Registered);  // at the tail
+    EXPECT_EQ(rowIds(), storeIds());
+    EXPECT_EQ(row.Tiles(), run->Tiles());
+    EXPECT_EQ(Numbers(run), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(round.TableSets()[static_cast<size_t>(row.StoreSet)].row, 0);
+    EXPECT_EQ(round.TableSets()[static_cast<size_t>(row.StoreSet)].column, 0);
+
+    // A tile that leaves the set in the store leaves the row with it: R6 is wanted again, and
+    // taking R4 off lets the set object follow the store (R6 is no member of it any more either).
+    RoundView::Store().round.Lift(r6->Id());
+    EXPECT_EQ(rowIds(), storeIds());
+    table().UpdatePuttableTiles();
+    EXPECT_TRUE(table().IsPuttable(r6));
+    ASSERT_TRUE(table().UnregisterTile(r4));
+    EXPECT_EQ(row.Tiles(), run->Tiles());
+    EXPECT_EQ(row.Size(), 2);
+    EXPECT_EQ(r6->Set, nullptr);
+    EXPECT_TRUE(round.Consistent());
 }
 
 TEST_F(TableRules, RowUnderAPointAndTheHighlighter) {
