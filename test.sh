@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the tests need (Debian packages), builds everything with address and
 # undefined-behaviour sanitizers (the `asan` preset) and runs every test with CTest, headless.
-# Then, when the fuzz targets exist, runs them for 105 seconds in all.
+# Then builds and tests everything once more with clang (the `clang` preset, warnings are errors),
+# so the code stays clean for both compilers, and, when the fuzz targets exist, runs them for 105
+# seconds in all.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -22,10 +24,22 @@ ctest --test-dir build/asan --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 
+echo "Building and testing with clang"
+clang_log="$(mktemp)"
+cmake --preset clang >/dev/null
+set +e
+cmake --build --preset clang && ctest --test-dir build/clang --output-on-failure -j "$(nproc)" >"$clang_log" 2>&1
+clang_status=$?
+set -e
+# Only the summary and what failed; the whole output is the sanitizer run's above.
+grep -E "tests passed|tests failed|\((Failed|Timeout|SEGFAULT|Subprocess aborted)\)" "$clang_log" || true
+((clang_status == 0)) || { tail -n 60 "$clang_log"; status=1; }
+rm -f "$clang_log"
+
 if [[ -f tests/fuzz/run.sh ]]; then
   echo "Fuzzing for 105 seconds"
   bash tests/fuzz/run.sh 105 || status=1
-  # The run closes with the test summary.
+  # The run closes with the sanitizer run's test summary.
   grep -E "tests passed|tests failed" "$log" | tail -n 1
 fi
 exit "$status"

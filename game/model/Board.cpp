@@ -196,7 +196,10 @@ void Board::MoveTile(int row, int from, int to) {
 
 void Board::RegisterTile(Tile* tile, engine::Vec2 point, bool updateSets) {
     if (!tile) return;
-    const auto [row, slot] = GetSlotIndexFromWorldPosition2D(point);
+    // Plain copies of the slot: the shifting steps below capture them.
+    const auto [hitRow, hitSlot] = GetSlotIndexFromWorldPosition2D(point);
+    const int row = hitRow;
+    const int slot = hitSlot;
     const engine::Vec2 p = GetSlotWorldPosition2DFromIndex(row, slot);
     const SlotRows& tiles = Tiles();
     const auto& r = tiles[static_cast<size_t>(row)];

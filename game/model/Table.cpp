@@ -236,12 +236,12 @@ engine::Vec2 Table::GetWorldPositionOfSlot(int verticalIndex, int horizontalInde
     if (h < serialSlots) {
         const int c = h / 13;
         const int k = h - 13 * c;
-        x = Start(c) + static_cast<float>(k) * (End(c) - Start(c)) / 12.0f;
+        x = ColumnStart(c) + static_cast<float>(k) * (ColumnEnd(c) - ColumnStart(c)) / 12.0f;
     } else {
         const int r = h - serialSlots;
         const int c = numberOfSerialColumns + r / 2;
         const int k = r % 2;
-        x = Start(c) + static_cast<float>(k) * (End(c) - Start(c));
+        x = ColumnStart(c) + static_cast<float>(k) * (ColumnEnd(c) - ColumnStart(c));
     }
     const float y = numberOfRows > 1
                         ? rowStartPositionY + static_cast<float>(v) * (rowEndPositionY - rowStartPositionY) /
@@ -384,18 +384,18 @@ Table::Row* Table::GetRowFromPoint(engine::Vec2 point, std::array<int, 2>& rowIn
     if (last < 0) return nullptr;
     int column = 0;
     int slot = 0;
-    if (point.x < Start(0)) {
+    if (point.x < ColumnStart(0)) {
         column = 0;
         slot = 0;
-    } else if (point.x > End(last)) {
+    } else if (point.x > ColumnEnd(last)) {
         column = last;
         slot = 1;
     } else {
         const float half = ConfigManager::TileConfig->Scale.x * scaleDownFactor * 0.5f;
         for (int c = last; c >= 0; --c) {
-            if (point.x >= Start(c) - half) {
+            if (point.x >= ColumnStart(c) - half) {
                 column = c;
-                slot = static_cast<int>(std::floor((point.x - Start(c) + half) / (2.0f * half)));
+                slot = static_cast<int>(std::floor((point.x - ColumnStart(c) + half) / (2.0f * half)));
                 break;
             }
         }
@@ -463,11 +463,11 @@ void Table::Highlight(int verticalRowIndex, int horizontalRowIndex) {
     const float step = numberOfRows > 1
                            ? (rowStartPositionY - rowEndPositionY) / static_cast<float>(numberOfRows - 1)
                            : 0.0f;
-    const float w = End(c) - Start(c);
+    const float w = ColumnEnd(c) - ColumnStart(c);
     engine::SceneObject* object = highlighter->gameObject();
     object->SetActive(true);
     object->transform().SetPosition(
-        {Start(c) + 0.5f * w, rowStartPositionY - static_cast<float>(verticalRowIndex) * step, 0.0f});
+        {ColumnStart(c) + 0.5f * w, rowStartPositionY - static_cast<float>(verticalRowIndex) * step, 0.0f});
     const float sx = c < numberOfSerialColumns ? 0.85f * (w + w / 13.0f) : 2.0f * w;
     highlighterScale = {sx, 0.6f * step, 1.0f};
     // Transforms scale uniformly, so the two scales are applied through the drawn size.

@@ -194,8 +194,8 @@ class Table : public engine::Component {
     void PlaceInSlot(Tile* tile, int rowIndex, int slotIndex);
     // Sends every tile of the row's set to its slot.
     void PlaceRow(const Row& row, int rowIndex, int column);
-    float Start(int c) const { return columnPositionsX[static_cast<size_t>(c)].Start; }
-    float End(int c) const { return columnPositionsX[static_cast<size_t>(c)].End; }
+    float ColumnStart(int c) const { return columnPositionsX[static_cast<size_t>(c)].Start; }
+    float ColumnEnd(int c) const { return columnPositionsX[static_cast<size_t>(c)].End; }
 
     bool doubleHasBeenOpened = false;
     std::vector<std::vector<Row>> rows;

@@ -70,7 +70,7 @@ start_gold=$("$tool" profile new | python3 -c 'import json,sys; print(json.load(
 # are used up (it then plays to its end unkilled), and the two endings compared.
 play_game() {
     local seed=$1 ref="$work/ref-$1" dir="$work/killed-$1" i ms file gold bet over final_profile
-    local ref_over ref_profile
+    local ref_over ref_profile ended_before_kill=0
     mkdir -p "$ref" "$dir"
     start "$ref" --scene game --seed "$seed"
     finish "$ref"
@@ -94,6 +94,13 @@ play_game() {
         done_kills=$((done_kills + 1))
         echo "kill $done_kills after ${ms} ms"
         file="$dir/game_in_progress.json"
+        if [ ! -e "$file" ] && [ "$(profile "$dir" | cut -d' ' -f4)" -ge 1 ]; then
+            # The game ended between the look at the log and the kill (its profile counts it):
+            # nothing to resume; the ending must still be the uninterrupted run's.
+            echo "  the game ended just before kill $done_kills"
+            ended_before_kill=1
+            break
+        fi
         [ -e "$file" ] || fail "no saved game after kill $done_kills"
         python3 -c "$check" "$file" "$start_gold" || fail "the saved game after kill $done_kills is wrong"
         gold=$("$tool" profile dump "$dir/playerInfo.dat" |
@@ -103,11 +110,18 @@ play_game() {
         start "$dir" --resume
         resumes=$((resumes + 1))
     done
-    finish "$dir"
-    over=$(over_line "$dir")
+    if ((ended_before_kill)); then
+        over=$(over_line "$dir")
+        [ -e "$dir/game_in_progress.json" ] && fail "the saved game stayed after the game ended"
+    else
+        finish "$dir"
+        over=$(over_line "$dir")
+    fi
     final_profile=$(profile "$dir")
     echo "seed $seed resumed: $over; profile $final_profile"
-    [ "$over" = "$ref_over" ] || fail "the resumed game ended otherwise: '$over' against '$ref_over'"
+    # A run killed right after its ending may not have logged the line; the profile still tells.
+    [ -z "$over" ] && ((ended_before_kill)) || [ "$over" = "$ref_over" ] ||
+        fail "the resumed game ended otherwise: '$over' against '$ref_over'"
     [ "$final_profile" = "$ref_profile" ] || fail "the profile differs: '$final_profile' against '$ref_profile'"
     [ "$(ls "$dir" | grep -c 'game_in_progress.json.tmp-')" -eq 0 ] || fail "temporary files left"
     [ "$(ls "$dir" | grep -c 'game_in_progress.json.bad-')" -eq 0 ] || fail "a saved game was moved aside"
