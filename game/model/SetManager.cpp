@@ -16,6 +16,24 @@
 namespace okey {
 
 namespace {
+// Calls f(start, length) for every stretch of neighbouring tiles in a rack row, left to right,
+// until f returns false; false when it did.
+template <typename Row, typename F>
+bool ForEachStretch(const Row& row, F&& f) {
+    const int slots = static_cast<int>(row.size());
+    int s = 0;
+    while (s < slots) {
+        if (!row[static_cast<size_t>(s)]) {
+            ++s;
+            continue;
+        }
+        const int start = s;
+        while (s < slots && row[static_cast<size_t>(s)]) ++s;
+        if (!f(start, s - start)) return false;
+    }
+    return true;
+}
+
 const std::vector<TileSet*>& EmptySets() {
     static const std::vector<TileSet*> none;
     return none;
@@ -120,16 +138,7 @@ void SetManager::UpdateSetsInternal(int key) {
 
     int total = 0;
     for (auto& row : rows) {
-        const int slots = static_cast<int>(row.size());
-        int s = 0;
-        while (s < slots) {
-            if (!row[static_cast<size_t>(s)]) {
-                ++s;
-                continue;
-            }
-            const int start = s;
-            while (s < slots && row[static_cast<size_t>(s)]) ++s;
-            const int length = s - start;
+        ForEachStretch(row, [&](int start, int length) {
             for (int i = start; i < start + length; ++i) {
                 Tile* tile = row[static_cast<size_t>(i)];
                 TileSet* old = tile->Set;
@@ -157,7 +166,8 @@ void SetManager::UpdateSetsInternal(int key) {
                 info->sets.push_back(&set);
                 if (rules::CountsTowardsSerialOpening(type)) total += set.Score();
             }
-        }
+            return true;
+        });
     }
     for (TileSet* stale : previous) DestroySet(*info, stale);
     if (info->board) info->board->SetScore(total);
@@ -410,24 +420,16 @@ bool SetManager::SetsFollowRackInternal(int key) const {
     // The walk of UpdateSetsInternal, creating nothing: each valid stretch must be the next set.
     size_t next = 0;
     for (const auto& row : info.board->Tiles()) {
-        const int slots = static_cast<int>(row.size());
-        int s = 0;
-        while (s < slots) {
-            if (!row[static_cast<size_t>(s)]) {
-                ++s;
-                continue;
-            }
-            const int start = s;
-            while (s < slots && row[static_cast<size_t>(s)]) ++s;
+        const bool follows = ForEachStretch(row, [&](int start, int length) {
             TileSet::EType type = TileSet::EType::SequentialAscending;
-            if (!TileSet::ValidSet(row, start, s - start, type, false)) continue;
+            if (!TileSet::ValidSet(row, start, length, type, false)) return true;
             if (next >= info.sets.size()) return false;
             const TileSet& set = *info.sets[next++];
-            if (set.Type() != type ||
-                !std::equal(set.Tiles().begin(), set.Tiles().end(), row.begin() + start, row.begin() + s) ||
-                set.Size() != s - start)
-                return false;
-        }
+            return set.Type() == type && set.Size() == length &&
+                   std::equal(set.Tiles().begin(), set.Tiles().end(), row.begin() + start,
+                              row.begin() + start + length);
+        });
+        if (!follows) return false;
     }
     return next == info.sets.size();
 }
