@@ -243,6 +243,26 @@ bool SdlBackend::Init(const Config& config) {
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere ("offscreen"): the game
+    // would run with no window, unseen, holding its data folder. Only a run that asks for such a
+    // driver (--headless, or SDL_VIDEODRIVER) gets one.
+    if (!config.headless) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool drawsNowhere =
+            driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (drawsNowhere && !(asked && *asked)) {
+            Log::Error(
+                "no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY lead nowhere; SDL "
+                "chose the '{}' video driver); start the game from a desktop session, or with --headless "
+                "to run it without a window",
+                driver);
+            GlProbeSaysSoftware(glProbe);  // reaps the child
+            SDL_Quit();
+            sdlStarted_ = false;
+            return false;
+        }
+    }
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = config.width, h = config.height;
     bool full = false;
     windowStatePath_ = config.headless ? std::string() : config.windowStatePath;
