@@ -1,5 +1,8 @@
 // The menu's offer of a saved game: Continue lays the table out as it was left; New game counts
 // the game as quit (the stake stays taken, no counter moves) and removes the saved game.
+#include "engine/platform/Screen.h"
+#include "engine/ui/ScreenLayout.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/menu/ContinueGameOffer.h"
@@ -50,6 +53,12 @@ TEST_F(ContinueOfferTest, ContinueLaysTheTableOutAsItWasLeft) {
     const GameDocument saved = SaveAGameAndOpenTheMenu();
     ASSERT_TRUE(offer && offer->Offered());
     EXPECT_EQ(ContinueGameOffer::DetailText(saved), "Room 1, round 1 of 3, bet 10");
+    // The shade covers the whole window, over the rooms, and takes a press aimed at one.
+    const engine::Rect shade = engine::ScreenLayout::UiBox(*offer->Box()).rect;
+    EXPECT_EQ(shade, (engine::Rect{0, 0, static_cast<float>(engine::Screen::width()),
+                                   static_cast<float>(engine::Screen::height())}));
+    const engine::UISystem::Hit hit = engine::UISystem::Get().Raycast({60, 120});
+    EXPECT_EQ(hit.object, offer->Box());
     const std::int64_t gold = Profile().CurrentGold;
     Click(offer->Box(), "ContinueButton");
     Tick();  // the game scene loads
