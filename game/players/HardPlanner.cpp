@@ -109,11 +109,8 @@ int PairCount(const std::vector<RackTile>& rack) {
         pairs += c / 2;
         singles += c % 2;
     }
-    int okeys = OkeyCount(rack);
-    const int withSingles = std::min(okeys, singles);
-    pairs += withSingles;
-    okeys -= withSingles;
-    return pairs + okeys / 2;
+    // An okey pairs a single; two okeys never make a pair (the game's own pair rule).
+    return pairs + std::min(OkeyCount(rack), singles);
 }
 
 Plan ChoosePlan(const View& view, const SerialSummary& serial) {

@@ -90,7 +90,7 @@ struct SerialPlan {
 SerialPlan BestSerialSets(const std::vector<RackTile>& rack, long nodeLimit = kSearchNodeLimit,
                           int floor = 0);
 
-// Pairs the rack can show: identical pairs, then okeys with single tiles, then okeys together.
+// Pairs the rack can show: identical pairs, then okeys with single tiles (two okeys never pair).
 int PairCount(const std::vector<RackTile>& rack);
 
 // The plan the seat follows: pairs once opened by pairs, or while it has not opened and its rack

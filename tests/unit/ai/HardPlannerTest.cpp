@@ -49,7 +49,7 @@ TEST(HardPlanner, CountsPairsWithOkeys) {
         {{T(C::Red, 3), T(C::Red, 3), T(C::Blue, 7), T(C::Blue, 7)}, 2},
         {{T(C::Red, 3), T(C::Red, 3), T(C::Red, 3)}, 1},                     // a third copy is a single
         {{T(C::Red, 3), T(C::Blue, 7), Ok()}, 1},                            // an okey pairs a single
-        {{Ok(), Ok()}, 1},                                                   // two okeys pair each other
+        {{Ok(), Ok()}, 0},                                                   // two okeys never pair
         {{T(C::Red, 3), Ok(), Ok()}, 1},                                     // the second okey has no partner
         {{T(C::Red, 3), T(C::Red, 4), T(C::Black, 3), T(C::Yellow, 9)}, 0},  // no identical tiles
     };
