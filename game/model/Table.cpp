@@ -250,38 +250,42 @@ engine::Vec2 Table::GetWorldPositionOfSlot(int verticalIndex, int horizontalInde
     return {x, y};
 }
 
-int Table::SlotIndexOf(const TileSet& set, int column, int p) const {
-    switch (set.Type()) {
+namespace {
+bool IsRun(TileSet::EType type) {
+    return type == TileSet::EType::SequentialAscending || type == TileSet::EType::SequentialDescending;
+}
+}  // namespace
+
+int Table::SlotIndexFor(TileSet::EType type, int column, int p, int runStart, int groupNumber) const {
+    switch (type) {
         case TileSet::EType::SequentialAscending:
         case TileSet::EType::SequentialDescending:
-            return 13 * column + set.CalculateOkeyValueInSet(0) - 1 + p;
-        case TileSet::EType::Repetitive: {
-            const Tile* first = FirstReal(set);
-            const int n = first ? first->Number() : 0;
-            return 13 * column + std::max(0, n - 4) + p;
-        }
+            return 13 * column + runStart - 1 + p;
+        case TileSet::EType::Repetitive:
+            return 13 * column + std::max(0, groupNumber - 4) + p;
         case TileSet::EType::Double:
             return 13 * numberOfSerialColumns + 2 * (column - numberOfSerialColumns) + p;
     }
     return 0;
 }
 
+int Table::SlotIndexOf(const TileSet& set, int column, int p) const {
+    const TileSet::EType type = set.Type();
+    const Tile* first = type == TileSet::EType::Repetitive ? FirstReal(set) : nullptr;
+    return SlotIndexFor(type, column, p, IsRun(type) ? set.CalculateOkeyValueInSet(0) : 0,
+                        first ? first->Number() : 0);
+}
+
 int Table::SlotIndexOf(const Row& row, int column, int p) const {
-    switch (row.SetType()) {
-        case TileSet::EType::SequentialAscending:
-        case TileSet::EType::SequentialDescending:
-            return 13 * column + row.OkeyValueAt(0) - 1 + p;
-        case TileSet::EType::Repetitive: {
-            const auto& tiles = row.Tiles();
-            const auto first =
-                std::find_if(tiles.begin(), tiles.end(), [](const Tile* t) { return !t->IsOkey(); });
-            const int n = first != tiles.end() ? (*first)->Number() : 0;
-            return 13 * column + std::max(0, n - 4) + p;
-        }
-        case TileSet::EType::Double:
-            return 13 * numberOfSerialColumns + 2 * (column - numberOfSerialColumns) + p;
+    const TileSet::EType type = row.SetType();
+    int groupNumber = 0;
+    if (type == TileSet::EType::Repetitive) {
+        const auto& tiles = row.Tiles();
+        const auto first =
+            std::find_if(tiles.begin(), tiles.end(), [](const Tile* t) { return !t->IsOkey(); });
+        if (first != tiles.end()) groupNumber = (*first)->Number();
     }
-    return 0;
+    return SlotIndexFor(type, column, p, IsRun(type) ? row.OkeyValueAt(0) : 0, groupNumber);
 }
 
 void Table::PlaceRow(const Row& row, int rowIndex, int column) {

@@ -192,6 +192,9 @@ class Table : public engine::Component {
 
   private:
     void PlaceInSlot(Tile* tile, int rowIndex, int slotIndex);
+    // The slot index of position p of a set of this kind in column c: a run's from the number its
+    // first tile stands for, a group's from its number, a pair's from its column alone.
+    int SlotIndexFor(TileSet::EType type, int column, int p, int runStart, int groupNumber) const;
     // Sends every tile of the row's set to its slot.
     void PlaceRow(const Row& row, int rowIndex, int column);
     float ColumnStart(int c) const { return columnPositionsX[static_cast<size_t>(c)].Start; }
