@@ -210,7 +210,7 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     RectTransform& hint = RectTransform::Create(scene, "FolderHint", folderGroup.gameObject(), {0.5f, 0.5f},
                                                 {0.5f, 0.5f}, {0, -12}, {kLabelWidth + kFieldWidth, 76});
     hint.gameObject()
-        ->AddComponent<engine::Text>(L("Cloud_Folder_Hint"), kTextSize - 4, Color::Rgb(190, 205, 195))
+        ->AddComponent<engine::Text>(L("Cloud_Folder_Hint"), kTextSize - 2, Color::Rgb(190, 205, 195))
         .SetBestFit(true, 10);
     RectTransform& webdavGroup = RectTransform::Create(scene, "WebDavGroup", form.gameObject());
     webdavGroup.Stretch();
@@ -239,7 +239,7 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     RectTransform& last = RectTransform::Create(scene, "LastBackup", loadSave.gameObject(), {0, 0.5f},
                                                 {1, 0.5f}, {0, 66}, {-40, 30});
     cloud.LastBackupText =
-        &last.gameObject()->AddComponent<engine::Text>("", kTextSize - 4, Color::Rgb(190, 205, 195));
+        &last.gameObject()->AddComponent<engine::Text>("", kTextSize - 3, Color::Rgb(190, 205, 195));
     cloud.LastBackupText->SetBestFit(true, 10);
     MakeButton(scene, loadSave.gameObject(), "SaveButton", {-115, -10}, kButtonSize, kButton, L("Cloud_Save"),
                [&cloud] { cloud.OnCloudSave(); });

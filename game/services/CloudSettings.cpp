@@ -59,6 +59,8 @@ CloudSettings CloudSettings::Load(const std::string& dataFolder) {
         settings.lastBackupUnix = it->get<std::int64_t>();
     if (auto it = doc.find("reminderLevel"); it != doc.end() && it->is_number_integer())
         settings.reminderLevel = it->get<int>();
+    if (auto it = doc.find("signedOut"); it != doc.end() && it->is_boolean())
+        settings.signedOut = it->get<bool>();
     return settings;
 }
 
@@ -70,6 +72,7 @@ bool CloudSettings::Save(const std::string& dataFolder) const {
     if (!webdavCaFile.empty()) doc["webdavCaFile"] = webdavCaFile;
     if (lastBackupUnix) doc["lastBackup"] = *lastBackupUnix;
     if (reminderLevel) doc["reminderLevel"] = *reminderLevel;
+    if (signedOut) doc["signedOut"] = true;
     const std::string text = doc.dump(2) + "\n";
     return ProfileStore::SaveTextFile(dataFolder + "/" + FileName, text, "cloud settings");
 }

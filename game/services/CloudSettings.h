@@ -23,6 +23,8 @@ struct CloudSettings {
                                // system's
     std::optional<std::int64_t> lastBackupUnix;  // seconds since 1970, UTC
     std::optional<int> reminderLevel;
+    // The player signed out: the next start does not sign in again by itself (until a sign-in).
+    bool signedOut = false;
 
     static CloudSettings Load(const std::string& dataFolder);
     // Written atomically; false (logged) on failure.

@@ -42,7 +42,7 @@ void GameServiceHelper::InitOnCreate() {
                                 ? !settings_.webdavUrl.empty() && !settings_.webdavUser.empty() &&
                                       SecretStore::Get().Lookup(settings_.webdavUrl, settings_.webdavUser)
                                 : !settings_.folder.empty();
-    if (configured) SignIn({});
+    if (configured && !settings_.signedOut) SignIn({});
 }
 
 void GameServiceHelper::OnDestroy() {
@@ -159,6 +159,7 @@ void GameServiceHelper::SignIn(BoolListener listener) {
             if (provider == provider_) {
                 signedIn_ = ok;
                 playerId_ = ok ? id : std::nullopt;
+                if (ok) RememberSignedOut(false);
                 if (ok && pendingPassword_ && settings_.provider == CloudSettings::Provider::WebDav)
                     SecretStore::Get().Store(settings_.webdavUrl, settings_.webdavUser, *pendingPassword_);
                 Wipe(pendingPassword_);
@@ -180,7 +181,19 @@ void GameServiceHelper::SignOut() {
         SecretStore::Get().Forget(settings_.webdavUrl, settings_.webdavUser);
     signedIn_ = false;
     playerId_.reset();
+    RememberSignedOut(true);
     engine::Log::Info("SignOut");
+}
+
+void GameServiceHelper::RememberSignedOut(bool signedOut) {
+    if (settings_.signedOut == signedOut) return;
+    settings_.signedOut = signedOut;
+    // Only this choice is written: a provider given for this run (the companion tool) does not
+    // replace the player's stored one.
+    const std::string folder = engine::Platform::PersistentDataPath();
+    CloudSettings stored = CloudSettings::Load(folder);
+    stored.signedOut = signedOut;
+    stored.Save(folder);
 }
 
 void GameServiceHelper::SaveGameData(CloudBytes savedData, BoolListener listener) {

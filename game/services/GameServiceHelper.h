@@ -59,6 +59,9 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     // The player's settings as last saved; a successful save to the cloud records its time here.
     CloudSettings& MutableSettings() { return settings_; }
     bool PersistSettings() const;
+    // Records in the stored settings whether the player signed out (no quiet sign-in at the next
+    // start) or signed in again.
+    void RememberSignedOut(bool signedOut);
 
     // Calls the listeners of finished operations (main thread).
     void DeliverResults();

@@ -209,6 +209,16 @@ TEST_F(CloudFolderTest, SignOutShowsTheSignInButtonAndReloadsTheMenu) {
     Panel()->EnableSignButtons();
     EXPECT_TRUE(Shown(Panel()->SignInButton));
     EXPECT_FALSE(Shown(Panel()->LoadSavePanel));
+
+    // Signed out stays signed out at the next start, the folder kept in the form; signing in
+    // again brings the quiet sign-in back.
+    Open(first.path());
+    EXPECT_FALSE(Helper()->IsAlreadySignIn());
+    EXPECT_EQ(Panel()->FolderField->text(), sync.path());
+    SignInFolder(sync.path());
+    ASSERT_TRUE(Helper()->IsAlreadySignIn());
+    Open(first.path());
+    EXPECT_TRUE(Helper()->IsAlreadySignIn());
 }
 
 }  // namespace
