@@ -142,6 +142,12 @@ void CloudController::ApplyForm() {
     helper->Configure(settings, std::move(password));
 }
 
+bool CloudController::FormNamesNoPlace() const {
+    const engine::InputField* field =
+        formProvider_ == CloudSettings::Provider::WebDav ? UrlField : FolderField;
+    return field && field->text().empty();
+}
+
 void CloudController::SignInThen(std::function<void()> onSuccess, bool sendEvent) {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     SetActive(SignInButton, false);
@@ -248,6 +254,10 @@ void CloudController::OnSaveAfterReminder() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (helper && helper->IsAlreadySignIn()) {
         OnCloudSave();
+        return;
+    }
+    if (OpenPanel && FormNamesNoPlace()) {
+        OpenPanel();
         return;
     }
     SignInThen([this] { OnCloudSave(); }, /*sendEvent=*/false);

@@ -24,6 +24,7 @@
 #include "game/profile/DataConverter.h"
 #include "game/services/AdButton.h"
 #include "game/services/AdRewardController.h"
+#include "game/services/BackupReminder.h"
 #include "game/services/CloudController.h"
 #include "game/services/GameServiceHelper.h"
 #include "game/services/PrivacyController.h"
@@ -96,6 +97,19 @@ TEST_F(MenuServicesTest, HeaderAndSettingsButtonsOpenTheMarketAndTheCloudPanelAn
     EXPECT_TRUE(parts.settings->activeSelf()) << "one Esc closes only the pop-up on top";
     Key(engine::Key::Escape);
     EXPECT_FALSE(parts.settings->activeSelf());
+}
+
+TEST_F(MenuServicesTest, TheBackupReminderOpensTheCloudPanelWhenNoFolderOrServerIsChosenYet) {
+    Open(500);
+    ASSERT_NE(S().reminder, nullptr);
+    S().reminder->PopUp->SetActive(true);
+    Tap(FindUnder(S().reminder->PopUp, "SaveButton"));
+    EXPECT_FALSE(S().reminder->PopUp->activeSelf());
+    EXPECT_TRUE(S().cloudPopup->activeSelf()) << "the player chooses where to back up";
+    EXPECT_TRUE(FindUnder(S().cloudPopup, "SignInButton")->activeInHierarchy());
+    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_FALSE(S().progress->IsShown()) << "no sign-in was tried, so no failure is shown";
+    EXPECT_EQ(AnalyticsLines("Cloud_Save_ReminderPopup").size(), 1u);
 }
 
 TEST_F(MenuServicesTest, AWatchedClipPaysThroughTheGoldGiftPopUpAndTheHooksLeaveWithTheMenu) {
