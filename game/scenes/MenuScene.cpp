@@ -517,9 +517,18 @@ void BuildBottomBar(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     menu.AndroidButtonsTR = linkRow(
         "AndroidButtonsTR", {{1, art.linkCamera}, {2, art.linkApps}, {3, art.linkTile}, {5, art.linkTile}});
 
+    // Quick play with too little gold for every room says so, as the first room's tile does, rather
+    // than leave the press unanswered.
     RoomController* rooms = parts.rooms;
-    parts.quickPlay = &ui.TextButton("QuickPlay", b, {-150, 0}, {260, 68}, kButton, "Quick_Play", 30,
-                                     kButtonInk, [rooms] { rooms->FindMaxRoomToPlay(); }, {1, 0.5f});
+    parts.quickPlay =
+        &ui.TextButton("QuickPlay", b, {-150, 0}, {260, 68}, kButton, "Quick_Play", 30, kButtonInk,
+                       [rooms] {
+                           if (rooms->FindMaxRoomToPlay() >= 0) return;
+                           const MainMenuController* m = MainMenuController::Instance();
+                           if (m && m->BetCont && m->BetCont->NotEnoughGoldPopup)
+                               m->BetCont->NotEnoughGoldPopup->SetActive(true);
+                       },
+                       {1, 0.5f});
 }
 
 void BuildBetScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenuController& menu) {
