@@ -635,10 +635,10 @@ void BuildProfileScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
             .SetRaycastTarget(false);
         // The name takes most of the row, so that the longest ("Kazanılan Toplam Altın") keeps its
         // size; a large amount shrinks into the rest instead.
-        ui.KeyLabel("StatLabel" + std::to_string(i), &panel, {126, y}, {224, 36}, statKeys[i], 19, kDimInk,
+        ui.KeyLabel("StatLabel" + std::to_string(i), &panel, {124, y}, {220, 36}, statKeys[i], 19, kDimInk,
                     {0.5f, 0.5f}, Anchor::MiddleLeft);
         controller.PlayerStatTexts[static_cast<size_t>(i)] =
-            &ui.Label("StatValue" + std::to_string(i), &panel, {292, y}, {102, 36}, "", 22, kGold,
+            &ui.Label("StatValue" + std::to_string(i), &panel, {290, y}, {108, 36}, "", 22, kGold,
                       {0.5f, 0.5f}, Anchor::MiddleRight);
     }
     parts.profile = layer;
