@@ -240,7 +240,11 @@ void CloudController::OnCloudLoad() {
                                                                    : ProgressScreen::LoadFailed);
             ProgressScreenController->ShowProgressScreen(ok);
         }
-        if (ok) ReloadMenu();
+        if (ok) {
+            // This overlay goes with the menu that the reload replaces; the new one shows the result.
+            ProgressScreen::ShowResultWhenRebuilt(ProgressScreen::LoadCloudSuccess, true);
+            ReloadMenu();
+        }
     }));
 }
 

@@ -17,6 +17,7 @@
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ProfileNoticeBanner.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menu/GiftController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MarketController.h"
@@ -266,6 +267,12 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
     EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
+    EXPECT_TRUE(S().progress->IsShown()) << "the rebuilt menu says how the load ended";
+    EXPECT_EQ(
+        TextOf(S().progress->ProgressMessage),
+        LocalizationManager::GetLocalizedText("Load_Cloud_Success", LocalizationManager::TextType::NORMAL));
+    Seconds(2.2f);
+    EXPECT_FALSE(S().progress->IsShown());
 
     const MainMenuController* loaded = parts.menu;
     S().cloud->OnSignOut();
