@@ -17,6 +17,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
-#include "engine/core/Engine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -517,9 +517,18 @@ void BuildBottomBar(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     menu.AndroidButtonsTR = linkRow(
         "AndroidButtonsTR", {{1, art.linkCamera}, {2, art.linkApps}, {3, art.linkTile}, {5, art.linkTile}});
 
+    // Quick play with too little gold for every room says so, as the first room's tile does, rather
+    // than leave the press unanswered.
     RoomController* rooms = parts.rooms;
-    parts.quickPlay = &ui.TextButton("QuickPlay", b, {-150, 0}, {260, 68}, kButton, "Quick_Play", 30,
-                                     kButtonInk, [rooms] { rooms->FindMaxRoomToPlay(); }, {1, 0.5f});
+    parts.quickPlay =
+        &ui.TextButton("QuickPlay", b, {-150, 0}, {260, 68}, kButton, "Quick_Play", 30, kButtonInk,
+                       [rooms] {
+                           if (rooms->FindMaxRoomToPlay() >= 0) return;
+                           const MainMenuController* m = MainMenuController::Instance();
+                           if (m && m->BetCont && m->BetCont->NotEnoughGoldPopup)
+                               m->BetCont->NotEnoughGoldPopup->SetActive(true);
+                       },
+                       {1, 0.5f});
 }
 
 void BuildBetScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenuController& menu) {
@@ -624,10 +633,12 @@ void BuildProfileScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
         const float y = 6 - 52.0f * static_cast<float>(i);
         ui.Panel("StatRow" + std::to_string(i), &panel, {180, y}, {340, 44}, Color::Rgb(0, 0, 0, 90))
             .SetRaycastTarget(false);
-        ui.KeyLabel("StatLabel" + std::to_string(i), &panel, {100, y}, {170, 36}, statKeys[i], 19, kDimInk,
+        // The name takes most of the row, so that the longest ("Kazanılan Toplam Altın") keeps its
+        // size; a large amount shrinks into the rest instead.
+        ui.KeyLabel("StatLabel" + std::to_string(i), &panel, {124, y}, {220, 36}, statKeys[i], 19, kDimInk,
                     {0.5f, 0.5f}, Anchor::MiddleLeft);
         controller.PlayerStatTexts[static_cast<size_t>(i)] =
-            &ui.Label("StatValue" + std::to_string(i), &panel, {268, y}, {150, 36}, "", 22, kGold,
+            &ui.Label("StatValue" + std::to_string(i), &panel, {290, y}, {108, 36}, "", 22, kGold,
                       {0.5f, 0.5f}, Anchor::MiddleRight);
     }
     parts.profile = layer;

@@ -224,6 +224,7 @@ void PlaceCloud(engine::Scene& scene, MenuSceneParts& parts, MenuServiceParts& o
         scene, f, "CloseButton", {0, closeY}, {200, 52}, "Close", [popupPtr] { popupPtr->SetActive(false); },
         serviceui::kButtonDark, serviceui::kInk);
     popup.SetActive(false);
+    cloud.OpenPanel = [popupPtr] { popupPtr->SetActive(true); };
     out.cloudPopup = &popup;
     out.cloud = &cloud;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/profile/UltimateScript.h"
+#include "game/services/AdController.h"
 #include "game/services/AdRewardController.h"
 #include "game/services/ServiceUi.h"
 
@@ -15,6 +16,16 @@ void AdButton::OnButtonInteractableChanged(bool interactable) {
     if (InteractableText) InteractableText->SetActive(interactable);
     if (DisabledText) DisabledText->SetActive(!interactable);
     if (interactable) RefreshAmount();
+}
+
+void AdButton::Update() {
+    const AdController* ads = AdController::Instance();
+    const bool off = ads && ads->AdvertsRefused();
+    if (off == showsOff_ || !DisabledText) return;
+    if (auto* label = DisabledText->GetComponent<engine::Text>()) {
+        label->SetText(serviceui::Text(off ? "Watch_Earn_Off" : "Watch_Earn_Loading"));
+        showsOff_ = off;
+    }
 }
 
 void AdButton::RefreshAmount() {

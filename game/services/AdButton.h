@@ -1,6 +1,7 @@
 #pragma once
 // A watch-and-earn button's two looks: InteractableText (the amount to earn) while a video is
-// ready, DisabledText ("Video loading...") while none is.
+// ready, DisabledText while none is: "Video loading...", or "Videos are off" once the advert
+// service has started without leave to request any (none will come in this run).
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -14,11 +15,16 @@ namespace okey {
 class AdButton : public engine::Component {
   public:
     void OnButtonInteractableChanged(bool interactable);
+    // Keeps DisabledText's wording in step with the advert service.
+    void Update() override;
     // Writes the profile's WatchAdReward into InteractableText's label.
     void RefreshAmount();
 
     engine::SceneObject* InteractableText = nullptr;
     engine::SceneObject* DisabledText = nullptr;
+
+  private:
+    bool showsOff_ = false;
 };
 
 // A watch-and-earn button (face, both labels) at pos under parent, wired to the scene's

@@ -69,6 +69,9 @@ class AdController : public engine::Component, public AdListener, public FlowAdv
     MulticastDelegate<> EnableButtons, DisableButtons;
 
     bool IsInitialized() const { return _isInitialized; }
+    // The advert source started with requests not allowed (the player declined adverts): no video
+    // will load in this run.
+    bool AdvertsRefused() const { return _isInitialized && !canRequestAds_; }
     bool RequestWaitingInter() const { return _requestWaitingInter; }
     bool RequestWaitingRewarded() const { return _requestWaitingRewarded; }
 

@@ -142,6 +142,12 @@ void CloudController::ApplyForm() {
     helper->Configure(settings, std::move(password));
 }
 
+bool CloudController::FormNamesNoPlace() const {
+    const engine::InputField* field =
+        formProvider_ == CloudSettings::Provider::WebDav ? UrlField : FolderField;
+    return field && field->text().empty();
+}
+
 void CloudController::SignInThen(std::function<void()> onSuccess, bool sendEvent) {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     SetActive(SignInButton, false);
@@ -234,7 +240,11 @@ void CloudController::OnCloudLoad() {
                                                                    : ProgressScreen::LoadFailed);
             ProgressScreenController->ShowProgressScreen(ok);
         }
-        if (ok) ReloadMenu();
+        if (ok) {
+            // This overlay goes with the menu that the reload replaces; the new one shows the result.
+            ProgressScreen::ShowResultWhenRebuilt(ProgressScreen::LoadCloudSuccess, true);
+            ReloadMenu();
+        }
     }));
 }
 
@@ -248,6 +258,10 @@ void CloudController::OnSaveAfterReminder() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (helper && helper->IsAlreadySignIn()) {
         OnCloudSave();
+        return;
+    }
+    if (OpenPanel && FormNamesNoPlace()) {
+        OpenPanel();
         return;
     }
     SignInThen([this] { OnCloudSave(); }, /*sendEvent=*/false);

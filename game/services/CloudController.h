@@ -52,6 +52,9 @@ class CloudController : public engine::Component {
     // secret) and when it was last saved there.
     engine::Text* AccountText = nullptr;
     engine::Text* LastBackupText = nullptr;
+    // Shows this panel (the menu opens its pop-up); the reminder's button uses it when the form
+    // names no folder or server yet, so that the player can choose one instead of a failed sign-in.
+    std::function<void()> OpenPanel;
 
     void Start() override;
     void Update() override;
@@ -76,6 +79,8 @@ class CloudController : public engine::Component {
     void SignInThen(std::function<void()> onSuccess, bool sendEvent);
     // The form's choice applied to the helper (its password taken out of the field).
     void ApplyForm();
+    // The form's chosen provider has no folder or server address to sign in with.
+    bool FormNamesNoPlace() const;
     void ShowProvider();
     void ShowLastBackup();
 

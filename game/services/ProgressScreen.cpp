@@ -1,12 +1,37 @@
 #include "game/services/ProgressScreen.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizationManager.h"
 
 namespace okey {
+namespace {
+
+struct PendingResult {
+    int messageIndex = -1;
+    bool isSuccessful = false;
+};
+
+PendingResult& Pending() {
+    static PendingResult pending;
+    return pending;
+}
+
+}  // namespace
+
+void ProgressScreen::ShowResultWhenRebuilt(int messageIndex, bool isSuccessful) {
+    Pending() = {messageIndex, isSuccessful};
+}
+
+void ProgressScreen::Start() {
+    const PendingResult pending = std::exchange(Pending(), PendingResult{});
+    if (pending.messageIndex < 0) return;
+    ChangeProgressMessage(pending.messageIndex);
+    ShowProgressScreen(pending.isSuccessful);
+}
 
 ProgressScreen::ProgressScreen() {
     RegisterInvokable("DisableScreen", [this] { DisableScreen(); });

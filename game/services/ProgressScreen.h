@@ -45,6 +45,11 @@ class ProgressScreen : public engine::Component {
     void ShowProgressScreen(bool isSuccessful);
     void DisableScreen();
 
+    // A result that the next overlay shows when it starts: the one of an operation that rebuilds
+    // the menu (a cloud load), whose own overlay goes with the old menu.
+    static void ShowResultWhenRebuilt(int messageIndex, bool isSuccessful);
+    void Start() override;
+
     bool IsShown() const;
     // How many times the messages were looked up (once per overlay).
     int MessageLookups() const { return lookups_; }

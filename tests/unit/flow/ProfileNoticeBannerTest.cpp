@@ -51,7 +51,7 @@ TEST_F(FlowTest, ADamagedProfileIsToldOnTheTableUntilDismissed) {
         const std::string expected =
             std::string(lang) == "en-US"
                 ? "Your profile could not be read; a copy was kept as " + copies[0] + "."
-                : "Profiliniz okunamadı; bir kopyası " + copies[0] + " olarak saklandı.";
+                : "Profilin okunamadı; bir kopyası " + copies[0] + " olarak saklandı.";
         EXPECT_EQ(shown, expected);
 
         Tap(banners[0]->FindChild("Dismiss"));

@@ -247,6 +247,15 @@ TEST_F(GuideStatisticsTest, BothScreensLayOutInEveryWindowInBothLanguages) {
         // The profile screen with its new statistics button.
         parts.profile->SetActive(true);
         Tick();
+        // Each statistic's name fits its row at its own size: shrunk to fit, the longest one
+        // ("Kazanılan Toplam Altın") was a few pixels tall in a small window.
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* label = parts.profile->FindChild("StatLabel" + std::to_string(i));
+            ASSERT_NE(label, nullptr);
+            const engine::Text& text = *label->GetComponent<engine::Text>();
+            EXPECT_LE(text.PreferredSize().x, label->GetComponent<engine::RectTransform>()->size().x)
+                << "'" << text.text() << "' is shrunk to fit its row";
+        }
         for (const auto& size : kWindows) {
             SCOPED_TRACE(::testing::Message() << "profile " << size.w << "x" << size.h);
             engine::Screen::SetSize(size.w, size.h);

@@ -17,6 +17,7 @@
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ProfileNoticeBanner.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menu/GiftController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MarketController.h"
@@ -24,6 +25,7 @@
 #include "game/profile/DataConverter.h"
 #include "game/services/AdButton.h"
 #include "game/services/AdRewardController.h"
+#include "game/services/BackupReminder.h"
 #include "game/services/CloudController.h"
 #include "game/services/GameServiceHelper.h"
 #include "game/services/PrivacyController.h"
@@ -96,6 +98,19 @@ TEST_F(MenuServicesTest, HeaderAndSettingsButtonsOpenTheMarketAndTheCloudPanelAn
     EXPECT_TRUE(parts.settings->activeSelf()) << "one Esc closes only the pop-up on top";
     Key(engine::Key::Escape);
     EXPECT_FALSE(parts.settings->activeSelf());
+}
+
+TEST_F(MenuServicesTest, TheBackupReminderOpensTheCloudPanelWhenNoFolderOrServerIsChosenYet) {
+    Open(500);
+    ASSERT_NE(S().reminder, nullptr);
+    S().reminder->PopUp->SetActive(true);
+    Tap(FindUnder(S().reminder->PopUp, "SaveButton"));
+    EXPECT_FALSE(S().reminder->PopUp->activeSelf());
+    EXPECT_TRUE(S().cloudPopup->activeSelf()) << "the player chooses where to back up";
+    EXPECT_TRUE(FindUnder(S().cloudPopup, "SignInButton")->activeInHierarchy());
+    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_FALSE(S().progress->IsShown()) << "no sign-in was tried, so no failure is shown";
+    EXPECT_EQ(AnalyticsLines("Cloud_Save_ReminderPopup").size(), 1u);
 }
 
 TEST_F(MenuServicesTest, AWatchedClipPaysThroughTheGoldGiftPopUpAndTheHooksLeaveWithTheMenu) {
@@ -252,6 +267,12 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
     EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
+    EXPECT_TRUE(S().progress->IsShown()) << "the rebuilt menu says how the load ended";
+    EXPECT_EQ(
+        TextOf(S().progress->ProgressMessage),
+        LocalizationManager::GetLocalizedText("Load_Cloud_Success", LocalizationManager::TextType::NORMAL));
+    Seconds(2.2f);
+    EXPECT_FALSE(S().progress->IsShown());
 
     const MainMenuController* loaded = parts.menu;
     S().cloud->OnSignOut();

@@ -104,7 +104,7 @@ TEST_F(MenuTest, RoomsAboveTheLevelStayLockedAndShowTheLevelNeeded) {
     EXPECT_FALSE(rooms[5]->RoomButton->IsInteractable());
 }
 
-TEST_F(MenuTest, QuickPlayChoosesTheHighestUnlockedAffordableRoomOrNothing) {
+TEST_F(MenuTest, QuickPlayChoosesTheHighestUnlockedAffordableRoomOrSaysThereIsNone) {
     const struct {
         std::int64_t gold;
         int level, room;
@@ -130,6 +130,10 @@ TEST_F(MenuTest, QuickPlayChoosesTheHighestUnlockedAffordableRoomOrNothing) {
     EXPECT_EQ(parts.rooms->FindMaxRoomToPlay(), -1);
     EXPECT_FALSE(parts.betScreen->activeSelf());
     EXPECT_FALSE(parts.notEnoughGold->activeSelf());
+    // The button itself answers the press with the not-enough-gold pop-up.
+    parts.quickPlay->Click();
+    EXPECT_FALSE(parts.betScreen->activeSelf());
+    EXPECT_TRUE(parts.notEnoughGold->activeSelf());
 }
 
 TEST_F(MenuTest, BetSliderRangeAndRoundingToTheRoomStep) {

@@ -229,6 +229,16 @@ TEST_F(WatchEarnTest, ButtonsWaitForAClipAndAnEarlyCloseKeepsTheGold) {
     EXPECT_EQ(Profile().WatchAdReward, 150);
 }
 
+TEST_F(WatchEarnTest, WithAdvertsDeclinedTheButtonsSayVideosAreOffNotLoading) {
+    const auto disabledLabel = [this] { return first->DisabledText->GetComponent<engine::Text>()->text(); };
+    EXPECT_EQ(disabledLabel(), "Video loading...");
+    Profile().GoogleAdConsent = false;  // declined in an earlier run
+    Tick(3);
+    EXPECT_TRUE(ads->AdvertsRefused());
+    EXPECT_FALSE(Usable());
+    EXPECT_EQ(disabledLabel(), "Videos are off");
+}
+
 TEST_F(WatchEarnTest, TwoWatchedClipsPayTheAmountsShownAndDrawTheNextAtTheCurrentLevel) {
     Tick(3);
     const std::int64_t gold = Profile().CurrentGold, earned = Profile().TotalGoldEarned;
