@@ -411,6 +411,9 @@ void GameManager::RevealDeal() {
             tiles += (tiles.empty() ? "" : " ") + rules::TileCode(face);
         engine::Log::Info("dealt to seat {}: {}", s, tiles);
     }
+    // The score table sends the player to the log for the full seal: it must be there now, not
+    // only when the app ends.
+    engine::Log::Flush();
     if (scoreboard) scoreboard->SetDealReveal(DealRevealText(roundSeal));
 }
 
