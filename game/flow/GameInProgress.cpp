@@ -474,6 +474,10 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     SetManager::UpdatePuttableTiles();
     for (size_t s = 0; s < 4; ++s) {
         gm.playerControllers[s]->RestoreStates(r.seats[s].opened, PlayerControllerBase::ETurnState::Waiting);
+        // The sets were detected above while the seat still read as not opened; an opened seat's
+        // counter shows the penalty value of its tiles instead.
+        Board& board = *gm.seats[s]->Board();
+        board.SetScore(board.Score());
         if (PlayerCard* card = gm.seats[s]->PlayerCard(); card && !d.cardStatus[s].empty())
             card->SetStatusString(d.cardStatus[s]);
     }

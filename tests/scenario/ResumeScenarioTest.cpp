@@ -23,10 +23,12 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
 #include "game/flow/Scoreboard.h"
+#include "game/model/Board.h"
+#include "game/model/Seat.h"
 #include "game/model/Table.h"
 #include "game/profile/UltimateScript.h"
-#include "game/services/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {
@@ -204,6 +206,13 @@ TEST_F(ResumeScenario, RestoredTableCapturesBackToTheSameDocumentAndPlaysOnUncha
         ASSERT_TRUE(first.has_value()) << why << ": " << reason;
         ASSERT_EQ(first->table.TileCount(), 106);
         ASSERT_TRUE(GameInProgress::Restore(*gm, *first, &reason)) << why << ": " << reason;
+        // An opened seat's rack counter shows the penalty value of the tiles it holds.
+        for (size_t s = 0; s < 4; ++s) {
+            const Board& rack = *gm->seats[s]->Board();
+            if (gm->PlayerControllers()[s]->RoundState() != PlayerControllerBase::ERoundState::NotOpen) {
+                EXPECT_EQ(rack.Score(), rack.GetTotalTileValuesOnBoard()) << why << ", seat " << s;
+            }
+        }
         const auto second = GameInProgress::Capture(*gm, *moment, &reason);
         ASSERT_TRUE(second.has_value()) << why << ": " << reason;
         EXPECT_EQ(WriteGameDocument(*second), WriteGameDocument(*first)) << why;
