@@ -37,6 +37,22 @@ namespace okey {
 
 namespace {
 
+// A saved card status ("146 Serial") put into this run's language: the game may be resumed in
+// another language than the one it was saved in. A text that does not start with the opening's
+// number is kept as it is.
+std::string CardStatusInThisLanguage(const std::string& saved, rules::OpenState opened) {
+    if (opened == rules::OpenState::NotOpen) return saved;
+    const size_t digits = saved.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos || saved[digits] != ' ') return saved;
+    int value = 0;
+    try {
+        value = std::stoi(saved.substr(0, digits));
+    } catch (const std::exception&) {
+        return saved;
+    }
+    return GameManager::OpeningStatus(value, opened == rules::OpenState::OpenByDoubles);
+}
+
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -479,7 +495,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         Board& board = *gm.seats[s]->Board();
         board.SetScore(board.Score());
         if (PlayerCard* card = gm.seats[s]->PlayerCard(); card && !d.cardStatus[s].empty())
-            card->SetStatusString(d.cardStatus[s]);
+            card->SetStatusString(CardStatusInThisLanguage(d.cardStatus[s], r.seats[s].opened));
     }
 
     engine::Random::RestoreState(d.random);

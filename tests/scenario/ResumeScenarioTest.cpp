@@ -205,7 +205,12 @@ TEST_F(ResumeScenario, RestoredTableCapturesBackToTheSameDocumentAndPlaysOnUncha
         const auto first = GameInProgress::Capture(*gm, *moment, &reason);
         ASSERT_TRUE(first.has_value()) << why << ": " << reason;
         ASSERT_EQ(first->table.TileCount(), 106);
-        ASSERT_TRUE(GameInProgress::Restore(*gm, *first, &reason)) << why << ": " << reason;
+        // As saved by a run in another language: the cards' opening words come back in this one.
+        GameDocument saved = *first;
+        for (std::string& status : saved.cardStatus)
+            if (const size_t space = status.find(' '); space != std::string::npos)
+                status = status.substr(0, space) + " Seri";
+        ASSERT_TRUE(GameInProgress::Restore(*gm, saved, &reason)) << why << ": " << reason;
         // An opened seat's rack counter shows the penalty value of the tiles it holds.
         for (size_t s = 0; s < 4; ++s) {
             const Board& rack = *gm->seats[s]->Board();
