@@ -261,6 +261,10 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
         if (const PlayerCard* card = gm.seats[i]->PlayerCard()) d.cardStatus[i] = card->StatusString();
     if (moment == GameMoment::BetweenRounds && gm.scoreboard && gm.scoreboard->roundEnding)
         d.roundEnding = gm.scoreboard->roundEnding->text();
+    if (moment == GameMoment::BetweenRounds) {
+        d.roundFinish = static_cast<int>(gm.settledFinish);
+        d.roundFinisher = gm.settledFinisher;
+    }
     if (data) {
         for (size_t i = 0; i < 3; ++i) {
             if (!data->BotInfos[i]) continue;
@@ -525,7 +529,20 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
             gm.isRoundInProgress = false;
             gm.SwitchUserControlsOff();
             if (gm.scoreboard) {
-                gm.scoreboard->SetRoundEnding(d.roundEnding);
+                if (d.roundFinish >= 0) {
+                    // The round's line and each seat's breakdown are made again, in this run's
+                    // language, from how the round ended and the racks as they were left.
+                    gm.settledFinish = static_cast<GameManager::RoundFinishType>(d.roundFinish);
+                    gm.settledFinisher = d.roundFinisher;
+                    const PlayerControllerBase* finisher =
+                        d.roundFinisher >= 0 ? gm.playerControllers[static_cast<size_t>(d.roundFinisher)]
+                                             : nullptr;
+                    gm.scoreboard->SetRoundEnding(GameManager::RoundEndingText(
+                        gm.CardName(finisher), finisher != nullptr, gm.settledFinish));
+                    gm.BreakDownRound(gm.settledFinish, gm.settledFinisher);
+                } else {
+                    gm.scoreboard->SetRoundEnding(d.roundEnding);
+                }
                 gm.scoreboard->PopUp(Scoreboard::Type::EndOfRound);
             }
             break;

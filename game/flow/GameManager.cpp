@@ -638,6 +638,8 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (leader != userPlayerController) _doGiveExtraJoker = true;
 
     roundHistory.push_back(tally.roundScores);
+    settledFinish = finishType;
+    settledFinisher = finisher;
     BreakDownRound(finishType, finisher);
     Report(finishType, finisher);
 

@@ -315,6 +315,10 @@ class GameManager : public engine::Component, public RoundView {
     // The tiles each rack held right after the deal was laid out (before any arrangement).
     std::array<std::vector<rules::TileFace>, 4> laidRacks{};
     std::array<rules::RoundBreakdown, 4> roundBreakdowns{};
+    // How the last settled round ended: its finish type and the finisher's seat (-1: the stock ran
+    // out), kept for a game saved between rounds.
+    RoundFinishType settledFinish = RoundFinishType::Regular;
+    int settledFinisher = -1;
 };
 
 }  // namespace okey

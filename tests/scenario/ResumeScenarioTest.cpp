@@ -18,6 +18,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
@@ -268,6 +269,30 @@ TEST_F(ResumeScenario, GameResumedAfterARestartEndsAsTheUninterruptedOne) {
         TearDown();
     }
     SetUp();
+}
+
+// A game closed while the score table waits for Continue comes back with the table as it was: the
+// line on how the round ended and, behind each name, how the seat's score was made.
+TEST_F(ResumeScenario, ScoreTableResumedBetweenRoundsExplainsTheRoundAgain) {
+    GameInProgress::SetRecording(true);
+    Enter(11);
+    for (int frame = 0; frame < 200'000 && !settled; ++frame) Step();
+    ASSERT_TRUE(settled);
+    const std::string ending = gm->scoreboard->roundEnding->text();
+    const std::array<int, 4> scores = GameManager::PlayerRoundScores();
+    GameInProgress::Flush();
+    Restart();
+    GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+    ASSERT_EQ(found.kind, GameInProgress::Found::Kind::Ready);
+    ASSERT_EQ(found.document.moment, GameMoment::BetweenRounds);
+    GameInProgress::SetPending(std::move(found.document));
+    Enter(999, /*freshProfileSettings=*/false);
+    Step();  // the game manager's first frame lays the saved game out
+
+    EXPECT_FALSE(gm->IsRoundInProgress());
+    EXPECT_EQ(gm->scoreboard->roundEnding->text(), ending);
+    EXPECT_TRUE(gm->scoreboard->HasBreakdowns());
+    for (size_t s = 0; s < 4; ++s) EXPECT_EQ(gm->RoundBreakdowns()[s].score, scores[s]) << "seat " << s;
 }
 
 // Damaged or foreign documents are refused with a reason; in the data folder they are moved aside
