@@ -122,4 +122,8 @@ void SetLevel(const std::string& level) {
     spdlog::set_level(spdlog::level::from_str(level));
 }
 
+void Flush() {
+    spdlog::default_logger()->flush();
+}
+
 }  // namespace engine::Log

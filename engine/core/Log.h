@@ -15,6 +15,9 @@ namespace engine::Log {
 void OpenFile(const std::string& path);
 // Sets the level from "trace|debug|info|warn|error|off".
 void SetLevel(const std::string& level);
+// Writes the lines logged so far through to the file (lines below warn are otherwise buffered),
+// for lines the player is told to look up while the app is still running.
+void Flush();
 
 // `text` with control bytes (C0, DEL and the C1 range) and bytes that are not well-formed UTF-8
 // written as \xNN (\n, \r and \t as themselves escaped); well-formed text passes unchanged.

@@ -170,6 +170,9 @@ GameDocument DocumentFrom(const json& root) {
         d.cardStatus[i] = cards[i].get<std::string>();
     }
     d.roundEnding = StringFrom(game, "roundEnding", 400);
+    // Absent from files written before they were kept.
+    if (game.contains("roundFinish")) d.roundFinish = Int(game, "roundFinish", -1, 5);
+    if (game.contains("roundFinisher")) d.roundFinisher = Int(game, "roundFinisher", -1, 3);
 
     const json& opponents = Member(root, "opponents");
     if (!opponents.is_array() || opponents.size() != 3) throw BadDocument{"opponents: expected three"};
@@ -258,6 +261,8 @@ std::string WriteGameDocument(const GameDocument& d) {
     game["goldAfterStake"] = d.goldAfterStake;
     game["cardStatus"] = d.cardStatus;
     game["roundEnding"] = d.roundEnding;
+    game["roundFinish"] = d.roundFinish;
+    game["roundFinisher"] = d.roundFinisher;
     json opponents = json::array();
     for (const SavedOpponent& o : d.opponents)
         opponents.push_back(

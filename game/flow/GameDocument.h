@@ -69,6 +69,12 @@ struct GameDocument {
     std::int64_t goldAfterStake = 0;
     std::array<std::string, 4> cardStatus;  // the opening shown on each player card
     std::string roundEnding;                // the score table's line on how the round ended
+    // Between rounds, how the settled round ended: the finish type (GameManager::RoundFinishType)
+    // and the finisher's seat (-1 when the stock ran out). Both -1 when not known (any other
+    // moment, or a file written before they were kept): the score table then shows roundEnding as
+    // it was saved, without the seats' breakdowns.
+    int roundFinish = -1;
+    int roundFinisher = -1;
     std::array<SavedOpponent, 3> opponents;
 
     engine::RandomState random;

@@ -37,6 +37,22 @@ namespace okey {
 
 namespace {
 
+// A saved card status ("146 Serial") put into this run's language: the game may be resumed in
+// another language than the one it was saved in. A text that does not start with the opening's
+// number is kept as it is.
+std::string CardStatusInThisLanguage(const std::string& saved, rules::OpenState opened) {
+    if (opened == rules::OpenState::NotOpen) return saved;
+    const size_t digits = saved.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos || saved[digits] != ' ') return saved;
+    int value = 0;
+    try {
+        value = std::stoi(saved.substr(0, digits));
+    } catch (const std::exception&) {
+        return saved;
+    }
+    return GameManager::OpeningStatus(value, opened == rules::OpenState::OpenByDoubles);
+}
+
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -245,6 +261,10 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
         if (const PlayerCard* card = gm.seats[i]->PlayerCard()) d.cardStatus[i] = card->StatusString();
     if (moment == GameMoment::BetweenRounds && gm.scoreboard && gm.scoreboard->roundEnding)
         d.roundEnding = gm.scoreboard->roundEnding->text();
+    if (moment == GameMoment::BetweenRounds) {
+        d.roundFinish = static_cast<int>(gm.settledFinish);
+        d.roundFinisher = gm.settledFinisher;
+    }
     if (data) {
         for (size_t i = 0; i < 3; ++i) {
             if (!data->BotInfos[i]) continue;
@@ -474,8 +494,12 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     SetManager::UpdatePuttableTiles();
     for (size_t s = 0; s < 4; ++s) {
         gm.playerControllers[s]->RestoreStates(r.seats[s].opened, PlayerControllerBase::ETurnState::Waiting);
+        // The sets were detected above while the seat still read as not opened; an opened seat's
+        // counter shows the penalty value of its tiles instead.
+        Board& board = *gm.seats[s]->Board();
+        board.SetScore(board.Score());
         if (PlayerCard* card = gm.seats[s]->PlayerCard(); card && !d.cardStatus[s].empty())
-            card->SetStatusString(d.cardStatus[s]);
+            card->SetStatusString(CardStatusInThisLanguage(d.cardStatus[s], r.seats[s].opened));
     }
 
     engine::Random::RestoreState(d.random);
@@ -505,7 +529,20 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
             gm.isRoundInProgress = false;
             gm.SwitchUserControlsOff();
             if (gm.scoreboard) {
-                gm.scoreboard->SetRoundEnding(d.roundEnding);
+                if (d.roundFinish >= 0) {
+                    // The round's line and each seat's breakdown are made again, in this run's
+                    // language, from how the round ended and the racks as they were left.
+                    gm.settledFinish = static_cast<GameManager::RoundFinishType>(d.roundFinish);
+                    gm.settledFinisher = d.roundFinisher;
+                    const PlayerControllerBase* finisher =
+                        d.roundFinisher >= 0 ? gm.playerControllers[static_cast<size_t>(d.roundFinisher)]
+                                             : nullptr;
+                    gm.scoreboard->SetRoundEnding(GameManager::RoundEndingText(
+                        gm.CardName(finisher), finisher != nullptr, gm.settledFinish));
+                    gm.BreakDownRound(gm.settledFinish, gm.settledFinisher);
+                } else {
+                    gm.scoreboard->SetRoundEnding(d.roundEnding);
+                }
                 gm.scoreboard->PopUp(Scoreboard::Type::EndOfRound);
             }
             break;

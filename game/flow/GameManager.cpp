@@ -182,8 +182,7 @@ void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
     threshold = rules::ThresholdAfterOpening(folding, threshold, score);
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
-        controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(score) + " " +
-                                                                Localized("Serial"));
+        controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(score, false));
     DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Serial_Part_1") +
                    std::to_string(score) + Localized("AI_Opened_Serial_Part_2"));
 }
@@ -195,8 +194,7 @@ void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
     threshold = rules::ThresholdAfterOpening(folding, threshold, count);
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
-        controller->PlayerSeat()->PlayerCard()->SetStatusString(std::to_string(count) + " " +
-                                                                Localized("Double"));
+        controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(count, true));
     DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Double_Part_1") +
                    std::to_string(count) + Localized("AI_Opened_Double_Part_2"));
 }
@@ -411,6 +409,9 @@ void GameManager::RevealDeal() {
             tiles += (tiles.empty() ? "" : " ") + rules::TileCode(face);
         engine::Log::Info("dealt to seat {}: {}", s, tiles);
     }
+    // The score table sends the player to the log for the full seal: it must be there now, not
+    // only when the app ends.
+    engine::Log::Flush();
     if (scoreboard) scoreboard->SetDealReveal(DealRevealText(roundSeal));
 }
 
@@ -422,6 +423,10 @@ void GameManager::RecordLaidRacks() {
             for (const Tile* t : row)
                 if (t) laidRacks[s].push_back(t->Face());
     }
+}
+
+std::string GameManager::OpeningStatus(int value, bool pairs) {
+    return std::to_string(value) + " " + Localized(pairs ? "Double" : "Serial");
 }
 
 std::string GameManager::DealSealCaption(const rules::RoundSeal& seal) {
@@ -633,6 +638,8 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
     if (leader != userPlayerController) _doGiveExtraJoker = true;
 
     roundHistory.push_back(tally.roundScores);
+    settledFinish = finishType;
+    settledFinisher = finisher;
     BreakDownRound(finishType, finisher);
     Report(finishType, finisher);
 

@@ -245,6 +245,9 @@ class GameManager : public engine::Component, public RoundView {
     // that opens it after the round (seed and salt).
     static std::string DealSealCaption(const rules::RoundSeal& seal);
     static std::string DealRevealText(const rules::RoundSeal& seal);
+    // A player card's opening status, in this run's language: "105 Serial" or "5 Double" (the
+    // localized word after the points or the pairs).
+    static std::string OpeningStatus(int value, bool pairs);
     // How each seat's score of the last settled round is made up (index = seat), computed from the
     // round's end state by the rules; its scores equal the round's row.
     const std::array<rules::RoundBreakdown, 4>& RoundBreakdowns() const { return roundBreakdowns; }
@@ -312,6 +315,10 @@ class GameManager : public engine::Component, public RoundView {
     // The tiles each rack held right after the deal was laid out (before any arrangement).
     std::array<std::vector<rules::TileFace>, 4> laidRacks{};
     std::array<rules::RoundBreakdown, 4> roundBreakdowns{};
+    // How the last settled round ended: its finish type and the finisher's seat (-1: the stock ran
+    // out), kept for a game saved between rounds.
+    RoundFinishType settledFinish = RoundFinishType::Regular;
+    int settledFinisher = -1;
 };
 
 }  // namespace okey

@@ -444,6 +444,9 @@ void PlayerController::OpenSerial() {
 }
 
 void PlayerController::AfterOpening(Board& board, ERoundState before) {
+    // The counter shows what the rack still holds: a first opening re-detects the sets and so
+    // refreshes it, a later one (more pairs, or runs after runs) would leave the value from before.
+    board.SetScore(board.Score());
     // A taken discard that went into the opening can no longer be put back.
     if (turnState == ETurnState::DrawedFromDrop) {
         ShowDropBackButton(false);

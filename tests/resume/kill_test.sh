@@ -70,7 +70,7 @@ start_gold=$("$tool" profile new | python3 -c 'import json,sys; print(json.load(
 # are used up (it then plays to its end unkilled), and the two endings compared.
 play_game() {
     local seed=$1 ref="$work/ref-$1" dir="$work/killed-$1" i ms file gold bet over final_profile
-    local ref_over ref_profile ended_before_kill=0
+    local ref_over ref_profile ended_before_kill=0 settled_profile=
     mkdir -p "$ref" "$dir"
     start "$ref" --scene game --seed "$seed"
     finish "$ref"
@@ -94,11 +94,22 @@ play_game() {
         done_kills=$((done_kills + 1))
         echo "kill $done_kills after ${ms} ms"
         file="$dir/game_in_progress.json"
-        if [ ! -e "$file" ] && [ "$(profile "$dir" | cut -d' ' -f4)" -ge 1 ]; then
+        if [ "$(profile "$dir" | cut -d' ' -f4)" -ge 1 ]; then
             # The game ended between the look at the log and the kill (its profile counts it):
             # nothing to resume; the ending must still be the uninterrupted run's.
             echo "  the game ended just before kill $done_kills"
             ended_before_kill=1
+            if [ -e "$file" ]; then
+                # Killed after the result was saved but before the saved game went: the next start
+                # recognises the file by the profile's count, removes it and does not play the game
+                # again. (It then shows the menu, which pays its first-visit gift: the ending is
+                # read before.)
+                settled_profile=$(profile "$dir")
+                "$game" --headless --resume --autoplay --data-dir "$dir" --frames 30 >>"$dir/stdout.txt" 2>&1
+                [ -e "$file" ] && fail "the settled saved game stayed after a restart"
+                [ "$(profile "$dir" | cut -d' ' -f4,5)" = "$(echo "$settled_profile" | cut -d' ' -f4,5)" ] ||
+                    fail "the settled game was counted again after a restart"
+            fi
             break
         fi
         [ -e "$file" ] || fail "no saved game after kill $done_kills"
@@ -117,7 +128,7 @@ play_game() {
         finish "$dir"
         over=$(over_line "$dir")
     fi
-    final_profile=$(profile "$dir")
+    final_profile=${settled_profile:-$(profile "$dir")}
     echo "seed $seed resumed: $over; profile $final_profile"
     # A run killed right after its ending may not have logged the line; the profile still tells.
     [ -z "$over" ] && ((ended_before_kill)) || [ "$over" = "$ref_over" ] ||

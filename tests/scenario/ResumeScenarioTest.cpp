@@ -18,15 +18,18 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
 #include "game/flow/Scoreboard.h"
+#include "game/model/Board.h"
+#include "game/model/Seat.h"
 #include "game/model/Table.h"
 #include "game/profile/UltimateScript.h"
-#include "game/services/LaunchOptions.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {
@@ -203,7 +206,19 @@ TEST_F(ResumeScenario, RestoredTableCapturesBackToTheSameDocumentAndPlaysOnUncha
         const auto first = GameInProgress::Capture(*gm, *moment, &reason);
         ASSERT_TRUE(first.has_value()) << why << ": " << reason;
         ASSERT_EQ(first->table.TileCount(), 106);
-        ASSERT_TRUE(GameInProgress::Restore(*gm, *first, &reason)) << why << ": " << reason;
+        // As saved by a run in another language: the cards' opening words come back in this one.
+        GameDocument saved = *first;
+        for (std::string& status : saved.cardStatus)
+            if (const size_t space = status.find(' '); space != std::string::npos)
+                status = status.substr(0, space) + " Seri";
+        ASSERT_TRUE(GameInProgress::Restore(*gm, saved, &reason)) << why << ": " << reason;
+        // An opened seat's rack counter shows the penalty value of the tiles it holds.
+        for (size_t s = 0; s < 4; ++s) {
+            const Board& rack = *gm->seats[s]->Board();
+            if (gm->PlayerControllers()[s]->RoundState() != PlayerControllerBase::ERoundState::NotOpen) {
+                EXPECT_EQ(rack.Score(), rack.GetTotalTileValuesOnBoard()) << why << ", seat " << s;
+            }
+        }
         const auto second = GameInProgress::Capture(*gm, *moment, &reason);
         ASSERT_TRUE(second.has_value()) << why << ": " << reason;
         EXPECT_EQ(WriteGameDocument(*second), WriteGameDocument(*first)) << why;
@@ -254,6 +269,30 @@ TEST_F(ResumeScenario, GameResumedAfterARestartEndsAsTheUninterruptedOne) {
         TearDown();
     }
     SetUp();
+}
+
+// A game closed while the score table waits for Continue comes back with the table as it was: the
+// line on how the round ended and, behind each name, how the seat's score was made.
+TEST_F(ResumeScenario, ScoreTableResumedBetweenRoundsExplainsTheRoundAgain) {
+    GameInProgress::SetRecording(true);
+    Enter(11);
+    for (int frame = 0; frame < 200'000 && !settled; ++frame) Step();
+    ASSERT_TRUE(settled);
+    const std::string ending = gm->scoreboard->roundEnding->text();
+    const std::array<int, 4> scores = GameManager::PlayerRoundScores();
+    GameInProgress::Flush();
+    Restart();
+    GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+    ASSERT_EQ(found.kind, GameInProgress::Found::Kind::Ready);
+    ASSERT_EQ(found.document.moment, GameMoment::BetweenRounds);
+    GameInProgress::SetPending(std::move(found.document));
+    Enter(999, /*freshProfileSettings=*/false);
+    Step();  // the game manager's first frame lays the saved game out
+
+    EXPECT_FALSE(gm->IsRoundInProgress());
+    EXPECT_EQ(gm->scoreboard->roundEnding->text(), ending);
+    EXPECT_TRUE(gm->scoreboard->HasBreakdowns());
+    for (size_t s = 0; s < 4; ++s) EXPECT_EQ(gm->RoundBreakdowns()[s].score, scores[s]) << "seat " << s;
 }
 
 // Damaged or foreign documents are refused with a reason; in the data folder they are moved aside

@@ -52,6 +52,20 @@ TEST_F(LogFolder, ThePreviousRunsLogIsKept) {
     EXPECT_FALSE(fs::exists(log + ".2"));
 }
 
+// Lines below a warning wait in the file's buffer; Flush puts them on disk while the app runs.
+TEST_F(LogFolder, FlushWritesBufferedLinesThrough) {
+    const std::string log = dir_ + "/okey101.log";
+    engine::Log::OpenFile(log);
+    engine::Log::Info("seal line");
+    auto onDisk = [&] {
+        std::ifstream in(log, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(onDisk().find("seal line"), std::string::npos) << "an info line is buffered";
+    engine::Log::Flush();
+    EXPECT_NE(onDisk().find("seal line"), std::string::npos);
+}
+
 TEST_F(LogFolder, WithoutAFileTheLinesGoToStderr) {
     std::ofstream(dir_ + "/not-a-folder") << "x";
     testing::internal::CaptureStderr();

@@ -1,7 +1,10 @@
 // Opening, adding to the table, the put pile, undo, the finishing moves and control switched off
 // mid-drag, played through the real pointer path and the scene's buttons.
+#include <fmt/format.h>
+
 #include "HumanFixture.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldText.h"
 
 namespace okey::humantest {
 namespace {
@@ -89,6 +92,9 @@ TEST_F(TableMoves, SecondOpeningRules) {
     ASSERT_TRUE(model.table->DoubleHasBeenOpened());
     ClickOpenDouble();
     EXPECT_EQ(Rack().TileCount(), 2) << "the red 9 pair went to the table";
+    // The rack's counter follows the later opening: it shows the two tiles left, not the pair.
+    EXPECT_EQ(Rack().Score(), Rack().GetTotalTileValuesOnBoard());
+    EXPECT_EQ(Rack().CounterText()->text(), fmt::format("{:03d}", Rack().GetTotalTileValuesOnBoard()));
 
     ClearRound();
     PlaceFivePairs();
