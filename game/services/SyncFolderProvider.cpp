@@ -8,9 +8,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/profile/ProfileStore.h"
 
 namespace okey {
@@ -18,12 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A saved game is a few kilobytes; the cap is the WebDAV provider's answer limit.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
 std::optional<CloudBytes> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    CloudBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        if (!read.missing) engine::Log::Warn("cloud folder: {}: {}", path, read.error);
+        return std::nullopt;
+    }
+    return CloudBytes(read.bytes->begin(), read.bytes->end());
 }
 
 std::string Lower(std::string s) {
