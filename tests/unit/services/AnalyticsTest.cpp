@@ -86,6 +86,34 @@ TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
     EXPECT_EQ(s["skippedLines"], 1);
 }
 
+TEST_F(AnalyticsTest, SummarySkipsFieldsOfTheWrongTypeAndAmountsNoProfileHolds) {
+    AnalyticsController& a = AddAnalytics();
+    a.SendProgressionEvent(1, "New game", "Room 2", "Type Normal", -1);
+    a.SendResourcesEvent(Flow::Source, "Gold", 150, "Ads", "Watch_Earn");
+    {
+        std::ofstream log(dataDir + "/analytics.jsonl", std::ios::app);
+        log << R"({"kind":"design","name":5})"
+            << "\n"
+            << R"({"kind":"progression","status":"Start","prog1":"New game","prog2":7,"prog3":null})"
+            << "\n"
+            << R"({"kind":"progression","status":["Complete"],"prog1":"User won"})"
+            << "\n"
+            << R"({"kind":"resource","currency":"Gold","amount":1e300,"flow":"Source"})"
+            << "\n"
+            << R"({"kind":"resource","currency":"Gold","amount":-5,"flow":"Sink"})"
+            << "\n"
+            << R"({"kind":"resource","currency":{},"amount":5,"flow":"Source"})"
+            << "\n";
+    }
+    const nlohmann::ordered_json s = SummarizeAnalytics(dataDir);
+    EXPECT_EQ(s["gamesStarted"], 2);
+    EXPECT_EQ(s["gamesPerRoom"].dump(), R"({"2":1,"?":1})");
+    EXPECT_EQ(s["gamesWon"], 0);
+    EXPECT_EQ(s["goldEarned"], 150);
+    EXPECT_EQ(s["goldSpent"], 0);
+    EXPECT_EQ(s["skippedLines"], 2);
+}
+
 TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
     engine::Engine::Get().Shutdown();
     LaunchOptions::SetAutoplay(true);
