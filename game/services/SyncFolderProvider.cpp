@@ -193,6 +193,14 @@ std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) 
 bool SyncFolderProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) {
     if (!IsAuthenticated()) return false;
     try {
+        // A save replaces the saved game, but a version with more games played (a profile that
+        // was damaged here and started afresh, saved over its backup) is kept beside it.
+        if (game.bytes && GamesPlayedOf(*game.bytes) > GamesPlayedOf(bytes)) {
+            const std::string kept = FreeKeptName(game.name);
+            ProfileStore::WriteAtomically(Path(kept), *game.bytes);
+            engine::Log::Warn(
+                "cloud folder: the saved game had more games played than this one; it is kept as {}", kept);
+        }
         ProfileStore::WriteAtomically(Path(game.name), bytes);
     } catch (const std::exception& e) {
         engine::Log::Warn("cloud folder: {} could not be written: {}", game.name, e.what());
