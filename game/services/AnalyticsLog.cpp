@@ -20,6 +20,13 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::error_code ec;
+    // Anything but a file in the log's place (a folder, a pipe, whose open would wait for a
+    // reader) drops the event.
+    if (const auto st = std::filesystem::status(path_, ec);
+        std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        engine::Log::Warn("analytics: {} is not a file; the event is dropped", path_);
+        return;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path_, ec);
     if (!ec && size > 0 && size + text.size() > maxBytes_) {
         std::filesystem::rename(path_, olderPath_, ec);

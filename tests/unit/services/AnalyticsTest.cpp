@@ -1,6 +1,12 @@
 // The local event log: the line format of each kind, rotation, the summary, and the events a
 // whole headless game writes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "ServicesFixture.h"
 #include "game/flow/GameManager.h"
@@ -60,6 +66,22 @@ TEST_F(AnalyticsTest, TheLogRotatesKeepingOneOlderFileAndLosesNoRecentLine) {
     ASSERT_GE(names.size(), 4u);
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(names[i], "event " + std::to_string(40 - names.size() + i));
+}
+
+// A pipe in the log's place drops the event at once rather than holding the game until a reader
+// comes (if it does, the test reads from the pipe itself to end the wait).
+TEST_F(AnalyticsTest, APipeInTheLogsPlaceDropsTheEventAtOnce) {
+    const std::string path = dataDir + "/" + AnalyticsLog::kFileName;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    AnalyticsLog log(dataDir);
+    auto appended = std::async(std::launch::async, [&log] { log.Append({{"kind", "design"}}); });
+    const bool prompt = appended.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!prompt) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        appended.wait();
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(prompt) << "the event waited for a reader of the pipe";
 }
 
 TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
