@@ -8,6 +8,17 @@
 #include "game/services/WallClock.h"
 
 namespace okey {
+namespace {
+
+bool EndsWithNewline(const std::string& path, std::uintmax_t size) {
+    std::ifstream in(path, std::ios::binary);
+    char last = '\n';
+    in.seekg(static_cast<std::streamoff>(size) - 1);
+    in.get(last);
+    return !in || last == '\n';
+}
+
+}  // namespace
 
 AnalyticsLog::AnalyticsLog(std::string folder, std::uintmax_t maxBytes)
     : path_(folder + "/" + kFileName), olderPath_(folder + "/" + kOlderFileName), maxBytes_(maxBytes) {}
@@ -28,11 +39,15 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
         return;
     }
     const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    bool rotated = false;
     if (!ec && size > 0 && size + text.size() > maxBytes_) {
         std::filesystem::rename(path_, olderPath_, ec);
+        rotated = !ec;
         if (ec) engine::Log::Warn("analytics: cannot rotate {}: {}", path_, ec.message());
     }
     std::ofstream out(path_, std::ios::app | std::ios::binary);
+    // A line cut off by a crash or a full disk would swallow this one: it is ended first.
+    if (out && size > 0 && !rotated && !EndsWithNewline(path_, size)) out << '\n';
     if (!out || !(out << text) || !out.flush())
         engine::Log::Warn("analytics: cannot write {}; the event is dropped", path_);
 }

@@ -84,6 +84,19 @@ TEST_F(AnalyticsTest, APipeInTheLogsPlaceDropsTheEventAtOnce) {
     EXPECT_TRUE(prompt) << "the event waited for a reader of the pipe";
 }
 
+TEST_F(AnalyticsTest, ALineCutOffByAnEarlierRunDoesNotSwallowTheNextEvent) {
+    std::ofstream(dataDir + "/" + AnalyticsLog::kFileName, std::ios::binary)
+        << R"({"time":"2027-01-03T18:52)";
+    AnalyticsLog(dataDir).Append({{"kind", "design"}, {"name", "Session_Start"}});
+    std::vector<std::string> lines;
+    std::ifstream in(dataDir + "/" + AnalyticsLog::kFileName);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    const nlohmann::json e = nlohmann::json::parse(lines[1], nullptr, false);
+    ASSERT_TRUE(e.is_object()) << lines[1];
+    EXPECT_EQ(e["name"], "Session_Start");
+}
+
 TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
     AnalyticsController& a = AddAnalytics();
     a.SendProgressionEvent(1, "New game", "Room 0", "Type Normal", -1);
