@@ -132,6 +132,11 @@ int Cloud(const std::vector<std::string>& args) {
         return Print(false, false, "timed out");
     }
     const bool ok = *result;
+    // A loaded profile counts only once it is in the data folder: this process ends here.
+    if (ok && adopted && !profile->Save()) {
+        engine.Shutdown();
+        return Print(false, true, "the loaded profile could not be written to the data folder");
+    }
     engine.Shutdown();
     return Print(ok, adopted, ok ? std::string{} : (save ? "save failed" : "load failed"));
 }
