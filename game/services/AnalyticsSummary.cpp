@@ -1,5 +1,6 @@
 #include "game/services/AnalyticsSummary.h"
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -35,6 +36,9 @@ nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
     double earned = 0, spent = 0;
     const std::string roundPrefix = "End of round: ";
     for (const char* name : {AnalyticsLog::kOlderFileName, AnalyticsLog::kFileName}) {
+        // Only a file: a pipe in the log's place would hold the summary until a writer came.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dataFolder + "/" + name, ec)) continue;
         std::ifstream in(dataFolder + "/" + name);
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;

@@ -6,13 +6,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
+#include <vector>
 
 #include "ServicesFixture.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsSummary.h"
+#include "game/services/GameHistory.h"
 
 namespace okey::servicestest {
 namespace {
@@ -68,9 +71,10 @@ TEST_F(AnalyticsTest, TheLogRotatesKeepingOneOlderFileAndLosesNoRecentLine) {
         EXPECT_EQ(names[i], "event " + std::to_string(40 - names.size() + i));
 }
 
-// A pipe in the log's place drops the event at once rather than holding the game until a reader
-// comes (if it does, the test reads from the pipe itself to end the wait).
-TEST_F(AnalyticsTest, APipeInTheLogsPlaceDropsTheEventAtOnce) {
+// A pipe in the log's place drops the event at once and is skipped by the log's readers, rather than
+// holding the game until its other end opens (if something waits, the test opens the other end
+// itself to end the wait).
+TEST_F(AnalyticsTest, APipeInTheLogsPlaceHoldsNeitherTheLogNorItsReaders) {
     const std::string path = dataDir + "/" + AnalyticsLog::kFileName;
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     AnalyticsLog log(dataDir);
@@ -82,6 +86,19 @@ TEST_F(AnalyticsTest, APipeInTheLogsPlaceDropsTheEventAtOnce) {
         if (fd >= 0) ::close(fd);
     }
     EXPECT_TRUE(prompt) << "the event waited for a reader of the pipe";
+
+    // Its readers, the tool's summary and the statistics screen, do not wait for a writer either.
+    for (const auto& read : std::vector<std::function<void()>>{[this] { (void)SummarizeAnalytics(dataDir); },
+                                                               [this] { (void)ReadGameHistory(dataDir); }}) {
+        auto done = std::async(std::launch::async, read);
+        const bool quick = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!quick) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);  // the reader sees the end of the pipe
+            done.wait();
+        }
+        EXPECT_TRUE(quick) << "a reader waited for a writer of the pipe";
+    }
 }
 
 TEST_F(AnalyticsTest, ALineCutOffByAnEarlierRunDoesNotSwallowTheNextEvent) {
