@@ -185,15 +185,19 @@ int main(int argc, char** argv) {
     if (!lang.empty()) engine::Platform::SetSystemLanguage(lang);
     // One game per data folder: a second one would race the first one's saves and log.
     std::string lockError;
-    const std::optional<engine::FolderLock> folderLock =
-        engine::FolderLock::TryAcquire(engine::Platform::PersistentDataPath() + "/okey101.lock", lockError);
+    bool heldElsewhere = false;
+    const std::optional<engine::FolderLock> folderLock = engine::FolderLock::TryAcquire(
+        engine::Platform::PersistentDataPath() + "/okey101.lock", lockError, &heldElsewhere);
     if (!folderLock) {
         engine::Log::Error("{}", lockError);
         if (!headless) engine::SdlBackend::InstallMessageBox();
         using Text = okey::LocalizationManager::TextType;
+        // A second instance, or a folder (or lock file) this user cannot write: each says its own.
+        const std::string box = heldElsewhere ? "Already_Running" : "Data_Folder_Unusable";
+        std::string text = okey::LocalizationManager::GetLocalizedText(box + "_Text", Text::NORMAL);
+        if (!heldElsewhere) text += "\n\n" + lockError;
         engine::Platform::ShowMessageBox(
-            okey::LocalizationManager::GetLocalizedText("Already_Running_Title", Text::NORMAL),
-            okey::LocalizationManager::GetLocalizedText("Already_Running_Text", Text::NORMAL),
+            okey::LocalizationManager::GetLocalizedText(box + "_Title", Text::NORMAL), text,
             okey::LocalizationManager::GetLocalizedText("OK", Text::NORMAL));
         return 1;
     }

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Platform.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
@@ -70,7 +71,13 @@ int Cloud(const std::vector<std::string>& args) {
         return tool::BadInput("cloud: give --folder or --webdav, not both");
     if (!webdav.empty() && user.empty()) return tool::BadInput("cloud: --webdav needs --user");
 
+    // The game's own lock: a game running on this folder would save its profile over a loaded one
+    // (and a start here would remove the temporary file of a save it has under way).
     engine::Platform::SetPersistentDataPath(dataDir);
+    std::string lockError;
+    const std::optional<engine::FolderLock> lock =
+        engine::FolderLock::TryAcquire(engine::Platform::PersistentDataPath() + "/okey101.lock", lockError);
+    if (!lock) return Print(false, false, lockError);
     okey::BuildSettings::Reload();
     engine::Engine& engine = engine::Engine::Get();
     engine.RegisterScene(kToolScene, "cloud-tool", [](engine::Scene& scene) {
@@ -125,6 +132,11 @@ int Cloud(const std::vector<std::string>& args) {
         return Print(false, false, "timed out");
     }
     const bool ok = *result;
+    // A loaded profile counts only once it is in the data folder: this process ends here.
+    if (ok && adopted && !profile->Save()) {
+        engine.Shutdown();
+        return Print(false, true, "the loaded profile could not be written to the data folder");
+    }
     engine.Shutdown();
     return Print(ok, adopted, ok ? std::string{} : (save ? "save failed" : "load failed"));
 }

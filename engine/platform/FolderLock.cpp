@@ -9,7 +9,9 @@
 
 namespace engine {
 
-std::optional<FolderLock> FolderLock::TryAcquire(const std::string& lockFile, std::string& error) {
+std::optional<FolderLock> FolderLock::TryAcquire(const std::string& lockFile, std::string& error,
+                                                 bool* heldElsewhere) {
+    if (heldElsewhere) *heldElsewhere = false;
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot open the lock file " + lockFile + ": " + std::strerror(errno);
@@ -22,6 +24,7 @@ std::optional<FolderLock> FolderLock::TryAcquire(const std::string& lockFile, st
     if (rc != 0) {
         const int err = errno;
         ::close(fd);
+        if (heldElsewhere) *heldElsewhere = err == EWOULDBLOCK;
         error = err == EWOULDBLOCK ? "another instance of the game is using " + lockFile
                                    : "cannot lock " + lockFile + ": " + std::strerror(err);
         return std::nullopt;

@@ -10,8 +10,10 @@ namespace engine {
 class FolderLock {
   public:
     // Locks `lockFile` (created when missing). None when another holder has it or it cannot be
-    // opened; `error` then says which.
-    static std::optional<FolderLock> TryAcquire(const std::string& lockFile, std::string& error);
+    // opened; `error` then says which, and `heldElsewhere` (when given) is true only in the first
+    // case, so that a folder the game cannot write is not reported as a second instance.
+    static std::optional<FolderLock> TryAcquire(const std::string& lockFile, std::string& error,
+                                                bool* heldElsewhere = nullptr);
 
     FolderLock(FolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     FolderLock& operator=(FolderLock&& other) noexcept;

@@ -1,6 +1,7 @@
 #include "engine/platform/InputRecording.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace engine {
@@ -180,12 +181,23 @@ bool InputRecording::EventFromJson(const nlohmann::json& j, InputEvent& e, std::
 
 std::optional<InputRecording> InputRecording::Load(const std::string& path, const std::string& format,
                                                    std::string& error) {
+    // A folder opens like a file but fails its first read: say so instead.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot open " + path + ": not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path;
         return std::nullopt;
     }
-    return Parse(in, format, error);
+    try {
+        return Parse(in, format, error);
+    } catch (const std::ios_base::failure& e) {  // the file buffer throws on a failed read (EIO)
+        error = "cannot read " + path + ": " + e.what();
+        return std::nullopt;
+    }
 }
 
 std::optional<InputRecording> InputRecording::Parse(std::istream& in, const std::string& format,

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
 #include "game/flow/GameManager.h"
@@ -652,21 +652,13 @@ GameInProgress::Found GameInProgress::Look(std::optional<int> gamePlayed) {
     const std::string path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) return found;
-    std::string text, reason;
-    {
-        std::ifstream in(path, std::ios::binary);
-        // A saved game is a few kilobytes; anything far larger is not one.
-        constexpr std::streamsize kLimit = 1 << 20;
-        text.resize(static_cast<size_t>(kLimit) + 1);
-        in.read(text.data(), kLimit + 1);
-        text.resize(static_cast<size_t>(in.gcount()));
-        if (!in.eof() && in.gcount() > kLimit)
-            reason = "larger than a saved game";
-        else if (in.bad())
-            reason = "cannot be read";
-    }
+    // A saved game is a few kilobytes; anything far larger is not one. A file that cannot be
+    // opened or read says why (no permission is not "not valid JSON").
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, std::size_t{1} << 20);
+    if (read.missing) return found;
+    std::string reason = read.bytes ? std::string() : read.error;
     std::optional<GameDocument> document;
-    if (reason.empty()) document = ReadGameDocument(text, &reason);
+    if (read.bytes) document = ReadGameDocument(*read.bytes, &reason);
     if (document && gamePlayed && *gamePlayed != document->gamePlayedAtStart) {
         // The profile has counted this game already (its result was saved, the file not yet gone).
         engine::Log::Info("the saved game was already settled in the profile; removed");

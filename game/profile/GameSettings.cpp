@@ -1,12 +1,11 @@
 #include "game/profile/GameSettings.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <span>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SmallFile.h"
 #include "game/profile/ProfileStore.h"
 
 namespace okey {
@@ -30,10 +29,13 @@ bool GameSettings::ParseDifficulty(const std::string& name, Difficulty& out) {
 GameSettings GameSettings::Load(const std::string& dataFolder) {
     GameSettings settings;
     const std::string path = dataFolder + "/" + FileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return settings;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        if (!read.missing)
+            engine::Log::Warn("{} cannot be read ({}); the default game settings are used", path, read.error);
+        return settings;
+    }
+    const auto doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) {
         engine::Log::Warn("{} is not a JSON object; the default game settings are used", path);
         return settings;

@@ -3,6 +3,7 @@
 // <data folder>/gameSettings.json: for now the computer players' difficulty. A missing file gives
 // the defaults; a damaged one or an unknown value is logged and the defaults are used. The game
 // scene reads it when a game scene starts; the settings screen writes it on every change.
+#include <cstddef>
 #include <string>
 
 namespace okey {
@@ -11,6 +12,8 @@ enum class Difficulty : int { Normal = 0, Hard = 1 };
 
 struct GameSettings {
     static constexpr const char* FileName = "gameSettings.json";
+    // A few hundred bytes when written by the game; a larger file is not one of ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     Difficulty difficulty = Difficulty::Normal;
 

@@ -44,6 +44,10 @@ std::vector<std::string> PlayerSaveData::ClampToSaneRanges() {
     clamp(GamePlayed, 0, kIntMax, "GamePlayed");
     clamp(GameWin, 0, kIntMax, "GameWin");
     clamp(PotsBroken, 0, kIntMax, "PotsBroken");
+    // Amounts waiting to be paid (a watched video, the hourly gift) are added to the gold as they
+    // stand: a negative one would take gold away.
+    clamp(WatchAdReward, std::int64_t{0}, MaxGold, "WatchAdReward");
+    clamp(GiftAmount, 0, kIntMax, "GiftAmount");
     return changed;
 }
 

@@ -87,7 +87,8 @@ class PlayerSaveData {
     static constexpr int MaxLevel = 10000;
     static constexpr std::int64_t MaxGold = std::int64_t{1} << 62;
     // Brings Level into MinLevel..MaxLevel, CurrentExperience to at least 0, CurrentGold and
-    // TotalGoldEarned into 0..MaxGold and the game counters to at least 0. Returns the names of
+    // TotalGoldEarned into 0..MaxGold, the game counters and the amounts waiting to be paid
+    // (WatchAdReward, GiftAmount) to at least 0. Returns the names of
     // the fields it changed (empty for a sane profile).
     std::vector<std::string> ClampToSaneRanges();
 

@@ -38,12 +38,18 @@ class NoPermission : public ProfileError {
 };
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe in the file's place would hold the start until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         const std::string what = "cannot open " + path + ": " + std::strerror(err);
         if (err == EACCES || err == EPERM) throw NoPermission(what);
         throw ProfileError(what);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw ProfileError(path + " is not a regular file");
     }
     // Neither a stored profile nor a legacy file is anywhere near the reader's limit; read one
     // byte more to tell a file of exactly the limit from a larger one (or an endless device).

@@ -8,6 +8,17 @@
 #include "game/services/WallClock.h"
 
 namespace okey {
+namespace {
+
+bool EndsWithNewline(const std::string& path, std::uintmax_t size) {
+    std::ifstream in(path, std::ios::binary);
+    char last = '\n';
+    in.seekg(static_cast<std::streamoff>(size) - 1);
+    in.get(last);
+    return !in || last == '\n';
+}
+
+}  // namespace
 
 AnalyticsLog::AnalyticsLog(std::string folder, std::uintmax_t maxBytes)
     : path_(folder + "/" + kFileName), olderPath_(folder + "/" + kOlderFileName), maxBytes_(maxBytes) {}
@@ -20,12 +31,23 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::error_code ec;
+    // Anything but a file in the log's place (a folder, a pipe, whose open would wait for a
+    // reader) drops the event.
+    if (const auto st = std::filesystem::status(path_, ec);
+        std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        engine::Log::Warn("analytics: {} is not a file; the event is dropped", path_);
+        return;
+    }
     const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+    bool rotated = false;
     if (!ec && size > 0 && size + text.size() > maxBytes_) {
         std::filesystem::rename(path_, olderPath_, ec);
+        rotated = !ec;
         if (ec) engine::Log::Warn("analytics: cannot rotate {}: {}", path_, ec.message());
     }
     std::ofstream out(path_, std::ios::app | std::ios::binary);
+    // A line cut off by a crash or a full disk would swallow this one: it is ended first.
+    if (out && size > 0 && !rotated && !EndsWithNewline(path_, size)) out << '\n';
     if (!out || !(out << text) || !out.flush())
         engine::Log::Warn("analytics: cannot write {}; the event is dropped", path_);
 }

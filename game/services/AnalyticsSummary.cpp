@@ -1,7 +1,10 @@
 #include "game/services/AnalyticsSummary.h"
 
+#include <filesystem>
 #include <fstream>
+#include <limits>
 
+#include "game/profile/PlayerSaveData.h"
 #include "game/services/AnalyticsLog.h"
 
 namespace okey {
@@ -16,6 +19,13 @@ std::string After(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0 ? s.substr(prefix.size()) : s;
 }
 
+// A field's text, or `fallback` when it is missing or not a string (json::value would throw, and
+// one damaged line must not stop the summary).
+std::string Text(const nlohmann::json& e, const char* key, const char* fallback = "") {
+    const auto it = e.find(key);
+    return it != e.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
 }  // namespace
 
 nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
@@ -26,6 +36,9 @@ nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
     double earned = 0, spent = 0;
     const std::string roundPrefix = "End of round: ";
     for (const char* name : {AnalyticsLog::kOlderFileName, AnalyticsLog::kFileName}) {
+        // Only a file: a pipe in the log's place would hold the summary until a writer came.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dataFolder + "/" + name, ec)) continue;
         std::ifstream in(dataFolder + "/" + name);
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
@@ -37,27 +50,34 @@ nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
             ++events;
             const std::string kind = e["kind"];
             if (kind == "design") {
-                const std::string n = e.value("name", "");
+                const std::string n = Text(e, "name");
                 if (n == "Session_Start") ++sessions;
                 if (n.rfind(roundPrefix, 0) == 0)
                     if (const size_t at = n.rfind(": Finish "); at != std::string::npos)
                         Count(finishes, n.substr(at + 9));
             } else if (kind == "progression") {
-                const std::string status = e.value("status", ""), p1 = e.value("prog1", "");
+                const std::string status = Text(e, "status"), p1 = Text(e, "prog1");
                 if (status == "Start" && p1 == "New game") {
                     ++started;
-                    Count(perRoom, After(e.value("prog2", "?"), "Room "));
-                    Count(perType, After(e.value("prog3", "?"), "Type "));
+                    Count(perRoom, After(Text(e, "prog2", "?"), "Room "));
+                    Count(perType, After(Text(e, "prog3", "?"), "Type "));
                 } else if (status == "Complete") {
                     (p1 == "User won" ? won : lost) += 1;
                 } else if (status == "Fail") {
                     ++quit;
                 }
-            } else if (kind == "resource" && e.value("currency", "") == "Gold" && e.contains("amount") &&
+            } else if (kind == "resource" && Text(e, "currency") == "Gold" && e.contains("amount") &&
                        e["amount"].is_number()) {
+                // An amount no profile could hold is damage: it would swamp the sums (or overflow
+                // them on the way to whole numbers).
                 const double amount = e["amount"].get<double>();
-                if (e.value("flow", "") == "Source") earned += amount;
-                if (e.value("flow", "") == "Sink") spent += amount;
+                if (!(amount >= 0 && amount <= static_cast<double>(PlayerSaveData::MaxGold))) {
+                    --events;
+                    ++skipped;
+                    continue;
+                }
+                if (Text(e, "flow") == "Source") earned += amount;
+                if (Text(e, "flow") == "Sink") spent += amount;
             }
         }
     }
@@ -70,8 +90,12 @@ nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
     out["gamesLost"] = lost;
     out["gamesQuit"] = quit;
     out["finishTypes"] = finishes;
-    out["goldEarned"] = static_cast<long long>(earned);
-    out["goldSpent"] = static_cast<long long>(spent);
+    // Each amount is at most MaxGold (2^62), but enough of them still pass the largest whole number.
+    const auto whole = [](double sum) {
+        return sum < 9.2e18 ? static_cast<long long>(sum) : std::numeric_limits<long long>::max();
+    };
+    out["goldEarned"] = whole(earned);
+    out["goldSpent"] = whole(spent);
     out["events"] = events;
     out["skippedLines"] = skipped;
     return out;

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/profile/ProfileStore.h"
 
 namespace okey {
@@ -38,11 +38,13 @@ void CloudClock::SetForTests(std::function<std::int64_t()> now) {
 CloudSettings CloudSettings::Load(const std::string& dataFolder) {
     CloudSettings settings;
     const std::string path = dataFolder + "/" + FileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return settings;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    in.close();
-    const auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        if (!read.missing)
+            engine::Log::Warn("{} cannot be read ({}); the cloud settings start afresh", path, read.error);
+        return settings;
+    }
+    const auto doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) {
         engine::Log::Warn("{} is not a JSON object; it is moved aside and the cloud settings start afresh",
                           path);
@@ -55,10 +57,24 @@ CloudSettings CloudSettings::Load(const std::string& dataFolder) {
     settings.webdavUrl = StringOr(doc, "webdavUrl");
     settings.webdavUser = StringOr(doc, "webdavUser");
     settings.webdavCaFile = StringOr(doc, "webdavCaFile");
-    if (auto it = doc.find("lastBackup"); it != doc.end() && it->is_number_integer())
-        settings.lastBackupUnix = it->get<std::int64_t>();
-    if (auto it = doc.find("reminderLevel"); it != doc.end() && it->is_number_integer())
-        settings.reminderLevel = it->get<int>();
+    // Times and levels the game could have written: a backup time from 1970 to the year 9999 (the
+    // reminder subtracts it from now, the panel shows it as a date), a level that fits an int.
+    constexpr std::int64_t kLastTime = 253402300799;  // 9999-12-31 23:59:59 UTC
+    if (auto it = doc.find("lastBackup"); it != doc.end()) {
+        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= kLastTime)
+            settings.lastBackupUnix = it->get<std::int64_t>();
+        else
+            engine::Log::Warn("{}: the last backup time {} is out of range; it is left out", path,
+                              it->dump().substr(0, 40));
+    }
+    if (auto it = doc.find("reminderLevel"); it != doc.end()) {
+        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 &&
+            it->get<std::int64_t>() <= std::numeric_limits<int>::max())
+            settings.reminderLevel = static_cast<int>(it->get<std::int64_t>());
+        else
+            engine::Log::Warn("{}: the reminder level {} is out of range; it is left out", path,
+                              it->dump().substr(0, 40));
+    }
     if (auto it = doc.find("signedOut"); it != doc.end() && it->is_boolean())
         settings.signedOut = it->get<bool>();
     return settings;

@@ -4,6 +4,7 @@
 // when the last backup succeeded and the level at which the backup reminder last looked. Never
 // the password (SecretStore keeps it). A missing file gives the defaults; a damaged one is logged,
 // moved aside as cloud.json.damaged and the defaults are used.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@ namespace okey {
 
 struct CloudSettings {
     static constexpr const char* FileName = "cloud.json";
+    // A few hundred bytes when written by the game; a larger file is not one of ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
     enum class Provider { Folder, WebDav };
 
     Provider provider = Provider::Folder;

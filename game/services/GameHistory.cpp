@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,9 @@ GameHistory ReadGameHistory(const std::string& dataFolder) {
     std::map<int, GameHistory::Room> rooms;
     const std::string roundPrefix = "End of round: ";
     for (const char* name : {AnalyticsLog::kOlderFileName, AnalyticsLog::kFileName}) {
+        // Only a file: a pipe in the log's place would hold the screen until a writer came.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(dataFolder + "/" + name, ec)) continue;
         std::ifstream in(dataFolder + "/" + name);
         if (!in) continue;
         h.logFound = true;

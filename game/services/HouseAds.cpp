@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
@@ -11,10 +10,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "game/profile/ProfileStore.h"
 #include "game/services/LaunchOptions.h"
 #include "game/services/ServiceUi.h"
 
@@ -362,16 +363,25 @@ std::string HouseConsentProvider::Path() const {
 
 void HouseConsentProvider::RequestInfoUpdate(std::function<void(const std::string&)> done) {
     answered_ = false;
-    std::ifstream in(Path());
-    if (in) {
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_object() && j.value("answered", false) && j.contains("canRequestAds") &&
-            j["canRequestAds"].is_boolean()) {
+    const engine::SmallFileRead read = engine::ReadSmallFile(Path(), kMaxFileBytes);
+    if (read.bytes) {
+        // Only booleans count: a field of another type is damage, never a reason to stop.
+        const nlohmann::json j = nlohmann::json::parse(*read.bytes, nullptr, false);
+        const auto flag = [&j](const char* key) -> std::optional<bool> {
+            if (!j.is_object()) return std::nullopt;
+            const auto it = j.find(key);
+            if (it == j.end() || !it->is_boolean()) return std::nullopt;
+            return it->get<bool>();
+        };
+        if (flag("answered") == true && flag("canRequestAds")) {
             answered_ = true;
-            canRequest_ = j["canRequestAds"].get<bool>();
+            canRequest_ = *flag("canRequestAds");
         } else {
             engine::Log::Warn("consent: {} is damaged; the user will be asked again", Path());
         }
+    } else if (!read.missing) {
+        engine::Log::Warn("consent: {} cannot be read ({}); the user will be asked again", Path(),
+                          read.error);
     }
     if (done) done("");
 }
@@ -379,16 +389,9 @@ void HouseConsentProvider::RequestInfoUpdate(std::function<void(const std::strin
 void HouseConsentProvider::Answer(bool allowAds) {
     answered_ = true;
     canRequest_ = allowAds;
-    const std::string tmp = Path() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << nlohmann::json{{"answered", true}, {"canRequestAds", allowAds}}.dump() << "\n";
-        if (!out.flush()) {
-            engine::Log::Warn("consent: cannot write {}", tmp);
-            return;
-        }
-    }
-    if (std::rename(tmp.c_str(), Path().c_str()) != 0) engine::Log::Warn("consent: cannot write {}", Path());
+    ProfileStore::SaveTextFile(Path(),
+                               nlohmann::json{{"answered", true}, {"canRequestAds", allowAds}}.dump() + "\n",
+                               "consent answer");
 }
 
 void HouseConsentProvider::LoadAndShowFormIfRequired(std::function<void(const std::string&)> done) {

@@ -10,6 +10,7 @@
 //
 // The consent source keeps the user's answer in consent.json in the data folder and asks with
 // our own dialog the first time.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -142,6 +143,8 @@ class HouseAdProvider : public AdProvider {
 class HouseConsentProvider : public ConsentProvider {
   public:
     static constexpr const char* kFileName = "consent.json";
+    // The answer the game writes is a few dozen bytes; a larger file is not one of ours.
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     void RequestInfoUpdate(std::function<void(const std::string&)> done) override;
     void LoadAndShowFormIfRequired(std::function<void(const std::string&)> done) override;

@@ -8,9 +8,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/profile/ProfileStore.h"
 
 namespace okey {
@@ -18,12 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A saved game is a few kilobytes; the cap is the WebDAV provider's answer limit.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+
 std::optional<CloudBytes> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    CloudBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        if (!read.missing) engine::Log::Warn("cloud folder: {}: {}", path, read.error);
+        return std::nullopt;
+    }
+    return CloudBytes(read.bytes->begin(), read.bytes->end());
 }
 
 std::string Lower(std::string s) {
@@ -189,6 +193,14 @@ std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) 
 bool SyncFolderProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) {
     if (!IsAuthenticated()) return false;
     try {
+        // A save replaces the saved game, but a version with more games played (a profile that
+        // was damaged here and started afresh, saved over its backup) is kept beside it.
+        if (game.bytes && GamesPlayedOf(*game.bytes) > GamesPlayedOf(bytes)) {
+            const std::string kept = FreeKeptName(game.name);
+            ProfileStore::WriteAtomically(Path(kept), *game.bytes);
+            engine::Log::Warn(
+                "cloud folder: the saved game had more games played than this one; it is kept as {}", kept);
+        }
         ProfileStore::WriteAtomically(Path(game.name), bytes);
     } catch (const std::exception& e) {
         engine::Log::Warn("cloud folder: {} could not be written: {}", game.name, e.what());

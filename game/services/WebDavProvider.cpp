@@ -256,6 +256,14 @@ bool WebDavProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> 
         engine::Log::Warn("webdav: HEAD {} answered HTTP {}", game.name, head.status);
         return false;
     } else {
+        // A save replaces the saved game, but a version with more games played (a profile that
+        // was damaged here and started afresh, saved over its backup) is kept beside it.
+        if (head.status == 200 && game.bytes && GamesPlayedOf(*game.bytes) > GamesPlayedOf(bytes)) {
+            const std::string kept = PutKept(game.name, *game.bytes);
+            if (kept.empty()) return false;
+            engine::Log::Warn("webdav: the saved game had more games played than this one; it is kept as {}",
+                              kept);
+        }
         const std::string condition =
             head.status == 404 || game.version.empty() ? "If-None-Match: *" : "If-Match: " + game.version;
         r = Request("PUT", FileUrl(game.name), bytes, {condition, "Content-Type: application/octet-stream"});

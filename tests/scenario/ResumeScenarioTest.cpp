@@ -3,6 +3,9 @@
 // game resumed in a fresh scene (as after a crash) ends as the uninterrupted one; damaged or
 // foreign files are refused with a reason and moved aside without touching the profile.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -370,6 +373,36 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
         fs::remove(dataDir + "/" + found.movedTo);
     }
     EXPECT_EQ(ReadFile(profilePath), profileBytes);
+
+    // A good file this user may not read is put aside with that reason, its bytes kept. Run as
+    // an unprivileged user (root reads any file).
+    std::ofstream(GameInProgress::FilePath(), std::ios::binary) << text;
+    ASSERT_EQ(chmod(GameInProgress::FilePath().c_str(), 0), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (chown(dataDir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        const GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+        if (found.kind != GameInProgress::Found::Kind::MovedAside) _exit(11);
+        if (found.reason.find("Permission denied") == std::string::npos) _exit(12);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root, 11: not moved aside, 12: another reason";
+    ASSERT_EQ(chown(dataDir.c_str(), 0, 0), 0);
+    int asideCount = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir)) {
+        if (entry.path().filename().string().rfind("game_in_progress.json.bad-", 0) != 0) continue;
+        ++asideCount;
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadFile(entry.path().string()), text);
+        fs::remove(entry.path());
+    }
+    EXPECT_EQ(asideCount, 1);
 
     // A good file the profile has already counted (its game was settled) goes without a notice.
     std::ofstream(GameInProgress::FilePath(), std::ios::binary) << text;

@@ -149,6 +149,27 @@ TEST_F(CloudFolderTest, ConflictCopyWithMoreGamesPlayedWinsAndNoVersionIsLost) {
     EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud").size(), 4u);
 }
 
+TEST_F(CloudFolderTest, SavingFewerGamesPlayedOverTheBackupKeepsTheBackupBesideIt) {
+    const auto backup = Bytes(Profile(9, 5000, 40));
+    WriteBytes(sync / "user_cloud", backup);
+    // The local profile was damaged and started afresh: a fresh one is saved.
+    Open(first.path());
+    SignInFolder(sync.path());
+    Panel()->OnCloudSave();
+    PumpUntilIdle();
+    EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
+    const auto fresh = ReadBytes(sync / "user_cloud");
+    EXPECT_EQ(okey::GamesPlayedOf(fresh), 0);
+    const auto kept = profiletest::FilesStartingWith(sync.path(), "user_cloud.kept-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(sync / kept[0]), backup);
+
+    // A save with as many games played or more replaces it as before.
+    Panel()->OnCloudSave();
+    PumpUntilIdle();
+    EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud.kept-").size(), 1u);
+}
+
 TEST_F(CloudFolderTest, SignInFailsForAFolderThatIsMissingOrReadOnly) {
     Open(first.path());
     SignInFolder(sync / "missing");

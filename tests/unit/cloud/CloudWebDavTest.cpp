@@ -65,6 +65,19 @@ TEST_F(CloudWebDavTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     EXPECT_TRUE(profiletest::FilesStartingWith(root.path() + "/okey101", "user_cloud.kept").empty());
 }
 
+TEST_F(CloudWebDavTest, SavingFewerGamesPlayedOverTheBackupKeepsTheBackupBesideIt) {
+    const auto backup = Bytes(Profile(9, 12000, 57));
+    fs::create_directories(root.path() + "/okey101");
+    WriteBytes(ServerFile("user_cloud"), backup);
+    Open(first.path());  // a fresh profile: no game played
+    SignInWebDav(server.Url(), kUser, kPassword);
+    Panel()->OnCloudSave();
+    PumpUntilIdle();
+    EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
+    EXPECT_EQ(okey::GamesPlayedOf(ReadBytes(ServerFile("user_cloud"))), 0);
+    EXPECT_EQ(ReadBytes(ServerFile("user_cloud.kept-1")), backup);
+}
+
 TEST_F(CloudWebDavTest, WrongPasswordFailsTheSignIn) {
     Open(first.path());
     SignInWebDav(server.Url(), kUser, "not-the-password");

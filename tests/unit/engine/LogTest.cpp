@@ -116,12 +116,21 @@ TEST_F(LogFolder, OneHolderOfAFolderLockAtATime) {
     std::string error;
     std::optional<engine::FolderLock> first = engine::FolderLock::TryAcquire(lockFile, error);
     ASSERT_TRUE(first) << error;
-    EXPECT_FALSE(engine::FolderLock::TryAcquire(lockFile, error));
+    bool heldElsewhere = false;
+    EXPECT_FALSE(engine::FolderLock::TryAcquire(lockFile, error, &heldElsewhere));
     EXPECT_NE(error.find("another instance"), std::string::npos) << error;
+    EXPECT_TRUE(heldElsewhere);
     first.reset();  // the game ends
-    EXPECT_TRUE(engine::FolderLock::TryAcquire(lockFile, error)) << error;
-    EXPECT_FALSE(engine::FolderLock::TryAcquire(dir_ + "/missing/okey101.lock", error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    EXPECT_TRUE(engine::FolderLock::TryAcquire(lockFile, error, &heldElsewhere)) << error;
+    EXPECT_FALSE(heldElsewhere);
+    // A lock file that cannot be opened is no second instance: the caller says so differently.
+    for (const std::string& unusable : {dir_ + "/missing/okey101.lock", dir_ + "/folder.lock"}) {
+        std::filesystem::create_directory(dir_ + "/folder.lock");
+        heldElsewhere = true;
+        EXPECT_FALSE(engine::FolderLock::TryAcquire(unusable, error, &heldElsewhere)) << unusable;
+        EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+        EXPECT_FALSE(heldElsewhere) << unusable;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // unknown file or value gives the Normal difficulty and the game still starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "game/profile/GameSettings.h"
@@ -45,6 +46,19 @@ TEST(GameSettings, BadFilesGiveTheDefault) {
     TempDir dir;
     Write(dir / GameSettings::FileName, "{\"difficulty\": \"Hard\", \"other\": 3}");
     EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Hard) << "unknown keys are ignored";
+}
+
+TEST(GameSettings, AFolderOrAnOversizedFileInItsPlaceGivesTheDefault) {
+    TempDir dir;
+    const std::string path = dir / GameSettings::FileName;
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Normal);
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << "left where it is";
+    std::filesystem::remove(path);
+    Write(path,
+          "{\"difficulty\": \"Hard\", \"pad\": \"" + std::string(GameSettings::kMaxFileBytes, 'x') + "\"}");
+    EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Normal)
+        << "larger than any file the game writes";
 }
 
 TEST(GameSettings, SavingIntoAMissingFolderFailsWithoutThrowing) {

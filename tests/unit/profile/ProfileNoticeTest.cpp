@@ -134,6 +134,21 @@ TEST(ProfileRanges, AnEditedProfileIsClampedWhenLoaded) {
     }
 }
 
+TEST(ProfileRanges, AmountsWaitingToBePaidAreNeverNegative) {
+    TempDir dir;
+    PlayerSaveData edited;
+    edited.CurrentGold = 500;
+    edited.WatchAdReward = -1000;
+    edited.HasGift = true;
+    edited.GiftAmount = INT_MIN;
+    WriteBytes(dir / "playerInfo.dat", DataConverter::ObjectToByteArray(edited));
+    ProfileStore store(dir.path(), std::nullopt, "");
+    const PlayerSaveData p = store.Load();
+    EXPECT_EQ(p.WatchAdReward, 0) << "0 has the menu work out the reward anew";
+    EXPECT_EQ(p.GiftAmount, 0);
+    EXPECT_EQ(p.CurrentGold, 500);
+}
+
 TEST(ProfileRanges, ACloudCopyIsClampedToo) {
     PlayerSaveData live;
     live.CompleteDeckConditions();

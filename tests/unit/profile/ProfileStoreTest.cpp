@@ -1,11 +1,15 @@
 // The profile file: first launch, save and load, upgrades on load, damaged files moved aside, and
 // a save that is interrupted or fails leaving the previous file whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <future>
 
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileError.h"
@@ -73,6 +77,22 @@ TEST(ProfileStore, LoadUpgradesAStoredVersion1Profile) {
     EXPECT_TRUE(loaded.GoogleAdConsent);
     EXPECT_EQ(loaded.DeckConditions, (std::vector<bool>{true, false, false, false, false}));
     EXPECT_EQ(loaded.Level, 8);
+}
+
+// A pipe in the profile's place: the start goes on with a new profile at once instead of waiting
+// for a writer (if it waits, the test opens the pipe for writing itself to end the wait).
+TEST(ProfileStore, APipeInTheProfilesPlaceDoesNotHoldTheStart) {
+    TempDir dir;
+    ProfileStore store(dir.path(), std::nullopt, "");
+    ASSERT_EQ(mkfifo(store.ProfilePath().c_str(), 0600), 0);
+    auto loaded = std::async(std::launch::async, [&store] { return store.Load(); });
+    const bool prompt = loaded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!prompt) {
+        const int fd = ::open(store.ProfilePath().c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(prompt) << "the load waited for a writer";
+    EXPECT_EQ(loaded.get(), NewLiveProfile());
 }
 
 TEST(ProfileStore, AnUnreadableFileIsMovedAsideAndANewProfileUsed) {

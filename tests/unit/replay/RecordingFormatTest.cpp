@@ -243,6 +243,9 @@ TEST_F(RecordingFile, DamagedFilesAreRefusedWithTheirReason) {
     std::string error;
     EXPECT_FALSE(InputRecording::Load(folder + "/none.jsonl", kFormat, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    std::filesystem::create_directory(folder + "/folder.jsonl");
+    EXPECT_FALSE(InputRecording::Load(folder + "/folder.jsonl", kFormat, error));
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
 }
 
 // The recorder writes each line as it goes: a reader sees every frame that ended, while the game

@@ -1,5 +1,6 @@
 // The advert service over a recording source and over the house adverts: interstitials, rewarded
 // clips and the watch-and-earn buttons, consent, start failures and the app lifecycle.
+#include <filesystem>
 #include <fstream>
 
 #include "ServicesFixture.h"
@@ -316,6 +317,37 @@ TEST_F(AdsTest, HouseConsentDialogStoresTheAnswerAndAsksOnlyOnce) {
     EXPECT_TRUE(done);
     EXPECT_FALSE(again.CanRequestAds());
     EXPECT_EQ(Scene().Find("ConsentDialog"), nullptr);
+}
+
+TEST_F(AdsTest, ADamagedConsentFileAsksAgainAndIsReplacedOnlyByTheAnswer) {
+    const std::string path = dataDir + "/" + HouseConsentProvider::kFileName;
+    const std::vector<std::string> damaged = {
+        R"({"answered":"yes","canRequestAds":true})",
+        R"({"answered":true,"canRequestAds":"no"})",
+        R"({"answered":1,"canRequestAds":false})",
+        "[true,false]",
+        "{\"answered\":tr",
+        "",
+    };
+    for (const std::string& text : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        HouseConsentProvider consent;
+        consent.RequestInfoUpdate([](const std::string&) {});
+        EXPECT_FALSE(consent.Answered()) << text;
+    }
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    HouseConsentProvider consent;
+    consent.RequestInfoUpdate([](const std::string&) {});
+    EXPECT_FALSE(consent.Answered()) << "a folder in the file's place";
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove(path);
+
+    consent.Answer(false);
+    HouseConsentProvider next;
+    next.RequestInfoUpdate([](const std::string&) {});
+    EXPECT_TRUE(next.Answered());
+    EXPECT_FALSE(next.CanRequestAds());
 }
 
 TEST_F(AdsTest, FailedStartIsRetriedByTheNextInit) {

@@ -1,12 +1,21 @@
 // The local event log: the line format of each kind, rotation, the summary, and the events a
 // whole headless game writes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <vector>
 
 #include "ServicesFixture.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsSummary.h"
+#include "game/services/GameHistory.h"
 
 namespace okey::servicestest {
 namespace {
@@ -62,6 +71,49 @@ TEST_F(AnalyticsTest, TheLogRotatesKeepingOneOlderFileAndLosesNoRecentLine) {
         EXPECT_EQ(names[i], "event " + std::to_string(40 - names.size() + i));
 }
 
+// A pipe in the log's place drops the event at once and is skipped by the log's readers, rather than
+// holding the game until its other end opens (if something waits, the test opens the other end
+// itself to end the wait).
+TEST_F(AnalyticsTest, APipeInTheLogsPlaceHoldsNeitherTheLogNorItsReaders) {
+    const std::string path = dataDir + "/" + AnalyticsLog::kFileName;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    AnalyticsLog log(dataDir);
+    auto appended = std::async(std::launch::async, [&log] { log.Append({{"kind", "design"}}); });
+    const bool prompt = appended.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!prompt) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        appended.wait();
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_TRUE(prompt) << "the event waited for a reader of the pipe";
+
+    // Its readers, the tool's summary and the statistics screen, do not wait for a writer either.
+    for (const auto& read : std::vector<std::function<void()>>{[this] { (void)SummarizeAnalytics(dataDir); },
+                                                               [this] { (void)ReadGameHistory(dataDir); }}) {
+        auto done = std::async(std::launch::async, read);
+        const bool quick = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!quick) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);  // the reader sees the end of the pipe
+            done.wait();
+        }
+        EXPECT_TRUE(quick) << "a reader waited for a writer of the pipe";
+    }
+}
+
+TEST_F(AnalyticsTest, ALineCutOffByAnEarlierRunDoesNotSwallowTheNextEvent) {
+    std::ofstream(dataDir + "/" + AnalyticsLog::kFileName, std::ios::binary)
+        << R"({"time":"2027-01-03T18:52)";
+    AnalyticsLog(dataDir).Append({{"kind", "design"}, {"name", "Session_Start"}});
+    std::vector<std::string> lines;
+    std::ifstream in(dataDir + "/" + AnalyticsLog::kFileName);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    const nlohmann::json e = nlohmann::json::parse(lines[1], nullptr, false);
+    ASSERT_TRUE(e.is_object()) << lines[1];
+    EXPECT_EQ(e["name"], "Session_Start");
+}
+
 TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
     AnalyticsController& a = AddAnalytics();
     a.SendProgressionEvent(1, "New game", "Room 0", "Type Normal", -1);
@@ -84,6 +136,34 @@ TEST_F(AnalyticsTest, SummaryCountsGamesFinishesAndGoldAndSkipsDamagedLines) {
     EXPECT_EQ(s["goldEarned"], 150);
     EXPECT_EQ(s["goldSpent"], 1000);
     EXPECT_EQ(s["skippedLines"], 1);
+}
+
+TEST_F(AnalyticsTest, SummarySkipsFieldsOfTheWrongTypeAndAmountsNoProfileHolds) {
+    AnalyticsController& a = AddAnalytics();
+    a.SendProgressionEvent(1, "New game", "Room 2", "Type Normal", -1);
+    a.SendResourcesEvent(Flow::Source, "Gold", 150, "Ads", "Watch_Earn");
+    {
+        std::ofstream log(dataDir + "/analytics.jsonl", std::ios::app);
+        log << R"({"kind":"design","name":5})"
+            << "\n"
+            << R"({"kind":"progression","status":"Start","prog1":"New game","prog2":7,"prog3":null})"
+            << "\n"
+            << R"({"kind":"progression","status":["Complete"],"prog1":"User won"})"
+            << "\n"
+            << R"({"kind":"resource","currency":"Gold","amount":1e300,"flow":"Source"})"
+            << "\n"
+            << R"({"kind":"resource","currency":"Gold","amount":-5,"flow":"Sink"})"
+            << "\n"
+            << R"({"kind":"resource","currency":{},"amount":5,"flow":"Source"})"
+            << "\n";
+    }
+    const nlohmann::ordered_json s = SummarizeAnalytics(dataDir);
+    EXPECT_EQ(s["gamesStarted"], 2);
+    EXPECT_EQ(s["gamesPerRoom"].dump(), R"({"2":1,"?":1})");
+    EXPECT_EQ(s["gamesWon"], 0);
+    EXPECT_EQ(s["goldEarned"], 150);
+    EXPECT_EQ(s["goldSpent"], 0);
+    EXPECT_EQ(s["skippedLines"], 2);
 }
 
 TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
