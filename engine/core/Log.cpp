@@ -105,17 +105,59 @@ void OpenFile(const std::string& path) {
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     std::string failure;
     try {
-        // Keep the previous run's log beside the new one.
+        // Keep the previous run's log beside the new one. When <path>.1 cannot be made (a folder
+        // in its place, no rights), the old log is kept as <path>.old, else this run is added to
+        // its end: it is never emptied unsaid.
         std::error_code ec;
-        if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
-        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
+        std::string previous;
+        bool append = false;
+        if (std::filesystem::exists(path, ec)) {
+            std::filesystem::rename(path, path + ".1", ec);
+            if (ec) {
+                previous = "the previous log cannot be kept as " + path + ".1 (" + ec.message() + "); ";
+                std::error_code old;
+                std::filesystem::rename(path, path + ".old", old);
+                if (old) {
+                    append = true;
+                    previous += "this run's lines follow it in " + path;
+                } else {
+                    previous += "it is kept as " + path + ".old";
+                }
+            }
+        }
+        auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, !append);
         spdlog::set_default_logger(MakeLogger({console, file}));
+        if (!previous.empty()) spdlog::warn("{}", previous);
         return;
     } catch (const spdlog::spdlog_ex& e) {
         failure = e.what();
     }
     spdlog::set_default_logger(MakeLogger({console}));
     spdlog::warn("cannot open log file {}: {}; logging to stderr only", path, failure);
+}
+
+std::optional<long> RepeatedFailure::Due(std::string_view reason) {
+    std::lock_guard lock(mutex_);
+    const bool fresh = !failing_ || reason != reason_;
+    failing_ = true;
+    if (fresh) {
+        reason_ = reason;
+        unlogged_ = 0;
+        return 0;
+    }
+    if (++unlogged_ < kRemindEvery) return std::nullopt;
+    const long skipped = unlogged_ - 1;
+    unlogged_ = 0;
+    return skipped;
+}
+
+bool RepeatedFailure::Recovered() {
+    std::lock_guard lock(mutex_);
+    const bool was = failing_;
+    failing_ = false;
+    reason_.clear();
+    unlogged_ = 0;
+    return was;
 }
 
 void SetLevel(const std::string& level) {

@@ -134,7 +134,7 @@ class Writer {
         }
     }
 
-    static void Do(const Job& job) {
+    void Do(const Job& job) {
         if (job.remove) {
             std::error_code ec;
             if (fs::remove(job.path, ec))
@@ -146,8 +146,17 @@ class Writer {
         try {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.text.data());
             ProfileStore::WriteAtomically(job.path, {bytes, job.text.size()});
+            if (failures_.Recovered()) engine::Log::Info("the game in progress is saved again");
         } catch (const std::exception& e) {
-            engine::Log::Warn("the game in progress could not be saved: {}", e.what());
+            // It is saved at every turn: the same failure is logged once, then now and then.
+            if (const auto skipped = failures_.Due(ProfileStore::WithoutTemporaryName(e.what()))) {
+                if (*skipped == 0)
+                    engine::Log::Warn("the game in progress could not be saved: {}", e.what());
+                else
+                    engine::Log::Warn(
+                        "the game in progress still cannot be saved ({} failures since the last line): {}",
+                        *skipped + 1, e.what());
+            }
         }
     }
 
@@ -157,6 +166,7 @@ class Writer {
     bool busy_ = false;
     bool stop_ = false;
     GameInProgress::Figures figures_;
+    engine::Log::RepeatedFailure failures_;  // the writer thread's
     std::thread thread_;
 };
 

@@ -298,6 +298,22 @@ bool ProfileStore::SaveTextFile(const std::string& path, const std::string& text
     }
 }
 
+std::string ProfileStore::WithoutTemporaryName(std::string_view reason) {
+    // WriteAtomically's temporary files end in ".tmp-" and six letters or digits from mkostemp.
+    static constexpr std::string_view kMark = ".tmp-";
+    constexpr std::size_t kRandom = 6;
+    std::string out;
+    for (std::size_t i = 0; i < reason.size();) {
+        if (reason.compare(i, kMark.size(), kMark) == 0 && i + kMark.size() + kRandom <= reason.size()) {
+            out += ".tmp-XXXXXX";
+            i += kMark.size() + kRandom;
+        } else {
+            out += reason[i++];
+        }
+    }
+    return out;
+}
+
 void ProfileStore::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const BeforeRenameHook& beforeRename) {
     // A name of its own in the same folder: two writers at once never share a temporary file,

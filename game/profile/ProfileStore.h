@@ -87,6 +87,9 @@ class ProfileStore {
     using BeforeRenameHook = std::function<bool(const std::string& tempPath)>;
     static void WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                                 const BeforeRenameHook& beforeRename = {});
+    // A failure's text without the random part of a temporary file's name, so that the same
+    // failure at every save reads the same (for RepeatedFailure).
+    static std::string WithoutTemporaryName(std::string_view reason);
     // A small settings file written the same way; false, with a log line naming `what`, when the
     // write fails (the old file stays).
     static bool SaveTextFile(const std::string& path, const std::string& text, const char* what);

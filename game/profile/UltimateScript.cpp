@@ -43,9 +43,16 @@ void UltimateScript::Load() {
 bool UltimateScript::Save() {
     try {
         store_->Save(_playerData);
+        if (saveFailures_.Recovered()) engine::Log::Info("the profile is saved again");
         return true;
     } catch (const std::exception& e) {
-        engine::Log::Error("the profile could not be saved: {}", e.what());
+        if (const auto skipped = saveFailures_.Due(ProfileStore::WithoutTemporaryName(e.what()))) {
+            if (*skipped == 0)
+                engine::Log::Error("the profile could not be saved: {}", e.what());
+            else
+                engine::Log::Error("the profile still cannot be saved ({} failures since the last line): {}",
+                                   *skipped + 1, e.what());
+        }
         return false;
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/profile/ProfileStore.h"
 #include "game/profile/SingletonInScene.h"
@@ -63,6 +64,9 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
 
   private:
     std::optional<ProfileStore> store_;
+    // The profile is saved after every game and stake: the same failure is logged once, then
+    // only now and then.
+    engine::Log::RepeatedFailure saveFailures_;
     PlayerSaveData _playerData;
 };
 

@@ -600,7 +600,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
             "OkeyHint", &canvas, kOkeyHint, kOkeyHintSize, Color::Rgb(12, 20, 16, 230), "", 18, kInk,
             [] { TableHints::Dismiss(); }, kCentre);
         engine::Text& text = *note.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
-        text.gameObject()->AddComponent<LocalizedTextGUI>("Hint_Okey_Blank",
+        // The okey stays face down on the rack: blank in the classic deck, in the back's pattern
+        // in the others, and the note says which.
+        const bool plainBack =
+            TileDeckTheme::ForDeck(options.deckIndex).Back == TileDeckTheme::BackPattern::Plain;
+        text.gameObject()->AddComponent<LocalizedTextGUI>(plainBack ? "Hint_Okey_Blank" : "Hint_Okey_Back",
                                                           LocalizationManager::TextType::NORMAL);
         text.SetBold(false);
         text.SetWordWrap(true);

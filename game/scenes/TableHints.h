@@ -1,7 +1,8 @@
 #pragma once
 // Help for a newcomer at the table: the okey's face beside the indicator while a round is played,
-// and, in the first round of a profile that has played no game yet, a short note that the blank
-// tile on the rack is the okey. The note goes away when it is clicked (for the rest of the
+// and, in the first round of a profile that has played no game yet, a short note that the
+// face-down tile on the rack (blank in the classic deck, the back's pattern in the others) is the
+// okey. The note goes away when it is clicked (for the rest of the
 // process) or when the round ends; after the first game it is not shown again.
 #include "engine/core/Component.h"
 

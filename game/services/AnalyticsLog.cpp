@@ -35,7 +35,7 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
     // reader) drops the event.
     if (const auto st = std::filesystem::status(path_, ec);
         std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
-        engine::Log::Warn("analytics: {} is not a file; the event is dropped", path_);
+        Dropped("is not a file");
         return;
     }
     const std::uintmax_t size = std::filesystem::file_size(path_, ec);
@@ -43,13 +43,30 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
     if (!ec && size > 0 && size + text.size() > maxBytes_) {
         std::filesystem::rename(path_, olderPath_, ec);
         rotated = !ec;
-        if (ec) engine::Log::Warn("analytics: cannot rotate {}: {}", path_, ec.message());
+        if (ec && rotateFailures_.Due(ec.message()))
+            engine::Log::Warn("analytics: cannot rotate {}: {}", path_, ec.message());
+        else if (!ec)
+            rotateFailures_.Recovered();
     }
     std::ofstream out(path_, std::ios::app | std::ios::binary);
     // A line cut off by a crash or a full disk would swallow this one: it is ended first.
     if (out && size > 0 && !rotated && !EndsWithNewline(path_, size)) out << '\n';
-    if (!out || !(out << text) || !out.flush())
-        engine::Log::Warn("analytics: cannot write {}; the event is dropped", path_);
+    if (!out || !(out << text) || !out.flush()) {
+        Dropped("cannot be written");
+        return;
+    }
+    if (failures_.Recovered()) engine::Log::Info("analytics: {} is written again", path_);
+}
+
+void AnalyticsLog::Dropped(const char* reason) {
+    // An event comes at every turn: the same failure is logged once, then now and then.
+    const std::optional<long> skipped = failures_.Due(reason);
+    if (!skipped) return;
+    if (*skipped == 0)
+        engine::Log::Warn("analytics: {} {}; the event is dropped", path_, reason);
+    else
+        engine::Log::Warn("analytics: {} {} (still; {} events dropped since the last line)", path_, reason,
+                          *skipped + 1);
 }
 
 }  // namespace okey

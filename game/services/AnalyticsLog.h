@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/Log.h"
+
 namespace okey {
 
 class AnalyticsLog {
@@ -17,16 +19,20 @@ class AnalyticsLog {
 
     explicit AnalyticsLog(std::string folder, std::uintmax_t maxBytes = kDefaultMaxBytes);
 
-    // Appends one event line ("time" is added first). A write failure is logged and the event is
-    // dropped; it never throws.
+    // Appends one event line ("time" is added first). A write failure is logged (the same one once,
+    // then only now and then) and the event is dropped; it never throws.
     void Append(nlohmann::ordered_json event);
 
     const std::string& path() const { return path_; }
     const std::string& olderPath() const { return olderPath_; }
 
   private:
+    void Dropped(const char* reason);
+
     std::string path_, olderPath_;
     std::uintmax_t maxBytes_;
+    // A failing write is logged once with its reason, then only now and then.
+    engine::Log::RepeatedFailure failures_, rotateFailures_;
 };
 
 }  // namespace okey

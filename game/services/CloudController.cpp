@@ -72,7 +72,9 @@ void CloudController::Update() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!busy_ && helper && shownSignedIn_ != helper->IsAlreadySignIn()) EnableSignButtons();
     // A save (from this panel or from the reminder) records a new backup time.
-    if (helper && shownSignedIn_ == true && shownLastBackup_ != helper->Settings().lastBackupUnix)
+    if (helper && shownSignedIn_ == true &&
+        (shownLastBackup_ != helper->Settings().lastBackupUnix ||
+         shownLoadedUnknown_ != helper->LoadedBackupOfUnknownTime()))
         ShowLastBackup();
 }
 
@@ -85,8 +87,9 @@ std::string CloudAccountLine(const CloudSettings& settings) {
     return Localized("Cloud_Provider_Folder") + ": " + settings.folder;
 }
 
-std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix) {
-    if (!lastBackupUnix) return Localized("Cloud_No_Backup_Yet");
+std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix, bool loadedBackupOfUnknownTime) {
+    if (!lastBackupUnix)
+        return Localized(loadedBackupOfUnknownTime ? "Cloud_Loaded_Backup" : "Cloud_No_Backup_Yet");
     const std::string when = WallClock::LocalCalendar(
         std::chrono::system_clock::time_point{std::chrono::seconds{*lastBackupUnix}});
     // Whole minutes are enough for a player ("2027-01-03 16:20").
@@ -97,8 +100,11 @@ void CloudController::ShowLastBackup() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     const bool signedIn = helper && helper->IsAlreadySignIn();
     const std::optional<std::int64_t> last = helper ? helper->Settings().lastBackupUnix : std::nullopt;
+    const bool loadedUnknown = helper && helper->LoadedBackupOfUnknownTime();
     shownLastBackup_ = last;
-    if (LastBackupText) LastBackupText->SetText(signedIn ? CloudLastBackupLine(last) : std::string{});
+    shownLoadedUnknown_ = loadedUnknown;
+    if (LastBackupText)
+        LastBackupText->SetText(signedIn ? CloudLastBackupLine(last, loadedUnknown) : std::string{});
 }
 
 void CloudController::EnableSignButtons() {

@@ -29,9 +29,11 @@ namespace okey {
 class ProgressScreen;
 
 // The signed-in panel's lines: "Sync folder: /home/…/okey101" or "WebDAV server: user @ https://…",
-// and "Last backup: 2027-01-03 16:20" (local time) or that there is none yet.
+// and "Last backup: 2027-01-03 16:20" (local time), or that a backup was loaded whose time is not
+// known, or that there is none yet.
 std::string CloudAccountLine(const CloudSettings& settings);
-std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix);
+std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix,
+                                bool loadedBackupOfUnknownTime = false);
 
 class CloudController : public engine::Component {
   public:
@@ -90,6 +92,7 @@ class CloudController : public engine::Component {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::optional<bool> shownSignedIn_;
     std::optional<std::optional<std::int64_t>> shownLastBackup_;
+    bool shownLoadedUnknown_ = false;
     bool busy_ = false;
 };
 

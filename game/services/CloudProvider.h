@@ -13,11 +13,13 @@ namespace okey {
 using CloudBytes = std::vector<std::uint8_t>;
 
 // An opened saved game: the bytes it held when it was opened (none for a saved game that does
-// not exist yet) and the provider's version tag, which a commit checks.
+// not exist yet), the provider's version tag, which a commit checks, and when the saved game was
+// last written (seconds since 1970, UTC) if the provider can tell.
 struct CloudSavedGame {
     std::string name;
     std::optional<CloudBytes> bytes;
     std::string version;
+    std::optional<std::int64_t> modifiedUnix;
 };
 
 class CloudProvider {

@@ -238,7 +238,7 @@ void GameServiceHelper::LoadGameData(LoadListener listener) {
         engine::Log::Info("Couldn't LOAD game data from cloud because not signed in");
         return;
     }
-    Post([provider = provider_, listener = std::move(listener)]() -> Continuation {
+    Post([this, provider = provider_, listener = std::move(listener)]() -> Continuation {
         auto game = provider->Open(SAVED_FILE_NAME);
         if (!game) {
             engine::Log::Info("Error OPEN game data onLoadGameData!");
@@ -248,11 +248,26 @@ void GameServiceHelper::LoadGameData(LoadListener listener) {
         }
         auto bytes = provider->Read(*game);
         if (!bytes) engine::Log::Info("Error READ game data onLoadGameData!");
-        return [listener, bytes = std::move(bytes)]() mutable {
+        const bool backupFound = game->bytes.has_value();
+        return [this, provider, listener, bytes = std::move(bytes), backupFound,
+                made = game->modifiedUnix]() mutable {
             const bool ok = bytes.has_value();
+            if (ok && backupFound && provider == provider_) NoteLoadedBackup(made);
             if (listener) listener(ok, std::move(bytes));
         };
     });
+}
+
+void GameServiceHelper::NoteLoadedBackup(std::optional<std::int64_t> madeUnix) {
+    if (!madeUnix) {
+        loadedBackupOfUnknownTime_ = true;
+        return;
+    }
+    // The backup just loaded is the one in the cloud: its time is the last backup's, as a save's is.
+    const std::string folder = engine::Platform::PersistentDataPath();
+    CloudSettings stored = CloudSettings::Load(folder);
+    settings_.lastBackupUnix = stored.lastBackupUnix = *madeUnix;
+    stored.Save(folder);
 }
 
 }  // namespace okey

@@ -46,6 +46,10 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     void LoadGameData(LoadListener listener);
     // The signed-in player's id, or none.
     const std::optional<std::string>& PlayerId() const { return playerId_; }
+    // A backup was loaded in this run whose time the provider could not tell (then the settings'
+    // last backup time may be unknown although a backup exists). A load whose time is known
+    // records that time as the last backup's.
+    bool LoadedBackupOfUnknownTime() const { return loadedBackupOfUnknownTime_; }
 
     // Chooses the provider from the settings (and, for WebDAV, the password: the one given, else
     // the secret store's). Signs out of the previous provider. The settings are saved to the data
@@ -81,11 +85,13 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     using Job = std::function<Continuation()>;
     void Post(Job job);
     void WorkerLoop();
+    void NoteLoadedBackup(std::optional<std::int64_t> madeUnix);
 
     std::shared_ptr<CloudProvider> provider_;
     CloudSettings settings_;
     std::optional<std::string> pendingPassword_;
     bool signedIn_ = false;
+    bool loadedBackupOfUnknownTime_ = false;
     std::optional<std::string> playerId_;
     int outstanding_ = 0;  // posted and not yet delivered (main thread)
 

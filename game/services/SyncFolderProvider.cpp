@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -187,7 +188,16 @@ std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) 
             return std::nullopt;
         }
     }
-    return CloudSavedGame{name, std::move(main), {}};
+    CloudSavedGame game{name, std::move(main), {}, std::nullopt};
+    // The file's modification time is when the backup was made (here or by the sync app).
+    if (game.bytes) {
+        const fs::file_time_type written = fs::last_write_time(mainPath, ec);
+        if (!ec)
+            game.modifiedUnix = std::chrono::duration_cast<std::chrono::seconds>(
+                                    std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                    .count();
+    }
+    return game;
 }
 
 bool SyncFolderProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) {

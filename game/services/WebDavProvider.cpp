@@ -167,12 +167,16 @@ WebDavProvider::Response WebDavProvider::Request(const std::string& method, cons
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     }
     if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);  // the Last-Modified header, read below
 
     const CURLcode rc = curl_easy_perform(curl);
     if (rc == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
         response.body = std::move(transfer.body);
         response.etag = std::move(transfer.etag);
+        curl_off_t modified = -1;
+        if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &modified) == CURLE_OK && modified >= 0)
+            response.lastModifiedUnix = static_cast<std::int64_t>(modified);
     } else {
         // The error text names the host and the failure, never the credentials.
         engine::Log::Warn("webdav {} {}: {}", method, url,
@@ -216,12 +220,13 @@ bool WebDavProvider::Authenticate() {
 std::optional<CloudSavedGame> WebDavProvider::Open(const std::string& name) {
     if (!authenticated_) return std::nullopt;
     Response r = Request("GET", FileUrl(name), {}, {});
-    if (r.status == 404) return CloudSavedGame{name, std::nullopt, {}};
+    if (r.status == 404) return CloudSavedGame{name, std::nullopt, {}, std::nullopt};
     if (r.status != 200) {
         engine::Log::Warn("webdav: GET {} answered HTTP {}", name, r.status);
         return std::nullopt;
     }
-    return CloudSavedGame{name, std::move(r.body), std::move(r.etag)};
+    // The saved game's Last-Modified, when the server sends one, is when the backup was made.
+    return CloudSavedGame{name, std::move(r.body), std::move(r.etag), r.lastModifiedUnix};
 }
 
 std::string WebDavProvider::PutKept(const std::string& name, std::span<const std::uint8_t> bytes) const {

@@ -49,6 +49,7 @@ class WebDavProvider : public CloudProvider {
         long status = 0;  // 0: no answer (connection failed, timeout)
         CloudBytes body;
         std::string etag;
+        std::optional<std::int64_t> lastModifiedUnix;  // the answer's Last-Modified, if it gave one
     };
 
   private:

@@ -1,6 +1,7 @@
 // The cloud backup through a sync folder, driven through the settings panel as a player would:
 // sign-in, save, load on another data folder, the adoption rule, unreadable saved games and a sync
 // tool's conflict copies.
+#include <chrono>
 #include <filesystem>
 
 #include "engine/platform/Input.h"
@@ -48,12 +49,20 @@ TEST_F(CloudFolderTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
 
     // Another machine: a new profile, the same folder; the same account, signed in again quietly
     // at the next start.
+    // The backup was made earlier than now: the file's time is what the panel reports once loaded.
+    const auto made = std::chrono::sys_seconds{std::chrono::seconds{1777000000}};
+    fs::last_write_time(sync / "user_cloud", std::chrono::file_clock::from_sys(made));
     Open(second.path());
     SignInFolder(sync.path());
     EXPECT_EQ(*Helper()->PlayerId(), account);
+    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet")) << "this machine never saved";
     Panel()->OnCloudLoad();
     PumpUntilIdle();
     EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
+    Frames(1);
+    EXPECT_EQ(Panel()->LastBackupText->text(), okey::CloudLastBackupLine(1777000000));
+    EXPECT_EQ(okey::CloudSettings::Load(second.path()).lastBackupUnix, 1777000000)
+        << "kept for the next start";
     EXPECT_EQ(menuReloads, 1);
     EXPECT_EQ(Store()->PlayerData().Level, 6);
     EXPECT_EQ(Store()->PlayerData().CurrentGold, 4200);

@@ -1,6 +1,7 @@
 // The cloud backup against a real WebDAV server (rclone on loopback): save and restore across data
 // folders, a wrong password, a server that goes away, a version written meanwhile by another
 // machine, and the app password kept out of every file and the log.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,17 +42,34 @@ TEST_F(CloudWebDavTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     EXPECT_EQ(Panel()->AccountText->text(),
               Text("Cloud_Provider_WebDav") + ": " + kUser + " @ " + server.Url());
     EXPECT_EQ(Panel()->AccountText->text().find(kPassword), std::string::npos);
+    const auto realNow = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::int64_t beforeSave = realNow();
     Panel()->OnCloudSave();
     PumpUntilIdle();
+    const std::int64_t afterSave = realNow();
     EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
     ASSERT_TRUE(Store()->Save());
     EXPECT_EQ(ReadBytes(ServerFile("user_cloud")), ReadBytes(first / "playerInfo.dat"));
 
+    // The other machine's clock is far off: once loaded, the panel gives the server's time of the
+    // saved game (its Last-Modified), not this machine's.
+    okey::CloudClock::SetForTests([] { return std::int64_t{1777000000}; });
     Open(second.path());
     SignInWebDav(server.Url(), kUser, kPassword);
+    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet"));
     Panel()->OnCloudLoad();
     PumpUntilIdle();
     EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
+    Frames(1);
+    const std::string loaded = Panel()->LastBackupText->text();
+    EXPECT_TRUE(loaded == okey::CloudLastBackupLine(beforeSave) ||
+                loaded == okey::CloudLastBackupLine(afterSave))
+        << loaded;
+    okey::CloudClock::SetForTests({});
     EXPECT_EQ(menuReloads, 1);
     EXPECT_EQ(Store()->PlayerData().Level, 9);
     EXPECT_EQ(Store()->PlayerData().userId, std::string(kUser) + "@127.0.0.1");

@@ -20,7 +20,7 @@ class GatedProvider : public okey::CloudProvider {
     std::optional<okey::CloudSavedGame> Open(const std::string& name) override {
         gate.wait();
         workerThread = std::this_thread::get_id();
-        return okey::CloudSavedGame{name, stored, {}};
+        return okey::CloudSavedGame{name, stored, {}, std::nullopt};
     }
     bool Commit(okey::CloudSavedGame&, std::span<const std::uint8_t> bytes) override {
         stored = okey::CloudBytes(bytes.begin(), bytes.end());
@@ -72,6 +72,25 @@ TEST_F(GameServiceHelperTest, ResultsComeOnTheMainThreadInOrderOnce) {
     EXPECT_EQ(calls, (std::vector<std::string>{"saved", "loaded"}));
     EXPECT_EQ(listenerThread, std::this_thread::get_id());
     EXPECT_NE(provider->workerThread, std::this_thread::get_id());
+}
+
+TEST_F(GameServiceHelperTest, ALoadedBackupOfUnknownTimeIsNotCalledMissing) {
+    Open(data.path());
+    UseGated();
+    release.set_value();
+    Panel()->EnableSignButtons();
+    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet"));
+    // No saved game in the cloud: loading finds nothing, and the panel still says so.
+    Panel()->OnCloudLoad();
+    PumpUntilIdle();
+    Frames(1);
+    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet"));
+    // A saved game whose time the provider cannot tell: once loaded, the panel says it was loaded.
+    provider->stored = Bytes(Profile(3, 500, 4));
+    Panel()->OnCloudLoad();
+    PumpUntilIdle();
+    Frames(1);
+    EXPECT_EQ(Panel()->LastBackupText->text(), "Loaded from the backup");
 }
 
 TEST_F(GameServiceHelperTest, ResultAfterThePanelIsGoneDoesNothing) {

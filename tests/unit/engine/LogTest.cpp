@@ -52,6 +52,33 @@ TEST_F(LogFolder, ThePreviousRunsLogIsKept) {
     EXPECT_FALSE(fs::exists(log + ".2"));
 }
 
+TEST_F(LogFolder, ThePreviousLogIsKeptAndTheLossSaidWhenItsUsualPlaceIsTaken) {
+    const std::string log = dir_ + "/okey101.log";
+    fs::create_directories(log + ".1/inside");  // a folder holding something: no file goes there
+    engine::Log::OpenFile(log);
+    engine::Log::Info("first run");
+    engine::Log::OpenFile(log);
+    engine::Log::Info("second run");
+    engine::Log::Flush();
+    EXPECT_NE(Read(log + ".old").find("first run"), std::string::npos) << "kept under another name";
+    const std::string now = Read(log);
+    EXPECT_EQ(now.find("first run"), std::string::npos);
+    EXPECT_NE(now.find("second run"), std::string::npos);
+    EXPECT_NE(now.find("cannot be kept as " + log + ".1"), std::string::npos) << now;
+    EXPECT_NE(now.find("kept as " + log + ".old"), std::string::npos) << now;
+
+    // Neither place free: this run goes on after the previous lines in the same file.
+    fs::remove(log + ".old");
+    fs::create_directories(log + ".old/inside");
+    engine::Log::OpenFile(log);
+    engine::Log::Info("third run");
+    engine::Log::Flush();
+    const std::string both = Read(log);
+    EXPECT_NE(both.find("second run"), std::string::npos) << "the previous log is not emptied";
+    EXPECT_NE(both.find("third run"), std::string::npos);
+    EXPECT_NE(both.find("this run's lines follow it"), std::string::npos) << both;
+}
+
 // Lines below a warning wait in the file's buffer; Flush puts them on disk while the app runs.
 TEST_F(LogFolder, FlushWritesBufferedLinesThrough) {
     const std::string log = dir_ + "/okey101.log";
@@ -91,6 +118,25 @@ TEST_F(LogFolder, QuotedTextReachesTheFileEscaped) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find('\x1B'), std::string::npos);
+}
+
+TEST(LogRepeatedFailure, TheSameFailureIsDueOnceThenEveryHundredth) {
+    engine::Log::RepeatedFailure failures;
+    EXPECT_EQ(failures.Due("disk full"), 0) << "the first failure";
+    int due = 0;
+    std::optional<long> reminder;
+    for (int i = 0; i < engine::Log::RepeatedFailure::kRemindEvery; ++i)
+        if (const auto d = failures.Due("disk full")) {
+            ++due;
+            reminder = d;
+        }
+    EXPECT_EQ(due, 1) << "one reminder in a hundred repeats";
+    EXPECT_EQ(reminder, engine::Log::RepeatedFailure::kRemindEvery - 1) << "with the failures left unlogged";
+    EXPECT_EQ(failures.Due("disk full"), std::nullopt);
+    EXPECT_EQ(failures.Due("is a directory"), 0) << "another reason";
+    EXPECT_TRUE(failures.Recovered());
+    EXPECT_FALSE(failures.Recovered()) << "only the first success after failures";
+    EXPECT_EQ(failures.Due("is a directory"), 0) << "failing again after working";
 }
 
 TEST(LogEscape, ControlBytesAndBrokenUtf8AreWrittenAsEscapes) {

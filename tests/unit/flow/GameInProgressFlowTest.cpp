@@ -6,6 +6,7 @@
 
 #include "game/flow/GameInProgress.h"
 #include "unit/flow/FlowFixture.h"
+#include "unit/profile/TestSupport.h"
 
 namespace okey::flowtest {
 namespace {
@@ -97,6 +98,36 @@ TEST_F(SavedGameTest, QuitRemovesTheSavedGameAndKeepsTheStake) {
     GameInProgress::Flush();
     EXPECT_FALSE(std::filesystem::exists(GameInProgress::FilePath()));
     EXPECT_EQ(Profile().CurrentGold, saved->goldAfterStake);
+}
+
+// A folder in the saved game's place fails every save: the log says so once, with the reason, and
+// says so again when the save works once more.
+TEST_F(SavedGameTest, ASaveThatFailsAtEveryTurnIsLoggedOnce) {
+    Load();
+    std::filesystem::create_directories(GameInProgress::FilePath() + "/inside");
+    profiletest::LogCapture log;
+    const long savesBefore = GameInProgress::SaveFigures().saves;
+    Start();
+    for (int turn = 0; turn < 12; ++turn) {
+        C(gm->CurrentPlayerIndex()).PlayPlainTurn();
+        GameInProgress::Flush();
+    }
+    ASSERT_GE(GameInProgress::SaveFigures().saves - savesBefore, 5) << "the game is saved as it goes";
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.Text().find(what); at != std::string::npos; at = log.Text().find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("the game in progress could not be saved: "), 1u) << log.Text();
+    EXPECT_TRUE(log.Contains("Is a directory")) << "the reason is given";
+    EXPECT_EQ(count("the game in progress still cannot be saved"), 0u);
+
+    std::filesystem::remove_all(GameInProgress::FilePath());
+    C(gm->CurrentPlayerIndex()).PlayPlainTurn();
+    GameInProgress::Flush();
+    EXPECT_TRUE(std::filesystem::is_regular_file(GameInProgress::FilePath()));
+    EXPECT_EQ(count("the game in progress is saved again"), 1u) << log.Text();
 }
 
 // Between rounds the saved game waits for Continue with the settled round in its history; the end

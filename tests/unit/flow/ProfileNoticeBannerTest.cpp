@@ -8,6 +8,7 @@
 #include "game/flow/ProfileNoticeBanner.h"
 #include "game/localization/LocalizationManager.h"
 #include "unit/flow/FlowFixture.h"
+#include "unit/profile/TestSupport.h"
 
 namespace okey::flowtest {
 namespace {
@@ -71,10 +72,15 @@ TEST_F(FlowTest, ASaveThatFailsDuringTheGameIsToldAtOnce) {
     // The data folder becomes a plain file: no save can succeed.
     std::filesystem::remove_all(dataDir);
     std::ofstream(dataDir) << "not a folder";
-    EXPECT_FALSE(UltimateScript::Inst()->Save());
-    EXPECT_FALSE(UltimateScript::Inst()->Save());  // the same reason is told once
+    profiletest::LogCapture log;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(UltimateScript::Inst()->Save());  // the same reason is told once
     Tick();
     ASSERT_EQ(banner->Banners().size(), 1u);
+    // The log, too, gives the failure once with its reason.
+    const std::string logged = log.Text();
+    const size_t first = logged.find("the profile could not be saved: cannot create the data folder");
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.find("the profile could not be saved", first + 1), std::string::npos) << logged;
     const std::string shown = banner->Banners()[0]->FindChild("Text")->GetComponent<engine::Text>()->text();
     EXPECT_EQ(shown.rfind("Your progress could not be saved: cannot create the data folder", 0), 0u) << shown;
     std::filesystem::remove(dataDir);

@@ -14,6 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/ImageRenderDevice.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/Text.h"
 #include "game/config/ConfigManager.h"
 #include "game/model/TileDeckTheme.h"
 #include "game/model/TileThemeArt.h"
@@ -80,6 +81,39 @@ TEST_F(DeckTableTest, TheTableDrawnWithDeckTwoDiffersFromDeckZero) {
     const engine::Image jade = DrawTable(2, "table-deck2");
     EXPECT_EQ(DifferentShare(classic, again), 0.0) << "the same deck and seed draw the same table";
     EXPECT_GT(DifferentShare(classic, jade), 0.03) << "deck 2's tiles look different";
+}
+
+TEST_F(DeckTableTest, TheOkeyNoteDescribesTheOkeyAsTheDeckDrawsIt) {
+    // The okey stays face down on the rack: the classic back is plain, the others are patterned.
+    const struct {
+        int deck;
+        const char* noteStart;
+    } cases[] = {{0, "The blank tile on your rack"},
+                 {2, "The tile on your rack that shows the back of a tile"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deck);
+        engine::Engine::Get().Shutdown();
+        engine::Time::Reset();
+        engine::Time::SetVirtual(true, 1.0f / 60.0f);
+        engine::Platform::SetSystemLanguage("en-US");
+        profiletest::TempDir dir;
+        engine::Platform::SetPersistentDataPath(dir.path());
+        okey::BuildSettings::Reload();
+        const int deck = c.deck;
+        engine::Engine::Get().RegisterScene(2, "Game", [deck](engine::Scene& s) {
+            okey::GameSceneOptions options;
+            options.deckIndex = deck;
+            okey::BuildGameScene(s, options);
+        });
+        engine::Engine::Get().LoadScene(2);
+        for (int i = 0; i < 5; ++i) engine::Engine::Get().Tick();
+        engine::SceneObject* note = engine::Engine::Get().ActiveScene()->Find("OkeyHint");
+        ASSERT_NE(note, nullptr);
+        const std::string text = note->FindChild("Text")->GetComponent<engine::Text>()->text();
+        EXPECT_EQ(text.rfind(c.noteStart, 0), 0u) << text;
+        EXPECT_EQ(text.find("blank") == std::string::npos, c.deck != 0) << text;
+        engine::Engine::Get().Shutdown();
+    }
 }
 
 // Relative luminance of a colour (sRGB), and the contrast ratio of two.

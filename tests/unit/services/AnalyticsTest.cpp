@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <vector>
 
 #include "ServicesFixture.h"
@@ -16,6 +17,7 @@
 #include "game/services/AnalyticsLog.h"
 #include "game/services/AnalyticsSummary.h"
 #include "game/services/GameHistory.h"
+#include "unit/profile/TestSupport.h"
 
 namespace okey::servicestest {
 namespace {
@@ -99,6 +101,35 @@ TEST_F(AnalyticsTest, APipeInTheLogsPlaceHoldsNeitherTheLogNorItsReaders) {
         }
         EXPECT_TRUE(quick) << "a reader waited for a writer of the pipe";
     }
+}
+
+// A folder in the log's place drops every event: the log says so once, then once every hundred
+// events with the count, again after the file was written, and again for another reason.
+TEST_F(AnalyticsTest, AFailingEventLogIsReportedOnceAndThenOnlyNowAndThen) {
+    const std::string path = dataDir + "/" + AnalyticsLog::kFileName;
+    std::filesystem::create_directories(path + "/inside");
+    AnalyticsLog log(dataDir);
+    profiletest::LogCapture captured;
+    const auto lines = [&] {
+        size_t n = 0;
+        std::istringstream in(captured.Text());
+        for (std::string line; std::getline(in, line);)
+            n += line.find("analytics: " + path) != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 150; ++i) log.Append({{"kind", "design"}, {"name", "event " + std::to_string(i)}});
+    EXPECT_EQ(lines(), 2u) << captured.Text();
+    EXPECT_TRUE(captured.Contains(path + " is not a file; the event is dropped"));
+    EXPECT_TRUE(captured.Contains("100 events dropped since the last line")) << captured.Text();
+
+    std::filesystem::remove_all(path);
+    log.Append({{"kind", "design"}, {"name", "written"}});
+    EXPECT_TRUE(captured.Contains(path + " is written again")) << captured.Text();
+    EXPECT_EQ(lines(), 3u);
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside");
+    log.Append({{"kind", "design"}, {"name", "dropped again"}});
+    EXPECT_EQ(lines(), 4u) << "failing again after working is said at once";
 }
 
 TEST_F(AnalyticsTest, ALineCutOffByAnEarlierRunDoesNotSwallowTheNextEvent) {
