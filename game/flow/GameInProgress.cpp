@@ -225,6 +225,7 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.goldOnTable = gm.goldOnTable;
     d.pot = gm.potShare;
     d.potBroken = gm.isPotBroken;
+    d.potBrokenByUser = gm.potBrokenByUser;
     d.totalRounds = gm.tally.totalRounds;
     d.round = gm.tally.round;
     d.startingPlayer = gm.startingPlayerIndex;
@@ -387,6 +388,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     gm.goldOnTable = d.goldOnTable;
     gm.potShare = d.pot;
     gm.isPotBroken = d.potBroken;
+    gm.potBrokenByUser = d.potBroken && d.potBrokenByUser;
     gm.tally.totalRounds = d.totalRounds;
     gm.tally.round = d.round;
     gm.tally.minValueToOpenSerial = d.minValueToOpenSerial;

@@ -366,6 +366,7 @@ void GameManager::GetSettings() {
         tally.totalRounds = 1;
     }
     isPotBroken = false;
+    potBrokenByUser = false;
 }
 
 void GameManager::SetBetTexts() {
@@ -622,6 +623,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
 
     if (rules::BreaksPot(finishType, isPotBroken)) {
         isPotBroken = true;
+        potBrokenByUser = finisher == 0;
         const std::int64_t pot = potShare;
         goldOnTable += potShare;
         potShare = 0;
@@ -674,6 +676,7 @@ void GameManager::FinishGame(RoundFinishType finishType) {
         // The counters stop at their largest value instead of overflowing.
         if (profile.GamePlayed < INT_MAX) profile.GamePlayed += 1;
         if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
+        if (potBrokenByUser && profile.PotsBroken < INT_MAX) profile.PotsBroken += 1;
         if (data) data->HasWonPreviousGame = won;
     }
     if (onGameFinished) {

@@ -2,6 +2,7 @@
 // rearranged rack, and gone once the game is quit or over.
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/flow/GameInProgress.h"
@@ -35,7 +36,7 @@ class SavedGameTest : public FlowTest {
     }
     // The seat empties its rack onto its discard pile and finishes the round (every tile keeps a
     // place, so the table can be saved).
-    void FinishByDiscarding(int seat) {
+    void FinishByDiscarding(int seat, RFT finish = RFT::Finished) {
         std::vector<Tile*> held;
         for (const auto& row : Rack(seat).Tiles())
             for (Tile* t : row)
@@ -44,7 +45,7 @@ class SavedGameTest : public FlowTest {
             Rack(seat).UnregisterTile(t, false);
             SeatAt(seat).DropPile()->AddTile(t);
         }
-        C(seat).End(true, RFT::Finished);
+        C(seat).End(true, finish);
     }
 };
 
@@ -115,6 +116,25 @@ TEST_F(SavedGameTest, BetweenRoundsIsSavedAndTheEndOfTheGameRemovesIt) {
     PlayGame({1, 3});
     EXPECT_EQ(Profile().GamePlayed, 1);
     EXPECT_FALSE(Saved().has_value());
+}
+
+// Whether the user's own finish broke the pot travels with the saved game, so a resumed game still
+// counts it in the profile at its end; a saved game without it reads as broken by somebody else.
+TEST_F(SavedGameTest, ThePotTheUserBrokeIsInTheSavedGame) {
+    LoadAndStart();
+    FinishByDiscarding(0, RFT::Okey);
+    const auto between = Saved();
+    ASSERT_TRUE(between.has_value());
+    EXPECT_TRUE(between->potBroken);
+    EXPECT_TRUE(between->potBrokenByUser);
+
+    nlohmann::json text = nlohmann::json::parse(WriteGameDocument(*between));
+    ASSERT_EQ(text["game"].erase("potBrokenByUser"), 1u);
+    std::string error;
+    const auto older = ReadGameDocument(text.dump(), &error);
+    ASSERT_TRUE(older.has_value()) << error;
+    EXPECT_TRUE(older->potBroken);
+    EXPECT_FALSE(older->potBrokenByUser);
 }
 
 }  // namespace
