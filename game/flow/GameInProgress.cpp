@@ -473,7 +473,10 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         if (!placed) return refuse("a set does not fit its place on the table");
     }
     for (Seat* seat : gm.seats) SetManager::UpdateSets(seat->Board()->SetManagerKey());
-    SetManager::UpdatePuttableTiles();
+    // The tiles' fitting flags as the round had them: the table refreshes them at every change, so
+    // only a table with sets on it has refreshed them (and so marked every okey as fitting); before
+    // the first opening nothing fits, okeys included.
+    if (!r.table.empty()) SetManager::UpdatePuttableTiles();
     for (size_t s = 0; s < 4; ++s) {
         gm.playerControllers[s]->RestoreStates(r.seats[s].opened, PlayerControllerBase::ETurnState::Waiting);
         if (PlayerCard* card = gm.seats[s]->PlayerCard(); card && !d.cardStatus[s].empty())

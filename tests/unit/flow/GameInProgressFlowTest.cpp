@@ -137,5 +137,27 @@ TEST_F(SavedGameTest, ThePotTheUserBrokeIsInTheSavedGame) {
     EXPECT_FALSE(older->potBrokenByUser);
 }
 
+// A round restored before anybody opened reads as it did: with the table empty no tile fits it, the
+// okeys included (a refresh of the table marks every okey as fitting, which only an opening
+// brings), so an okey discarded then costs no penalty, as in the round that was saved.
+TEST_F(SavedGameTest, ARoundRestoredBeforeAnyOpeningHasNoTileThatFitsTheTable) {
+    LoadAndStart();
+    auto fitting = [] {
+        std::vector<std::string> out;
+        for (const Tile* t : GameManager::Pile()->Tiles())
+            if (t->IsPuttableOnTable()) out.push_back(rules::TileCode(t->Face()));
+        return out;
+    };
+    ASSERT_EQ(fitting(), std::vector<std::string>{});
+    std::string why;
+    const auto saved = GameInProgress::Capture(*gm, GameMoment::FirstTurnPending, &why);
+    ASSERT_TRUE(saved.has_value()) << why;
+    // The live table marked as after a change, so the restore must also clear what it finds.
+    SetManager::UpdatePuttableTiles();
+    ASSERT_EQ(fitting().size(), 2u) << "both okeys";
+    ASSERT_TRUE(GameInProgress::Restore(*gm, *saved, &why)) << why;
+    EXPECT_EQ(fitting(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace okey::flowtest
