@@ -9,6 +9,8 @@
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UISystem.h"
 #include "game/economy/GoldFormatter.h"
+#include "game/flow/PotBroken.h"
+#include "game/flow/Scoreboard.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/model/Layout.h"
 #include "game/model/PlayerCard.h"
@@ -112,6 +114,25 @@ TEST_F(TableLayout, GoldOfTheHighestRoomsStaysInsideThePlayerCard) {
     EXPECT_EQ(gold.size(), ownSize) << "a short amount is back at the card's own size";
     card.SetGoldString(GoldFormatter::FormatGold(std::int64_t{149} * 500000000));
     EXPECT_LT(gold.size(), ownSize);
+}
+
+// The pot breaks at a round's end, as the score table comes up: the celebration is drawn over the
+// table (not hidden behind it) and lets the presses through to the table's buttons.
+TEST_F(TableLayout, ThePotCelebrationShowsOverTheScoreTable) {
+    LoadAndStart();
+    FinishRound(2, RFT::FinishedWithOpenedDoubles);
+    Tick();
+    engine::SceneObject* pot = gm->potBroken->gameObject();
+    engine::SceneObject* table = Find("Scoreboard");
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(pot->activeInHierarchy());
+    ASSERT_TRUE(gm->scoreboard->IsShown());
+    ASSERT_EQ(pot->parent(), table->parent());
+    EXPECT_GT(pot->transform().GetSiblingIndex(), table->transform().GetSiblingIndex())
+        << "drawn after the score table, so over it";
+    engine::SceneObject* next = gm->scoreboard->continueButton;
+    EXPECT_EQ(engine::UISystem::Get().Raycast(ScreenLayout::UiBox(*next).rect.Center()).selectable,
+              next->GetComponent<engine::Button>());
 }
 
 TEST_F(TableLayout, TheTurnLightsFollowTheSeatThatPlays) {
