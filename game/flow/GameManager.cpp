@@ -670,6 +670,9 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     if (store) {
         PlayerSaveData& profile = store->PlayerData();
         if (won) profile.CurrentGold += goldOnTable;
+        // The user's card shows the gold the game leaves the user with, the table's gold included.
+        if (PlayerCard* card = seats[0] ? seats[0]->PlayerCard() : nullptr)
+            card->SetGoldString(GoldFormatter::FormatGold(profile.CurrentGold));
         GameDynamics::AddExperience(
             profile,
             GameDynamics::GetGameExperience(won, tally.totalRounds, finishType == RoundFinishType::Okey));

@@ -179,8 +179,10 @@ TEST_F(SettlementTest, PotBreaksOnceAGameAndPaysTheWinner) {
     FinishRound(0, RFT::FromHandAndOkey);
     EXPECT_EQ(gm->GoldOnTable(), 4000);
     EXPECT_EQ(gm->potBroken->PlayCount(), 1);
-    // The user won: the bet of 1000 left at the start, the table's 4000 come in.
+    // The user won: the bet of 1000 left at the start, the table's 4000 come in, and the user's
+    // card shows it at the game's end.
     EXPECT_EQ(Profile().CurrentGold, 5000 - 1000 + 4000);
+    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "8.000");
     // The celebration hides itself when it is over.
     Seconds(PotBroken::kDuration + 0.5f);
     EXPECT_FALSE(gm->potBroken->gameObject()->activeSelf());
@@ -239,6 +241,7 @@ TEST_F(SettlementTest, TieForTheLowestTotalGoesToTheUser) {
     EXPECT_EQ(Profile().GamePlayed, 1);
     EXPECT_TRUE(Data().HasWonPreviousGame);
     EXPECT_EQ(Profile().CurrentGold, 950 - 10 + 32);
+    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "972");
     EXPECT_EQ(Board().title->text(), CardName(0) + " won the game!");
     EXPECT_TRUE(Board().winBackground->activeSelf());
 }
