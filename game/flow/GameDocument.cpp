@@ -143,6 +143,8 @@ GameDocument DocumentFrom(const json& root) {
     d.goldOnTable = IntFrom(game, "goldOnTable", 0, std::int64_t{1} << 62);
     d.pot = IntFrom(game, "pot", 0, std::int64_t{1} << 62);
     d.potBroken = BoolFrom(game, "potBroken");
+    // Saved games written before the user's pot was told apart read as broken by somebody else.
+    d.potBrokenByUser = game.contains("potBrokenByUser") && BoolFrom(game, "potBrokenByUser");
     d.totalRounds = Int(game, "totalRounds", 1, 1000);
     d.round = Int(game, "round", 1, d.totalRounds);
     d.startingPlayer = Int(game, "startingPlayer", 0, 3);
@@ -243,6 +245,7 @@ std::string WriteGameDocument(const GameDocument& d) {
     game["goldOnTable"] = d.goldOnTable;
     game["pot"] = d.pot;
     game["potBroken"] = d.potBroken;
+    game["potBrokenByUser"] = d.potBrokenByUser;
     game["totalRounds"] = d.totalRounds;
     game["round"] = d.round;
     game["startingPlayer"] = d.startingPlayer;

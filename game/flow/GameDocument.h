@@ -48,6 +48,7 @@ struct GameDocument {
     std::int64_t goldOnTable = 0;
     std::int64_t pot = 0;
     bool potBroken = false;
+    bool potBrokenByUser = false;  // by the user's own finish
     int totalRounds = 3;
     int round = 1;  // the round being played (or just settled), from 1
     int startingPlayer = 0;

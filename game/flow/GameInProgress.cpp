@@ -251,6 +251,7 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.goldOnTable = gm.goldOnTable;
     d.pot = gm.potShare;
     d.potBroken = gm.isPotBroken;
+    d.potBrokenByUser = gm.potBrokenByUser;
     d.totalRounds = gm.tally.totalRounds;
     d.round = gm.tally.round;
     d.startingPlayer = gm.startingPlayerIndex;
@@ -417,6 +418,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     gm.goldOnTable = d.goldOnTable;
     gm.potShare = d.pot;
     gm.isPotBroken = d.potBroken;
+    gm.potBrokenByUser = d.potBroken && d.potBrokenByUser;
     gm.tally.totalRounds = d.totalRounds;
     gm.tally.round = d.round;
     gm.tally.minValueToOpenSerial = d.minValueToOpenSerial;
@@ -501,7 +503,10 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         if (!placed) return refuse("a set does not fit its place on the table");
     }
     for (Seat* seat : gm.seats) SetManager::UpdateSets(seat->Board()->SetManagerKey());
-    SetManager::UpdatePuttableTiles();
+    // The tiles' fitting flags as the round had them: the table refreshes them at every change, so
+    // only a table with sets on it has refreshed them (and so marked every okey as fitting); before
+    // the first opening nothing fits, okeys included.
+    if (!r.table.empty()) SetManager::UpdatePuttableTiles();
     for (size_t s = 0; s < 4; ++s) {
         gm.playerControllers[s]->RestoreStates(r.seats[s].opened, PlayerControllerBase::ETurnState::Waiting);
         // The sets were detected above while the seat still read as not opened; an opened seat's

@@ -364,6 +364,7 @@ void GameManager::GetSettings() {
         tally.totalRounds = 1;
     }
     isPotBroken = false;
+    potBrokenByUser = false;
 }
 
 void GameManager::SetBetTexts() {
@@ -627,6 +628,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
 
     if (rules::BreaksPot(finishType, isPotBroken)) {
         isPotBroken = true;
+        potBrokenByUser = finisher == 0;
         const std::int64_t pot = potShare;
         goldOnTable += potShare;
         potShare = 0;
@@ -675,12 +677,16 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     if (store) {
         PlayerSaveData& profile = store->PlayerData();
         if (won) profile.CurrentGold += goldOnTable;
+        // The user's card shows the gold the game leaves the user with, the table's gold included.
+        if (PlayerCard* card = seats[0] ? seats[0]->PlayerCard() : nullptr)
+            card->SetGoldString(GoldFormatter::FormatGold(profile.CurrentGold));
         GameDynamics::AddExperience(
             profile,
             GameDynamics::GetGameExperience(won, tally.totalRounds, finishType == RoundFinishType::Okey));
         // The counters stop at their largest value instead of overflowing.
         if (profile.GamePlayed < INT_MAX) profile.GamePlayed += 1;
         if (won && profile.GameWin < INT_MAX) profile.GameWin += 1;
+        if (potBrokenByUser && profile.PotsBroken < INT_MAX) profile.PotsBroken += 1;
         if (data) data->HasWonPreviousGame = won;
     }
     if (onGameFinished) {

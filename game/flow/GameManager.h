@@ -218,6 +218,7 @@ class GameManager : public engine::Component, public RoundView {
     std::int64_t GoldOnTable() const { return goldOnTable; }
     std::int64_t PotShare() const { return potShare; }
     bool IsPotBroken() const { return isPotBroken; }
+    bool PotBrokenByUser() const { return potBrokenByUser; }
     bool IsRoundInProgress() const { return isRoundInProgress; }
     bool DoBeginNextTurn() const { return _doBeginNextTurn; }
     bool DoShowAd() const { return _doShowAd; }
@@ -295,6 +296,9 @@ class GameManager : public engine::Component, public RoundView {
     std::int64_t goldOnTable = 0;
     std::int64_t potShare = 0;
     bool isPotBroken = false;
+    // The user's own finish broke this game's pot: counted in the profile's pots broken when the
+    // game ends, with the rest of its result.
+    bool potBrokenByUser = false;
     bool isRoundInProgress = false;
     std::string playerControllerType;
     std::string aiControllerType;

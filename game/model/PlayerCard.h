@@ -4,7 +4,8 @@
 // where the tiles sent to a computer player's rack fly.
 //
 // Scene object layout: among the children a sprite named "Avatar" and world texts named "Name",
-// "GoldStatusText" and "RoundStateText".
+// "GoldStatusText" and "RoundStateText". The gold of the highest rooms (eleven digits and more) is
+// drawn smaller so that it ends inside the card.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -44,6 +45,8 @@ class PlayerCard : public engine::Component {
 
   private:
     void Show();
+    // The gold text at its own size, or smaller when it would run past the card's right edge.
+    void FitGold();
 
     engine::SpritePtr avatarSprite;
     std::string nameString;
@@ -53,6 +56,7 @@ class PlayerCard : public engine::Component {
     engine::WorldText* nameText = nullptr;
     engine::WorldText* goldText = nullptr;
     engine::WorldText* statusText = nullptr;
+    float goldSize = 0;  // the gold text's own size, taken when it is first fitted
 };
 
 }  // namespace okey

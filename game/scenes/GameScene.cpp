@@ -614,9 +614,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     engine::Text& dealSeal = BuildDealSealLabel(scene, canvas);  // the round's deal seal, short form
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     PopUpMessage& message = BuildMessageBox(ui, canvas);
-    PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
     AddRoundDetails(scene, scoreboard);  // the opened seal and each seat's round details
+    // Over the score table: the pot breaks at a round's end, the moment the table comes up, and the
+    // celebration (which lets every press through) must be seen over it.
+    PotBroken& potBroken = BuildPotBroken(scene, ui, canvas, coin);
     AddTableGuide(scene, canvas, {34, -100}, kCornerButtonSize, {0, 1});  // "?" under the exit: How to play
     AddProfileNoticeBanner(scene, canvas);  // what happened to the profile, over everything
 

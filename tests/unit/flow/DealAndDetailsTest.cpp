@@ -225,7 +225,7 @@ TEST_F(DealAndDetails, TheDetailsReadInTurkish) {
     const std::vector<std::string> lines = Details().ShownLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Istakada kalan taş: 1, değeri 7");
-    EXPECT_EQ(lines[1], "El açmadı: 202");
+    EXPECT_EQ(lines[1], "El açmadı: 202, ıstakadaki taşlar sayılmaz");
     EXPECT_EQ(lines[2], "El puanı: 202");
     EXPECT_EQ(Details().title->text(), CardName(3) + ": 1. el");
     EXPECT_EQ(gm->dealSealText->text().rfind("Dağıtım mührü: ", 0), 0u);

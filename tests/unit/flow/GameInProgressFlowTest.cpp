@@ -2,6 +2,7 @@
 // rearranged rack, and gone once the game is quit or over.
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/flow/GameInProgress.h"
@@ -36,7 +37,7 @@ class SavedGameTest : public FlowTest {
     }
     // The seat empties its rack onto its discard pile and finishes the round (every tile keeps a
     // place, so the table can be saved).
-    void FinishByDiscarding(int seat) {
+    void FinishByDiscarding(int seat, RFT finish = RFT::Finished) {
         std::vector<Tile*> held;
         for (const auto& row : Rack(seat).Tiles())
             for (Tile* t : row)
@@ -45,7 +46,7 @@ class SavedGameTest : public FlowTest {
             Rack(seat).UnregisterTile(t, false);
             SeatAt(seat).DropPile()->AddTile(t);
         }
-        C(seat).End(true, RFT::Finished);
+        C(seat).End(true, finish);
     }
 };
 
@@ -146,6 +147,47 @@ TEST_F(SavedGameTest, BetweenRoundsIsSavedAndTheEndOfTheGameRemovesIt) {
     PlayGame({1, 3});
     EXPECT_EQ(Profile().GamePlayed, 1);
     EXPECT_FALSE(Saved().has_value());
+}
+
+// Whether the user's own finish broke the pot travels with the saved game, so a resumed game still
+// counts it in the profile at its end; a saved game without it reads as broken by somebody else.
+TEST_F(SavedGameTest, ThePotTheUserBrokeIsInTheSavedGame) {
+    LoadAndStart();
+    FinishByDiscarding(0, RFT::Okey);
+    const auto between = Saved();
+    ASSERT_TRUE(between.has_value());
+    EXPECT_TRUE(between->potBroken);
+    EXPECT_TRUE(between->potBrokenByUser);
+
+    nlohmann::json text = nlohmann::json::parse(WriteGameDocument(*between));
+    ASSERT_EQ(text["game"].erase("potBrokenByUser"), 1u);
+    std::string error;
+    const auto older = ReadGameDocument(text.dump(), &error);
+    ASSERT_TRUE(older.has_value()) << error;
+    EXPECT_TRUE(older->potBroken);
+    EXPECT_FALSE(older->potBrokenByUser);
+}
+
+// A round restored before anybody opened reads as it did: with the table empty no tile fits it, the
+// okeys included (a refresh of the table marks every okey as fitting, which only an opening
+// brings), so an okey discarded then costs no penalty, as in the round that was saved.
+TEST_F(SavedGameTest, ARoundRestoredBeforeAnyOpeningHasNoTileThatFitsTheTable) {
+    LoadAndStart();
+    auto fitting = [] {
+        std::vector<std::string> out;
+        for (const Tile* t : GameManager::Pile()->Tiles())
+            if (t->IsPuttableOnTable()) out.push_back(rules::TileCode(t->Face()));
+        return out;
+    };
+    ASSERT_EQ(fitting(), std::vector<std::string>{});
+    std::string why;
+    const auto saved = GameInProgress::Capture(*gm, GameMoment::FirstTurnPending, &why);
+    ASSERT_TRUE(saved.has_value()) << why;
+    // The live table marked as after a change, so the restore must also clear what it finds.
+    SetManager::UpdatePuttableTiles();
+    ASSERT_EQ(fitting().size(), 2u) << "both okeys";
+    ASSERT_TRUE(GameInProgress::Restore(*gm, *saved, &why)) << why;
+    EXPECT_EQ(fitting(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -179,11 +179,54 @@ TEST_F(SettlementTest, PotBreaksOnceAGameAndPaysTheWinner) {
     FinishRound(0, RFT::FromHandAndOkey);
     EXPECT_EQ(gm->GoldOnTable(), 4000);
     EXPECT_EQ(gm->potBroken->PlayCount(), 1);
-    // The user won: the bet of 1000 left at the start, the table's 4000 come in.
+    // The user won: the bet of 1000 left at the start, the table's 4000 come in, and the user's
+    // card shows it at the game's end.
     EXPECT_EQ(Profile().CurrentGold, 5000 - 1000 + 4000);
+    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "8.000");
     // The celebration hides itself when it is over.
     Seconds(PotBroken::kDuration + 0.5f);
     EXPECT_FALSE(gm->potBroken->gameObject()->activeSelf());
+}
+
+// The profile counts the pots the user broke: a game whose pot the user's own finish broke adds
+// one when it ends; a pot a computer player broke, or a special finish after the pot is gone,
+// adds nothing.
+TEST_F(SettlementTest, PotsBrokenCountsOnlyThePotTheUserBroke) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, RFT>> rounds;  // finisher and finish of each round
+        int potsBroken;
+    };
+    const Case cases[] = {
+        {"user breaks it", {{0, RFT::Okey}, {1, RFT::Finished}}, 1},
+        {"user breaks it by pairs", {{0, RFT::FinishedWithOpenedDoubles}, {0, RFT::Finished}}, 1},
+        {"computer breaks it", {{2, RFT::FromHand}, {1, RFT::Finished}}, 0},
+        {"user's special finish after a computer broke it", {{3, RFT::Okey}, {0, RFT::FromHandAndOkey}}, 0},
+        {"no special finish", {{0, RFT::Finished}, {0, RFT::Finished}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Load();
+        Profile().PotsBroken = 4;
+        Profile().CurrentRoundCount = static_cast<int>(c.rounds.size());
+        Start();
+        for (size_t r = 0; r < c.rounds.size(); ++r) {
+            FinishRound(c.rounds[r].first, c.rounds[r].second);
+            if (r + 1 < c.rounds.size()) {
+                EXPECT_EQ(Profile().PotsBroken, 4) << "counted with the game's result, not before";
+                Press(Board().continueButton);
+                Tick();
+            }
+        }
+        EXPECT_EQ(Profile().GamePlayed, 1);
+        EXPECT_EQ(Profile().PotsBroken, 4 + c.potsBroken);
+    }
+    // Play again starts the next game with nothing broken by the user yet.
+    Press(Board().newGameButton);
+    Tick();
+    EXPECT_FALSE(gm->PotBrokenByUser());
 }
 
 TEST_F(SettlementTest, TieForTheLowestTotalGoesToTheUser) {
@@ -198,6 +241,7 @@ TEST_F(SettlementTest, TieForTheLowestTotalGoesToTheUser) {
     EXPECT_EQ(Profile().GamePlayed, 1);
     EXPECT_TRUE(Data().HasWonPreviousGame);
     EXPECT_EQ(Profile().CurrentGold, 950 - 10 + 32);
+    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "972");
     EXPECT_EQ(Board().title->text(), CardName(0) + " won the game!");
     EXPECT_TRUE(Board().winBackground->activeSelf());
 }

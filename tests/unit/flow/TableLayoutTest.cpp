@@ -3,11 +3,17 @@
 // lights follow the seat that plays through a scripted round.
 #include "FlowFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Fonts.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UISystem.h"
+#include "game/economy/GoldFormatter.h"
+#include "game/flow/PotBroken.h"
+#include "game/flow/Scoreboard.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/model/Layout.h"
+#include "game/model/PlayerCard.h"
 #include "game/scenes/TableHints.h"
 
 namespace okey::flowtest {
@@ -81,6 +87,52 @@ TEST_F(TableLayout, CheckNamesOverlapsAndRectanglesOffTheWindow) {
     };
     const std::vector<std::string> expected = {"a overlaps c", "b overlaps c", "d leaves the window"};
     EXPECT_EQ(ScreenLayout::Check(boxes, 800, 600), expected);
+}
+
+// The gold on a player card ends inside the card: the amounts of the highest rooms (an opponent
+// there holds up to 149 times a minimum bet of 500.000.000) are drawn smaller, the usual ones at
+// the card's own size.
+TEST_F(TableLayout, GoldOfTheHighestRoomsStaysInsideThePlayerCard) {
+    LoadAndStart();
+    PlayerCard& card = *SeatAt(1).PlayerCard();
+    engine::WorldText& gold = *card.GoldText();
+    const float ownSize = gold.size();
+    // Where the text starts to the card's right edge.
+    const float room = layout::kPlayerCardSize.x * 0.5f - gold.gameObject()->transform().localPosition().x;
+    auto width = [&] {
+        return engine::Fonts::Get().Measure(gold.text(), 64, gold.bold()).x / 64.0f * gold.size();
+    };
+    for (const std::int64_t amount : {std::int64_t{1490}, std::int64_t{74500000000},
+                                      std::int64_t{149} * 500000000, std::int64_t{4000000000000000000}}) {
+        SCOPED_TRACE(amount);
+        card.SetGoldString(GoldFormatter::FormatGold(amount));
+        EXPECT_EQ(gold.text(), GoldFormatter::FormatGold(amount));
+        EXPECT_LE(width(), room);
+        EXPECT_LE(gold.size(), ownSize);
+    }
+    card.SetGoldString(GoldFormatter::FormatGold(950));
+    EXPECT_EQ(gold.size(), ownSize) << "a short amount is back at the card's own size";
+    card.SetGoldString(GoldFormatter::FormatGold(std::int64_t{149} * 500000000));
+    EXPECT_LT(gold.size(), ownSize);
+}
+
+// The pot breaks at a round's end, as the score table comes up: the celebration is drawn over the
+// table (not hidden behind it) and lets the presses through to the table's buttons.
+TEST_F(TableLayout, ThePotCelebrationShowsOverTheScoreTable) {
+    LoadAndStart();
+    FinishRound(2, RFT::FinishedWithOpenedDoubles);
+    Tick();
+    engine::SceneObject* pot = gm->potBroken->gameObject();
+    engine::SceneObject* table = Find("Scoreboard");
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(pot->activeInHierarchy());
+    ASSERT_TRUE(gm->scoreboard->IsShown());
+    ASSERT_EQ(pot->parent(), table->parent());
+    EXPECT_GT(pot->transform().GetSiblingIndex(), table->transform().GetSiblingIndex())
+        << "drawn after the score table, so over it";
+    engine::SceneObject* next = gm->scoreboard->continueButton;
+    EXPECT_EQ(engine::UISystem::Get().Raycast(ScreenLayout::UiBox(*next).rect.Center()).selectable,
+              next->GetComponent<engine::Button>());
 }
 
 TEST_F(TableLayout, TheTurnLightsFollowTheSeatThatPlays) {
