@@ -151,6 +151,14 @@ std::optional<long> RepeatedFailure::Due(std::string_view reason) {
     return skipped;
 }
 
+std::optional<std::string> RepeatedFailure::LineFor(std::string_view reason, std::string_view line,
+                                                    std::string_view counted) {
+    const std::optional<long> skipped = Due(reason);
+    if (!skipped) return std::nullopt;
+    if (*skipped == 0) return std::string(line);
+    return fmt::format("{} (still; {} {} since the last line)", line, *skipped + 1, counted);
+}
+
 bool RepeatedFailure::Recovered() {
     std::lock_guard lock(mutex_);
     const bool was = failing_;

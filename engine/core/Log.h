@@ -37,6 +37,10 @@ class RepeatedFailure {
     // to be logged: how many failures since the last logged one went unlogged (0 for the first of
     // its kind); otherwise none.
     std::optional<long> Due(std::string_view reason);
+    // The line to log for one more failure for `reason`, if it is due: `line` itself the first
+    // time, then `line` with how many failures (`counted`, e.g. "failures") it stands for.
+    std::optional<std::string> LineFor(std::string_view reason, std::string_view line,
+                                       std::string_view counted = "failures");
     // The file was written: true when it had been failing (worth a line saying it works again).
     bool Recovered();
 

@@ -13,8 +13,9 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
     SmallFileRead out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        out.openErrno = errno;
         out.missing = errno == ENOENT;
-        if (!out.missing) out.error = std::string("cannot open it: ") + std::strerror(errno);
+        if (!out.missing) out.error = std::string("cannot open it: ") + std::strerror(out.openErrno);
         return out;
     }
     struct stat st {};

@@ -12,6 +12,7 @@ struct SmallFileRead {
     std::optional<std::string> bytes;  // the whole file; nothing when it is missing or unreadable
     bool missing = false;              // no file of that name: the first run, not a fault
     std::string error;                 // why an existing file was not read
+    int openErrno = 0;                 // the open's errno when that is why (EACCES: no permission)
 };
 
 SmallFileRead ReadSmallFile(const std::string& path, std::size_t maxBytes);

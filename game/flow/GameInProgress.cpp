@@ -149,14 +149,10 @@ class Writer {
             if (failures_.Recovered()) engine::Log::Info("the game in progress is saved again");
         } catch (const std::exception& e) {
             // It is saved at every turn: the same failure is logged once, then now and then.
-            if (const auto skipped = failures_.Due(ProfileStore::WithoutTemporaryName(e.what()))) {
-                if (*skipped == 0)
-                    engine::Log::Warn("the game in progress could not be saved: {}", e.what());
-                else
-                    engine::Log::Warn(
-                        "the game in progress still cannot be saved ({} failures since the last line): {}",
-                        *skipped + 1, e.what());
-            }
+            if (const auto line =
+                    failures_.LineFor(ProfileStore::WithoutTemporaryName(e.what()),
+                                      std::string("the game in progress could not be saved: ") + e.what()))
+                engine::Log::Warn("{}", *line);
         }
     }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/profile/AvatarIndexMapping.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
@@ -38,39 +39,15 @@ class NoPermission : public ProfileError {
 };
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    // Without O_NONBLOCK a pipe in the file's place would hold the start until a writer came.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int err = errno;
-        const std::string what = "cannot open " + path + ": " + std::strerror(err);
-        if (err == EACCES || err == EPERM) throw NoPermission(what);
+    // Neither a stored profile nor a legacy file is anywhere near the reader's limit; a pipe or a
+    // folder in the file's place is refused without waiting for a writer.
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, ProfileLimits::MaxBytes);
+    if (!read.bytes) {
+        const std::string what = path + ": " + (read.missing ? std::string("no such file") : read.error);
+        if (read.openErrno == EACCES || read.openErrno == EPERM) throw NoPermission(what);
         throw ProfileError(what);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw ProfileError(path + " is not a regular file");
-    }
-    // Neither a stored profile nor a legacy file is anywhere near the reader's limit; read one
-    // byte more to tell a file of exactly the limit from a larger one (or an endless device).
-    std::vector<std::uint8_t> bytes(ProfileLimits::MaxBytes + 1);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw ProfileError("cannot read " + path + ": " + std::strerror(err));
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (done > ProfileLimits::MaxBytes)
-        throw ProfileError(path + " is larger than " + std::to_string(ProfileLimits::MaxBytes) + " bytes");
-    bytes.resize(done);
-    return bytes;
+    return {read.bytes->begin(), read.bytes->end()};
 }
 
 std::string ErrnoText(const std::string& what, const std::string& path) {

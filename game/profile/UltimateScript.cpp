@@ -46,13 +46,10 @@ bool UltimateScript::Save() {
         if (saveFailures_.Recovered()) engine::Log::Info("the profile is saved again");
         return true;
     } catch (const std::exception& e) {
-        if (const auto skipped = saveFailures_.Due(ProfileStore::WithoutTemporaryName(e.what()))) {
-            if (*skipped == 0)
-                engine::Log::Error("the profile could not be saved: {}", e.what());
-            else
-                engine::Log::Error("the profile still cannot be saved ({} failures since the last line): {}",
-                                   *skipped + 1, e.what());
-        }
+        if (const auto line =
+                saveFailures_.LineFor(ProfileStore::WithoutTemporaryName(e.what()),
+                                      std::string("the profile could not be saved: ") + e.what()))
+            engine::Log::Error("{}", *line);
         return false;
     }
 }

@@ -60,13 +60,8 @@ void AnalyticsLog::Append(nlohmann::ordered_json event) {
 
 void AnalyticsLog::Dropped(const char* reason) {
     // An event comes at every turn: the same failure is logged once, then now and then.
-    const std::optional<long> skipped = failures_.Due(reason);
-    if (!skipped) return;
-    if (*skipped == 0)
-        engine::Log::Warn("analytics: {} {}; the event is dropped", path_, reason);
-    else
-        engine::Log::Warn("analytics: {} {} (still; {} events dropped since the last line)", path_, reason,
-                          *skipped + 1);
+    const std::string line = fmt::format("analytics: {} {}; the event is dropped", path_, reason);
+    if (const auto due = failures_.LineFor(reason, line, "events dropped")) engine::Log::Warn("{}", *due);
 }
 
 }  // namespace okey

@@ -122,7 +122,7 @@ TEST_F(SavedGameTest, ASaveThatFailsAtEveryTurnIsLoggedOnce) {
     };
     EXPECT_EQ(count("the game in progress could not be saved: "), 1u) << log.Text();
     EXPECT_TRUE(log.Contains("Is a directory")) << "the reason is given";
-    EXPECT_EQ(count("the game in progress still cannot be saved"), 0u);
+    EXPECT_EQ(count("(still; "), 0u);
 
     std::filesystem::remove_all(GameInProgress::FilePath());
     C(gm->CurrentPlayerIndex()).PlayPlainTurn();
