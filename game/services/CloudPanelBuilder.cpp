@@ -262,9 +262,7 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     loadSave.gameObject()->SetActive(false);
 
     // The question before a backup replaces the profile, over the whole panel.
-    RectTransform& confirm = RectTransform::Create(scene, "ConfirmPopUp", p);
-    confirm.Stretch();
-    confirm.gameObject()->AddComponent<engine::UIImage>(nullptr, kPanel);
+    RectTransform& confirm = Box(scene, p, "ConfirmPopUp", {0, 0}, kPanelSize, kPanel);
     confirm.gameObject()->AddComponent<engine::Button>();  // takes the presses meant for the panel
     RectTransform& question =
         RectTransform::Create(scene, "Question", confirm.gameObject(), {0, 1}, {1, 1}, {0, -130}, {-50, 190});

@@ -405,7 +405,28 @@ std::string WebDavProvider::CopyKept(const std::string& name) const {
         const std::string kept = name + ".kept-" + std::to_string(n);
         const Response r =
             Request("COPY", FileUrl(name), {}, {"Destination: " + FileUrl(kept), "Overwrite: F"});
-        if (r.status == 201 || r.status == 204) return kept;
+        if (r.status == 201 || r.status == 204) {
+            // A copy of bytes that are kept already goes again (a server whose answers to GET are
+            // damaged would otherwise gain a copy at every save).
+            const Response copy = Request("GET", FileUrl(kept), {}, {});
+            if (copy.status != 200) return kept;
+            int compared = 0;
+            for (const Listed& f : *files) {
+                if (!KeptNumber(f.name, name) || f.length != copy.body.size() || compared >= kMaxKeptCompared)
+                    continue;
+                ++compared;
+                const Response other = Request("GET", FileUrl(f.name), {}, {});
+                if (other.status == 200 && other.body == copy.body) {
+                    const Response gone = Request("DELETE", FileUrl(kept), {}, {});
+                    if (gone.status == 204 || gone.status == 200) {
+                        engine::Log::Info("webdav: these bytes are kept already as {}", f.name);
+                        return f.name;
+                    }
+                    return kept;
+                }
+            }
+            return kept;
+        }
         if (r.status != 412) {
             engine::Log::Warn("webdav: COPY {} to {} answered HTTP {}", name, kept, r.status);
             return {};

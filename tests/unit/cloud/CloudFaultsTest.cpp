@@ -130,10 +130,22 @@ TEST_F(CloudKeepTest, AServerCopyThatDidNotReadIsKeptWithItsTrueBytes) {
         Panel()->OnCloudSave();
         PumpUntilIdle();
         EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
-        EXPECT_EQ(okey::GamesPlayedOf(*server.File("user_cloud")), 3);
-        const auto kept = KeptNames(server.Names());
+        const auto ours = *server.File("user_cloud");
+        EXPECT_EQ(okey::GamesPlayedOf(ours), 3);
+        auto kept = KeptNames(server.Names());
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(*server.File(kept[0]), better) << "the server's own bytes, not the answer to the GET";
+        // Saving again: the GET is still not to be read, so what the server holds (this profile)
+        // is kept once, however often.
+        for (int again = 0; again < 2; ++again) {
+            Panel()->OnCloudSave();
+            PumpUntilIdle();
+            EXPECT_EQ(Message(), Text("Save_Cloud_Success"));
+        }
+        kept = KeptNames(server.Names());
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_TRUE((*server.File(kept[0]) == better && *server.File(kept[1]) == ours) ||
+                    (*server.File(kept[1]) == better && *server.File(kept[0]) == ours));
         server.Stop();
     }
 }

@@ -260,6 +260,11 @@ class FakeDavServer {
             f.version = ++version_;
             return Reply(created ? 201 : 204, {}, "ETag: " + Etag(f) + "\r\n");
         }
+        if (r.method == "DELETE") {
+            if (it == files_.end()) return Reply(404);
+            files_.erase(it);
+            return Reply(204);
+        }
         if (r.method == "COPY") {
             if (it == files_.end()) return Reply(404);
             const auto dest = r.headers.find("destination");
