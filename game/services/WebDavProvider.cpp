@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,8 @@ struct Transfer {
     bool tooLarge = false;
     long authOffered = 0;
     const CloudProvider* provider = nullptr;
+    std::chrono::steady_clock::time_point deadline;
+    bool pastDeadline = false;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -87,7 +90,9 @@ int OnSeek(void* user, curl_off_t offset, int origin) {
 
 // Called at least once a second while a request runs; a cancelled operation aborts it.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->provider->Cancelled() ? 1 : 0;
+    auto* t = static_cast<Transfer*>(user);
+    if (std::chrono::steady_clock::now() > t->deadline) t->pastDeadline = true;
+    return t->provider->Cancelled() || t->pastDeadline ? 1 : 0;
 }
 
 bool IsLoopback(const std::string& host) {
@@ -217,7 +222,10 @@ WebDavProvider::Response WebDavProvider::Request(const std::string& method, cons
     Transfer transfer;
     transfer.upload = body;
     transfer.provider = this;
-    if (Cancelled()) {
+    transfer.deadline = deadline_;
+    if (Cancelled() || std::chrono::steady_clock::now() > deadline_) {
+        if (!Cancelled())
+            engine::Log::Warn("webdav {} {}: not sent, the operation ran out of time", method, url);
         curl_easy_cleanup(curl);
         return response;
     }
@@ -233,7 +241,12 @@ WebDavProvider::Response WebDavProvider::Request(const std::string& method, cons
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options_.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options_.timeoutSeconds);
+    // A request ends at its own limit or at its operation's, whichever comes first.
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now())
+            .count();
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::clamp<long long>(left, 1, options_.timeoutSeconds * 1000LL)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for timeouts
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, authMethods_);
     curl_easy_setopt(curl, CURLOPT_USERNAME, options_.user.c_str());
@@ -282,7 +295,12 @@ WebDavProvider::Response WebDavProvider::Request(const std::string& method, cons
     return response;
 }
 
+void WebDavProvider::BeginOperation() const {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(options_.operationTimeoutSeconds);
+}
+
 bool WebDavProvider::Authenticate() {
+    BeginOperation();
     authenticated_ = false;
     authMethods_ = CURLAUTH_BASIC | CURLAUTH_DIGEST;
     if (const std::string problem = CheckAddress(folder_); !problem.empty()) {
@@ -321,6 +339,7 @@ bool WebDavProvider::Authenticate() {
 
 std::optional<CloudSavedGame> WebDavProvider::Open(const std::string& name) {
     if (!authenticated_) return std::nullopt;
+    BeginOperation();
     Response r = Request("GET", FileUrl(name), {}, {});
     if (r.status == 404) return CloudSavedGame{name, std::nullopt, {}, std::nullopt};
     if (r.status != 200) {
@@ -464,6 +483,7 @@ bool WebDavProvider::KeepBeforeReplacing(const std::string& name, const CloudByt
 
 bool WebDavProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) {
     if (!authenticated_) return false;
+    BeginOperation();
     // Some servers ignore If-Match, so the version is also compared here first; servers that honour
     // it close the gap between this check and the PUT.
     bool conflict = false;
@@ -523,6 +543,7 @@ bool WebDavProvider::Commit(CloudSavedGame& game, std::span<const std::uint8_t> 
 
 std::optional<CloudSurvey> WebDavProvider::Survey(const std::string& name) {
     if (!authenticated_) return std::nullopt;
+    BeginOperation();
     const auto files = List();
     if (!files) return std::nullopt;
     CloudSurvey survey;

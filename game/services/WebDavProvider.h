@@ -18,8 +18,9 @@
 //
 // HTTPS with certificate and host checks; plain http only to a loopback address (the password
 // would otherwise cross the network in the clear). No redirects are followed. Every request has a
-// connect timeout and an overall timeout. The password goes to libcurl only, never into a URL or
-// a log line.
+// connect timeout and an overall timeout, and one operation's requests together have a time limit. The
+// password goes to libcurl only, never into a URL or a log line.
+#include <chrono>
 #include <string>
 
 #include "game/services/CloudProvider.h"
@@ -35,6 +36,8 @@ class WebDavProvider : public CloudProvider {
         std::string password;
         long connectTimeoutSeconds = 10;
         long timeoutSeconds = 30;
+        // One operation (sign-in, open, commit, survey), all its requests together.
+        long operationTimeoutSeconds = 90;
         std::string caFile;  // extra CA bundle (self-hosted servers); empty = the system's
     };
 
@@ -88,8 +91,12 @@ class WebDavProvider : public CloudProvider {
     Options options_;
     std::string folder_;  // with a trailing slash
     std::string host_;
+    // Starts the time of one operation; its requests stop at the deadline.
+    void BeginOperation() const;
+
     bool authenticated_ = false;
     long authMethods_;  // CURLAUTH_* bits offered to libcurl
+    mutable std::chrono::steady_clock::time_point deadline_;
 };
 
 }  // namespace okey

@@ -259,6 +259,26 @@ TEST(WebDavBounds, AServerThatRefusesEveryConditionalPutCostsAFewRequests) {
     }
 }
 
+TEST(WebDavBounds, OneOperationEndsAtItsTimeLimitHoweverManyRequestsItWouldTake) {
+    FakeDavServer::Behaviour slow;
+    slow.delayMs = 300;
+    FakeDavServer server(slow);
+    ASSERT_TRUE(server.Start());
+    for (int n = 1; n <= 10; ++n) server.Put("user_cloud.kept-" + std::to_string(n), Bytes(Profile(1, 1, n)));
+    auto options = Options(server.Url());
+    options.operationTimeoutSeconds = 1;
+    okey::WebDavProvider provider(options);
+    ASSERT_TRUE(provider.Authenticate());
+    // A survey reads every kept copy: eleven answers of 0.3 s each without the limit.
+    const auto start = std::chrono::steady_clock::now();
+    const auto survey = provider.Survey("user_cloud");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    ASSERT_TRUE(survey);
+    EXPECT_LT(survey->kept.size(), 10u);
+    // The next operation has its own time again.
+    EXPECT_TRUE(provider.Open("user_cloud"));
+}
+
 class CloudQuitTest : public CloudSceneTest {
   protected:
     TempDir data;

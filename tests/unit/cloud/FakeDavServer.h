@@ -29,6 +29,7 @@ class FakeDavServer {
         bool ignoreIfMatch = false;                          // writes whatever the conditions say
         std::optional<std::vector<std::uint8_t>> getAnswer;  // the body of every GET of user_cloud
         bool refuseConditionalPut = false;                   // 412 to every PUT with If-Match / If-None-Match
+        int delayMs = 0;                                     // before every answer
         std::string hangOn;                                  // a method never answered ("*": every one)
     };
 
@@ -168,6 +169,8 @@ class FakeDavServer {
         while (in.size() < length)
             if (!ReadMore(c, in)) return;
         r.body = in.substr(0, length);
+        if (behaviour_.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(behaviour_.delayMs));
         Send(c, Answer(r));
     }
 
