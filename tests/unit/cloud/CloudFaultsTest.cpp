@@ -99,6 +99,21 @@ TEST(WebDavUpload, SavesDirectlyAndBehindAReverseProxy) {
     }
 }
 
+// A server that asks for credentials only when a PUT's body has come: the body is sent again.
+TEST(WebDavUpload, ABodyRefusedForWantOfCredentialsIsSentAgain) {
+    FakeDavServer::Behaviour asks;
+    asks.askCredentialsForPut = true;
+    FakeDavServer server(asks);
+    ASSERT_TRUE(server.Start());
+    okey::WebDavProvider provider(Options(server.Url()));
+    ASSERT_TRUE(provider.Authenticate());
+    auto game = provider.Open("user_cloud");
+    ASSERT_TRUE(game);
+    const auto bytes = Bytes(Profile(5, 5000, 30));
+    ASSERT_TRUE(provider.Commit(*game, bytes));
+    EXPECT_EQ(server.File("user_cloud"), bytes);
+}
+
 // --- A save never replaces what it could not read, or what has more games played, unkept. ---
 
 class CloudKeepTest : public CloudSceneTest {

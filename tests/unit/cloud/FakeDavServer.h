@@ -29,8 +29,11 @@ class FakeDavServer {
         bool ignoreIfMatch = false;                          // writes whatever the conditions say
         std::optional<std::vector<std::uint8_t>> getAnswer;  // the body of every GET of user_cloud
         bool refuseConditionalPut = false;                   // 412 to every PUT with If-Match / If-None-Match
-        int delayMs = 0;                                     // before every answer
-        std::string hangOn;                                  // a method never answered ("*": every one)
+        // A PUT without credentials is answered 401 (Basic) once its whole body is read, as a
+        // server that lets anyone read but asks before a write, behind a buffering proxy.
+        bool askCredentialsForPut = false;
+        int delayMs = 0;     // before every answer
+        std::string hangOn;  // a method never answered ("*": every one)
     };
 
     FakeDavServer() = default;
@@ -249,6 +252,8 @@ class FakeDavServer {
             return Reply(200, body, extra);
         }
         if (r.method == "PUT") {
+            if (behaviour_.askCredentialsForPut && !r.headers.count("authorization"))
+                return Reply(401, "", "WWW-Authenticate: Basic realm=\"okey\"\r\n");
             const bool conditional = r.headers.count("if-match") || r.headers.count("if-none-match");
             if (conditional && behaviour_.refuseConditionalPut) return Reply(412);
             if (!behaviour_.ignoreIfMatch) {
