@@ -1,5 +1,6 @@
 #include "game/services/CloudController.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
@@ -157,16 +158,25 @@ void CloudController::ShowKept() {
     UltimateScript* profile = UltimateScript::Inst();
     offered_.reset();
     if (helper && helper->IsAlreadySignIn() && profile) {
-        // The kept copy with the most games played, if it has more than the live profile (the
-        // newest of equals).
-        int best = profile->PlayerData().GamePlayed;
+        // Every kept copy with more games played than the live profile is offered in turn: the
+        // most games first (the newest of equals), one already declined here skipped, the same
+        // bytes under two names once.
+        const int local = profile->PlayerData().GamePlayed;
+        std::vector<const CloudKeptCopy*> offers;
         for (const CloudKeptCopy& copy : keptCopies_) {
-            const int played = GamesPlayedOf(copy.bytes);
-            if (played > best || (offered_ && played == best && copy.modifiedUnix > offered_->modifiedUnix)) {
-                best = played;
-                offered_ = copy;
-            }
+            if (GamesPlayedOf(copy.bytes) <= local ||
+                std::find(declined_.begin(), declined_.end(), copy.bytes) != declined_.end())
+                continue;
+            if (std::any_of(offers.begin(), offers.end(),
+                            [&](const CloudKeptCopy* o) { return o->bytes == copy.bytes; }))
+                continue;
+            offers.push_back(&copy);
         }
+        std::sort(offers.begin(), offers.end(), [](const CloudKeptCopy* a, const CloudKeptCopy* b) {
+            const int ga = GamesPlayedOf(a->bytes), gb = GamesPlayedOf(b->bytes);
+            return ga != gb ? ga > gb : a->modifiedUnix > b->modifiedUnix;
+        });
+        if (!offers.empty()) offered_ = *offers.front();
     }
     SetActive(KeptRow, offered_.has_value());
     if (KeptText)
@@ -243,6 +253,9 @@ void CloudController::OnLoadKept() {
         if (!*alive) return;
         UltimateScript* store = UltimateScript::Inst();
         if (!yes || !store) {
+            // The next kept copy, if any, is offered instead.
+            declined_.push_back(bytes);
+            ShowKept();
             ShowLoadResult(static_cast<int>(UltimateScript::CloudLoad::Declined), false);
             return;
         }

@@ -126,6 +126,7 @@ class CloudController : public engine::Component {
     std::optional<std::int64_t> cloudBackupUnix_;
     std::vector<CloudKeptCopy> keptCopies_;
     std::optional<CloudKeptCopy> offered_;
+    std::vector<CloudBytes> declined_;  // kept copies the player chose not to load here
     std::function<void(bool)> pendingAnswer_;
 };
 

@@ -205,12 +205,16 @@ TEST_F(CloudKeepTest, TheSameBetterBackupIsKeptOnceOnAServer) {
 }
 
 TEST_F(CloudKeepTest, AKeptCopyWithMoreGamesIsOfferedAndLoadedWithTheLocalOneKept) {
-    const auto better = Bytes(Profile(9, 7777, 20)), worse = Bytes(Profile(2, 900, 1));
+    const auto better = Bytes(Profile(9, 7777, 20)), worse = Bytes(Profile(2, 900, 1)),
+               between = Bytes(Profile(6, 3000, 8));
     fs::create_directories(sync.path());
     WriteBytes(sync / "user_cloud.kept-1", worse);
     WriteBytes(sync / "user_cloud.kept-2", better);
+    WriteBytes(sync / "user_cloud.kept-3", between);
+    WriteBytes(sync / "user_cloud.kept-4", better);  // the same bytes twice, from an earlier version
     const auto made = std::chrono::sys_seconds{std::chrono::seconds{1777000000}};
-    fs::last_write_time(sync / "user_cloud.kept-2", std::chrono::file_clock::from_sys(made));
+    for (const char* name : {"user_cloud.kept-2", "user_cloud.kept-3", "user_cloud.kept-4"})
+        fs::last_write_time(sync / name, std::chrono::file_clock::from_sys(made));
     const auto local = Bytes(Profile(3, 5000, 3));
     WriteBytes(data / "playerInfo.dat", local);
     Open(data.path());
@@ -219,12 +223,23 @@ TEST_F(CloudKeepTest, AKeptCopyWithMoreGamesIsOfferedAndLoadedWithTheLocalOneKep
     EXPECT_EQ(Panel()->KeptText->text(), okey::CloudKeptOfferLine(1777000000, 20));
     EXPECT_NE(Panel()->KeptText->text().find("20"), std::string::npos);
 
-    // Asked first; no keeps everything as it was.
+    // Asked first; no keeps everything as it was and offers the next copy with more games (the
+    // duplicate of the declined one is not offered again).
     Panel()->OnLoadKept();
     ASSERT_TRUE(Shown(Panel()->ConfirmPopUp));
     Panel()->OnConfirm(false);
     EXPECT_EQ(Store()->PlayerData().GamePlayed, 3);
     EXPECT_TRUE(profiletest::FilesStartingWith(data.path(), "playerInfo.dat.replaced-").empty());
+    ASSERT_TRUE(Shown(Panel()->KeptRow));
+    EXPECT_EQ(Panel()->KeptText->text(), okey::CloudKeptOfferLine(1777000000, 8));
+    Panel()->OnLoadKept();
+    Panel()->OnConfirm(false);
+    EXPECT_FALSE(Shown(Panel()->KeptRow)) << "the one with fewer games than the profile is not offered";
+
+    // A new survey (a new start) offers the best again, and yes loads it.
+    Open(data.path());
+    PumpUntilIdle();
+    ASSERT_TRUE(Shown(Panel()->KeptRow));
     Panel()->OnLoadKept();
     Panel()->OnConfirm(true);
     PumpUntilIdle();
