@@ -9,9 +9,9 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
 
 # The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb, run a
 # loopback web server (python3) for the internet time, and serve WebDAV on loopback with rclone for
-# the cloud backup (openssl makes its certificate).
+# the cloud backup (openssl makes its certificate), behind nginx as a reverse proxy too.
 TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev
-  python3 rclone openssl)
+  python3 rclone openssl nginx-light)
 # Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
 TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
 

@@ -3,7 +3,11 @@
 // store and cloud services as the game's settings screen. The provider is the one in the data
 // folder's cloud settings unless given here; a WebDAV app password comes from the environment
 // variable OKEY101_CLOUD_PASSWORD (never an argument, which other users could read in the process
-// list). Prints one JSON line, {"ok":true,"adopted":false}, and exits 0 on success, 1 on failure.
+// list). Prints one JSON line, {"ok":true,"adopted":false}, and exits 0 on success, 1 on failure
+// (a backup that does not read as a profile is a failure). --timeout bounds the whole command: at
+// its end the cloud operation under way is cancelled. A loaded profile that replaces the data
+// folder's keeps the replaced one beside it ("replaced" in the line names the copy).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +37,10 @@ using okey::UltimateScript;
 
 constexpr int kToolScene = 90;
 
-int Print(bool ok, bool adopted, const std::string& error = {}) {
+int Print(bool ok, bool adopted, const std::string& error = {}, const std::string& replaced = {}) {
     nlohmann::ordered_json out{{"ok", ok}, {"adopted", adopted}};
     if (!error.empty()) out["error"] = error;
+    if (!replaced.empty()) out["replaced"] = replaced;
     std::printf("%s\n", out.dump().c_str());
     return ok ? 0 : 1;
 }
@@ -89,8 +94,20 @@ int Cloud(const std::vector<std::string>& args) {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!profile || !helper) return Print(false, false, "the profile store could not start");
 
-    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
-    helper->RunUntilIdle(timeout);  // a quiet sign-in of the stored settings
+    // One limit for the whole command, whatever each step takes.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000));
+    const auto runUntilIdle = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return helper->RunUntilIdle(std::max(left, std::chrono::milliseconds(0)));
+    };
+    const auto timedOut = [&] {
+        helper->CancelAll();
+        engine.Shutdown();  // waits a moment for the cancelled request, never for the server
+        return Print(false, false, "timed out");
+    };
+    if (!runUntilIdle()) return timedOut();  // a quiet sign-in of the stored settings
     if (!folder.empty() || !webdav.empty()) {
         CloudSettings settings = helper->Settings();
         settings.provider =
@@ -110,35 +127,36 @@ int Cloud(const std::vector<std::string>& args) {
 
     std::optional<bool> signedIn;
     helper->SignIn([&](bool ok) { signedIn = ok; });
-    if (!helper->RunUntilIdle(timeout) || !signedIn) return Print(false, false, "timed out");
+    if (!runUntilIdle() || !signedIn) return timedOut();
     if (!*signedIn) {
         engine.Shutdown();
         return Print(false, false, "sign-in failed");
     }
 
     std::optional<bool> result;
-    bool adopted = false;
+    std::optional<UltimateScript::CloudLoad> loaded;
     if (save) {
         profile->SaveToCloud([&](bool ok) { result = ok; });
     } else {
-        const auto before = okey::DataConverter::ObjectToByteArray(profile->PlayerData());
-        profile->LoadFromCloud([&](bool ok) { result = ok; });
-        helper->RunUntilIdle(timeout);
-        adopted =
-            result && *result && okey::DataConverter::ObjectToByteArray(profile->PlayerData()) != before;
+        profile->LoadFromCloud([&](UltimateScript::CloudLoad outcome) { loaded = outcome; }, {});
     }
-    if (!helper->RunUntilIdle(timeout) || !result) {
-        engine.Shutdown();
-        return Print(false, false, "timed out");
-    }
-    const bool ok = *result;
+    if (!runUntilIdle() || (!result && !loaded)) return timedOut();
+    using Load = UltimateScript::CloudLoad;
+    const bool adopted = loaded == Load::Adopted;
+    const bool ok = save ? *result : (loaded != Load::Failed && loaded != Load::Unreadable);
+    const std::string replaced = adopted ? profile->ReplacedProfileCopy() : std::string{};
     // A loaded profile counts only once it is in the data folder: this process ends here.
     if (ok && adopted && !profile->Save()) {
         engine.Shutdown();
-        return Print(false, true, "the loaded profile could not be written to the data folder");
+        return Print(false, true, "the loaded profile could not be written to the data folder", replaced);
     }
     engine.Shutdown();
-    return Print(ok, adopted, ok ? std::string{} : (save ? "save failed" : "load failed"));
+    std::string error;
+    if (!ok)
+        error = save                         ? "save failed"
+                : loaded == Load::Unreadable ? "the backup could not be read"
+                                             : "load failed";
+    return Print(ok, adopted, error, replaced);
 }
 
 const tool::Register reg{"cloud",

@@ -422,15 +422,20 @@ void ProfileStore::HandleExistingUsers(PlayerSaveData& profile) {
     }
 }
 
+bool ProfileStore::Replaces(const PlayerSaveData& live, const PlayerSaveData& cloud) {
+    const bool otherPlayer = cloud.userId != live.userId;
+    const bool ahead = cloud.Level > live.Level ||
+                       (cloud.Level == live.Level && (cloud.CurrentGold > live.CurrentGold ||
+                                                      cloud.CurrentExperience > live.CurrentExperience));
+    return otherPlayer || ahead;
+}
+
 bool ProfileStore::LoadUser(PlayerSaveData& live, std::span<const std::uint8_t> data,
-                            const std::optional<std::string>& signedInPlayerId) {
+                            const std::optional<std::string>& signedInPlayerId, bool force) {
     try {
         PlayerSaveData cloud = DataConverter::ByteArrayToObject<PlayerSaveData>(data);
         const bool otherPlayer = cloud.userId != live.userId;
-        const bool ahead = cloud.Level > live.Level ||
-                           (cloud.Level == live.Level && (cloud.CurrentGold > live.CurrentGold ||
-                                                          cloud.CurrentExperience > live.CurrentExperience));
-        if (!otherPlayer && !ahead) return false;
+        if (!force && !Replaces(live, cloud)) return false;
         cloud.userId = signedInPlayerId;
         HandleExistingUsers(cloud);
         ClampLoaded(cloud, "cloud profile");

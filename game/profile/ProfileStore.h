@@ -78,8 +78,11 @@ class ProfileStore {
     // another player id, or when it is further ahead (higher level; or the same level and more
     // gold or more experience); it then takes signedInPlayerId and is upgraded. Returns whether it
     // was adopted. Unreadable data is logged and leaves `live` as it was.
+    // With `force` it replaces `live` whenever it reads (a copy the player chose).
     static bool LoadUser(PlayerSaveData& live, std::span<const std::uint8_t> data,
-                         const std::optional<std::string>& signedInPlayerId);
+                         const std::optional<std::string>& signedInPlayerId, bool force = false);
+    // Whether LoadUser would adopt `cloud` over `live`.
+    static bool Replaces(const PlayerSaveData& live, const PlayerSaveData& cloud);
 
     // Replaces `path` with `bytes` through a uniquely named <path>.tmp-XXXXXX in the same folder
     // (written, flushed, renamed over `path`), so that writers at the same time never share a

@@ -51,6 +51,23 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     // file whatever the outcome; successAction gets the result on the main thread.
     void SaveToCloud(std::function<void(bool)> successAction);
     void LoadFromCloud(std::function<void(bool)> successAction);
+    // How a cloud load ended: it failed; the backup did not read as a profile; there is no
+    // backup; the live profile stayed (it is as far or further ahead); the backup replaced it;
+    // the player declined the replacement.
+    enum class CloudLoad { Failed, Unreadable, NoBackup, KeptLocal, Adopted, Declined };
+    // Asked before a backup replaces the live profile, with the backup's profile; the answer
+    // (true: replace) may come later, on the main thread. Absent: the replacement goes on.
+    using CloudLoadConfirm =
+        std::function<void(const PlayerSaveData& backup, std::function<void(bool)> answer)>;
+    // The cloud load with its outcome. A live profile that a backup replaces is first written
+    // beside the profile file as playerInfo.dat.replaced-<UTC time> (logged); when that copy
+    // cannot be written nothing is replaced (Failed).
+    void LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadConfirm confirm);
+    // Makes these stored bytes (a kept copy of the backup the player chose) the live profile,
+    // keeping the replaced one as above, and saves: Adopted, Unreadable or Failed.
+    CloudLoad AdoptCloudCopy(std::span<const std::uint8_t> bytes);
+    // The copy written by the last replacement, or empty.
+    const std::string& ReplacedProfileCopy() const { return replacedCopy_; }
     // Takes and clears what the store queued for the player: a profile moved aside (with the
     // copy's file name), a failed save (with the reason), an unreadable file left in place.
     std::vector<ProfileNotice> TakeNotices();
@@ -68,6 +85,9 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     // only now and then.
     engine::Log::RepeatedFailure saveFailures_;
     PlayerSaveData _playerData;
+    std::string replacedCopy_;
+    // Writes the live profile beside the profile file before a backup replaces it.
+    bool KeepReplacedProfile();
 };
 
 }  // namespace okey

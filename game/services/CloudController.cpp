@@ -1,5 +1,6 @@
 #include "game/services/CloudController.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/SceneIndex.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/profile/DataConverter.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/GameServiceHelper.h"
@@ -34,6 +36,27 @@ void SetActive(engine::SceneObject* o, bool active) {
 
 std::string Localized(const char* key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
+}
+
+// The text with {0}, {1}, ... replaced by the values in order.
+std::string Filled(std::string text, const std::vector<std::string>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return text;
+}
+
+// Whole minutes are enough for a player ("2027-01-03 16:20").
+std::string LocalMinutes(std::int64_t unix) {
+    return WallClock::LocalCalendar(std::chrono::system_clock::time_point{std::chrono::seconds{unix}})
+        .substr(0, 16);
+}
+
+PlayerSaveDataSummary Summary(const PlayerSaveData& p) {
+    return {p.Level, p.GamePlayed, p.CurrentGold};
 }
 
 }  // namespace
@@ -87,24 +110,157 @@ std::string CloudAccountLine(const CloudSettings& settings) {
     return Localized("Cloud_Provider_Folder") + ": " + settings.folder;
 }
 
-std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix, bool loadedBackupOfUnknownTime) {
-    if (!lastBackupUnix)
-        return Localized(loadedBackupOfUnknownTime ? "Cloud_Loaded_Backup" : "Cloud_No_Backup_Yet");
-    const std::string when = WallClock::LocalCalendar(
-        std::chrono::system_clock::time_point{std::chrono::seconds{*lastBackupUnix}});
-    // Whole minutes are enough for a player ("2027-01-03 16:20").
-    return Localized("Cloud_Last_Backup") + ": " + when.substr(0, 16);
+std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix, bool loadedBackupOfUnknownTime,
+                                bool backupInCloud) {
+    if (!lastBackupUnix) {
+        if (loadedBackupOfUnknownTime) return Localized("Cloud_Loaded_Backup");
+        return Localized(backupInCloud ? "Cloud_Backup_In_Cloud" : "Cloud_No_Backup_Yet");
+    }
+    return Localized("Cloud_Last_Backup") + ": " + LocalMinutes(*lastBackupUnix);
+}
+
+std::string CloudKeptOfferLine(std::optional<std::int64_t> madeUnix, int gamesPlayed) {
+    return Filled(Localized("Cloud_Kept_Offer"),
+                  {madeUnix ? LocalMinutes(*madeUnix) : std::string("?"), std::to_string(gamesPlayed)});
 }
 
 void CloudController::ShowLastBackup() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     const bool signedIn = helper && helper->IsAlreadySignIn();
-    const std::optional<std::int64_t> last = helper ? helper->Settings().lastBackupUnix : std::nullopt;
+    const std::optional<std::int64_t> recorded = helper ? helper->Settings().lastBackupUnix : std::nullopt;
     const bool loadedUnknown = helper && helper->LoadedBackupOfUnknownTime();
-    shownLastBackup_ = last;
+    shownLastBackup_ = recorded;
     shownLoadedUnknown_ = loadedUnknown;
+    // The cloud's own time of its backup counts too (another machine may have saved since).
+    std::optional<std::int64_t> last = recorded;
+    if (cloudHoldsBackup_ && cloudBackupUnix_ && (!last || *cloudBackupUnix_ > *last))
+        last = cloudBackupUnix_;
     if (LastBackupText)
-        LastBackupText->SetText(signedIn ? CloudLastBackupLine(last, loadedUnknown) : std::string{});
+        LastBackupText->SetText(signedIn ? CloudLastBackupLine(last, loadedUnknown, cloudHoldsBackup_)
+                                         : std::string{});
+}
+
+void CloudController::SurveyCloud() {
+    GameServiceHelper* helper = GameServiceHelper::Instance();
+    if (!helper || !helper->IsAlreadySignIn()) return;
+    helper->SurveyGameData([alive = alive_, this](std::optional<CloudSurvey> survey) {
+        if (!*alive || !survey) return;
+        cloudHoldsBackup_ = survey->exists;
+        cloudBackupUnix_ = survey->modifiedUnix;
+        keptCopies_ = std::move(survey->kept);
+        ShowLastBackup();
+        ShowKept();
+    });
+}
+
+void CloudController::ShowKept() {
+    GameServiceHelper* helper = GameServiceHelper::Instance();
+    UltimateScript* profile = UltimateScript::Inst();
+    offered_.reset();
+    if (helper && helper->IsAlreadySignIn() && profile) {
+        // Every kept copy with more games played than the live profile is offered in turn: the
+        // most games first (the newest of equals), one already declined here skipped, the same
+        // bytes under two names once.
+        const int local = profile->PlayerData().GamePlayed;
+        std::vector<const CloudKeptCopy*> offers;
+        for (const CloudKeptCopy& copy : keptCopies_) {
+            if (GamesPlayedOf(copy.bytes) <= local ||
+                std::find(declined_.begin(), declined_.end(), copy.bytes) != declined_.end())
+                continue;
+            if (std::any_of(offers.begin(), offers.end(),
+                            [&](const CloudKeptCopy* o) { return o->bytes == copy.bytes; }))
+                continue;
+            offers.push_back(&copy);
+        }
+        std::sort(offers.begin(), offers.end(), [](const CloudKeptCopy* a, const CloudKeptCopy* b) {
+            const int ga = GamesPlayedOf(a->bytes), gb = GamesPlayedOf(b->bytes);
+            return ga != gb ? ga > gb : a->modifiedUnix > b->modifiedUnix;
+        });
+        if (!offers.empty()) offered_ = *offers.front();
+    }
+    SetActive(KeptRow, offered_.has_value());
+    if (KeptText)
+        KeptText->SetText(offered_
+                              ? CloudKeptOfferLine(offered_->modifiedUnix, GamesPlayedOf(offered_->bytes))
+                              : std::string{});
+}
+
+void CloudController::Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer) {
+    UltimateScript* profile = UltimateScript::Inst();
+    const PlayerSaveDataSummary local = profile ? Summary(profile->PlayerData()) : PlayerSaveDataSummary{};
+    if (!ConfirmPopUp) {
+        answer(true);
+        return;
+    }
+    pendingAnswer_ = std::move(answer);
+    if (ProgressScreenController) ProgressScreenController->DisableScreen();
+    if (ConfirmText)
+        ConfirmText->SetText(Filled(Localized("Cloud_Load_Confirm"),
+                                    {std::to_string(local.level), std::to_string(local.gamesPlayed),
+                                     std::to_string(backup.level), std::to_string(backup.gamesPlayed)}));
+    ConfirmPopUp->SetActive(true);
+}
+
+void CloudController::OnConfirm(bool yes) {
+    SetActive(ConfirmPopUp, false);
+    auto answer = std::move(pendingAnswer_);
+    pendingAnswer_ = {};
+    if (!answer) return;
+    if (yes && ProgressScreenController) {
+        ProgressScreenController->ChangeProgressMessage(ProgressScreen::LoadCloud);
+        ProgressScreenController->ShowLoadingScreen();
+    }
+    answer(yes);
+}
+
+void CloudController::ShowLoadResult(int outcome, bool accountChanged) {
+    using Load = UltimateScript::CloudLoad;
+    const Load result = static_cast<Load>(outcome);
+    busy_ = false;
+    if (result == Load::Declined) {
+        if (ProgressScreenController) ProgressScreenController->DisableScreen();
+        return;
+    }
+    const bool ok = result == Load::Adopted || result == Load::KeptLocal || result == Load::NoBackup;
+    if (ProgressScreenController) {
+        if (accountChanged)
+            ProgressScreenController->ChangeProgressMessage(Localized("Load_Failed_Account"));
+        else if (result == Load::Unreadable)
+            ProgressScreenController->ChangeProgressMessage(Localized("Load_Cloud_Unreadable"));
+        else
+            ProgressScreenController->ChangeProgressMessage(ok ? ProgressScreen::LoadCloudSuccess
+                                                               : ProgressScreen::LoadFailed);
+        ProgressScreenController->ShowProgressScreen(ok);
+    }
+    if (ok) {
+        // This overlay goes with the menu that the reload replaces; the new one shows the result.
+        ProgressScreen::ShowResultWhenRebuilt(ProgressScreen::LoadCloudSuccess, true);
+        ReloadMenu();
+    }
+}
+
+void CloudController::OnLoadKept() {
+    UltimateScript* profile = UltimateScript::Inst();
+    if (!offered_ || busy_ || !profile) return;
+    PlayerSaveDataSummary backup;
+    try {
+        backup = Summary(DataConverter::ByteArrayToObject<PlayerSaveData>(offered_->bytes));
+    } catch (const std::exception&) {
+        return;  // only copies that read are offered
+    }
+    busy_ = true;
+    Ask(backup, [alive = alive_, this, bytes = offered_->bytes](bool yes) {
+        if (!*alive) return;
+        UltimateScript* store = UltimateScript::Inst();
+        if (!yes || !store) {
+            // The next kept copy, if any, is offered instead.
+            declined_.push_back(bytes);
+            ShowKept();
+            ShowLoadResult(static_cast<int>(UltimateScript::CloudLoad::Declined), false);
+            return;
+        }
+        ShowLoadResult(static_cast<int>(store->AdoptCloudCopy(bytes)), false);
+    });
 }
 
 void CloudController::EnableSignButtons() {
@@ -115,7 +271,14 @@ void CloudController::EnableSignButtons() {
     SetActive(SignInButton, !signedIn);
     SetActive(SignInForm, !signedIn);
     if (AccountText) AccountText->SetText(signedIn ? CloudAccountLine(helper->Settings()) : std::string{});
+    if (!signedIn) {
+        cloudHoldsBackup_ = false;
+        cloudBackupUnix_.reset();
+        keptCopies_.clear();
+    }
     ShowLastBackup();
+    ShowKept();
+    if (signedIn) SurveyCloud();
 }
 
 void CloudController::OnProviderPressed() {
@@ -209,6 +372,7 @@ void CloudController::OnCloudSave() {
     }
     auto onResult = WhileAlive([this](bool ok) {
         busy_ = false;
+        SurveyCloud();
         if (!ProgressScreenController) return;
         ProgressScreenController->ChangeProgressMessage(ok ? ProgressScreen::SaveCloudSuccess
                                                            : ProgressScreen::SaveFailed);
@@ -234,24 +398,19 @@ void CloudController::OnCloudLoad() {
     // account the player is told.
     const std::optional<std::string> before = profile->PlayerData().userId;
     busy_ = true;
-    profile->LoadFromCloud(WhileAlive([this, before](bool ok) {
-        busy_ = false;
-        GameServiceHelper* h = GameServiceHelper::Instance();
-        const bool accountChanged = !ok && before && h && h->PlayerId() && *before != *h->PlayerId();
-        if (ProgressScreenController) {
-            if (accountChanged)
-                ProgressScreenController->ChangeProgressMessage(Localized("Load_Failed_Account"));
-            else
-                ProgressScreenController->ChangeProgressMessage(ok ? ProgressScreen::LoadCloudSuccess
-                                                                   : ProgressScreen::LoadFailed);
-            ProgressScreenController->ShowProgressScreen(ok);
-        }
-        if (ok) {
-            // This overlay goes with the menu that the reload replaces; the new one shows the result.
-            ProgressScreen::ShowResultWhenRebuilt(ProgressScreen::LoadCloudSuccess, true);
-            ReloadMenu();
-        }
-    }));
+    auto alive = alive_;
+    profile->LoadFromCloud(
+        [alive, this, before](UltimateScript::CloudLoad outcome) {
+            if (!*alive) return;
+            GameServiceHelper* h = GameServiceHelper::Instance();
+            const bool accountChanged = outcome == UltimateScript::CloudLoad::Failed && before && h &&
+                                        h->PlayerId() && *before != *h->PlayerId();
+            ShowLoadResult(static_cast<int>(outcome), accountChanged);
+        },
+        [alive, this](const PlayerSaveData& backup, std::function<void(bool)> answer) {
+            if (!*alive) return;
+            Ask(Summary(backup), std::move(answer));
+        });
 }
 
 void CloudController::OnSignOut() {

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "game/services/CloudProvider.h"
 #include "game/services/CloudSettings.h"
 
 namespace engine {
@@ -28,12 +30,21 @@ namespace okey {
 
 class ProgressScreen;
 
+// What the question before a replacement tells of a profile.
+struct PlayerSaveDataSummary {
+    int level = 0;
+    int gamesPlayed = 0;
+    std::int64_t gold = 0;
+};
+
 // The signed-in panel's lines: "Sync folder: /home/…/okey101" or "WebDAV server: user @ https://…",
 // and "Last backup: 2027-01-03 16:20" (local time), or that a backup was loaded whose time is not
-// known, or that there is none yet.
+// known, or that the cloud holds one of unknown time, or that there is none yet.
 std::string CloudAccountLine(const CloudSettings& settings);
 std::string CloudLastBackupLine(std::optional<std::int64_t> lastBackupUnix,
-                                bool loadedBackupOfUnknownTime = false);
+                                bool loadedBackupOfUnknownTime = false, bool backupInCloud = false);
+// The offer of a kept copy: "A backup from 2027-01-03 16:20 with 20 games is kept: load it?".
+std::string CloudKeptOfferLine(std::optional<std::int64_t> madeUnix, int gamesPlayed);
 
 class CloudController : public engine::Component {
   public:
@@ -54,6 +65,13 @@ class CloudController : public engine::Component {
     // secret) and when it was last saved there.
     engine::Text* AccountText = nullptr;
     engine::Text* LastBackupText = nullptr;
+    // Signed in: the offer of the kept copy with the most games played, when it has more than the
+    // live profile (its line and its button).
+    engine::SceneObject* KeptRow = nullptr;
+    engine::Text* KeptText = nullptr;
+    // The question asked before a backup replaces the live profile, with its yes and no buttons.
+    engine::SceneObject* ConfirmPopUp = nullptr;
+    engine::Text* ConfirmText = nullptr;
     // Shows this panel (the menu opens its pop-up); the reminder's button uses it when the form
     // names no folder or server yet, so that the player can choose one instead of a failed sign-in.
     std::function<void()> OpenPanel;
@@ -67,6 +85,10 @@ class CloudController : public engine::Component {
     void OnCloudLoad();
     void OnSignOut();
     void OnSaveAfterReminder();
+    // The kept copy offered: asks, then loads it.
+    void OnLoadKept();
+    // The answer to the question before a replacement.
+    void OnConfirm(bool yes);
     void EnableSignButtons();
     // The provider switch of the form: sync folder <-> WebDAV server.
     void OnProviderPressed();
@@ -85,6 +107,11 @@ class CloudController : public engine::Component {
     bool FormNamesNoPlace() const;
     void ShowProvider();
     void ShowLastBackup();
+    // Asks the cloud what it holds (the backup's time, kept copies) and shows it.
+    void SurveyCloud();
+    void ShowKept();
+    void Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer);
+    void ShowLoadResult(int outcome, bool accountChanged);
 
     CloudSettings::Provider formProvider_ = CloudSettings::Provider::Folder;
     // Results may arrive after this panel's scene is gone (the helper lives on); they then do nothing.
@@ -94,6 +121,13 @@ class CloudController : public engine::Component {
     std::optional<std::optional<std::int64_t>> shownLastBackup_;
     bool shownLoadedUnknown_ = false;
     bool busy_ = false;
+    // The last survey of the cloud (signed in), and the kept copy offered from it.
+    bool cloudHoldsBackup_ = false;
+    std::optional<std::int64_t> cloudBackupUnix_;
+    std::vector<CloudKeptCopy> keptCopies_;
+    std::optional<CloudKeptCopy> offered_;
+    std::vector<CloudBytes> declined_;  // kept copies the player chose not to load here
+    std::function<void(bool)> pendingAnswer_;
 };
 
 }  // namespace okey

@@ -247,7 +247,33 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
                [&cloud] { cloud.OnCloudLoad(); });
     MakeButton(scene, loadSave.gameObject(), "SignOutButton", {0, -110}, kButtonSize, kButtonQuiet,
                L("Sign_Out"), [&cloud] { cloud.OnSignOut(); });
+    // A kept copy with more games played than this profile: its line and a button to load it.
+    RectTransform& keptRow = RectTransform::Create(scene, "KeptRow", loadSave.gameObject(), {0.5f, 0.5f},
+                                                   {0.5f, 0.5f}, {0, -58}, {kPanelSize.x - 30, 36});
+    cloud.KeptRow = keptRow.gameObject();
+    RectTransform& keptText = RectTransform::Create(scene, "KeptText", keptRow.gameObject(), {0, 0.5f},
+                                                    {0, 0.5f}, {200, 0}, {400, 36});
+    cloud.KeptText = &keptText.gameObject()->AddComponent<engine::Text>(
+        "", kTextSize - 4, Color::Rgb(255, 220, 140), engine::Text::Anchor::MiddleLeft);
+    cloud.KeptText->SetBestFit(true, 10);
+    MakeButton(scene, keptRow.gameObject(), "KeptLoadButton", {(kPanelSize.x - 30) / 2 - 60, 0}, {110, 34},
+               kButton, L("Yes"), [&cloud] { cloud.OnLoadKept(); });
+    keptRow.gameObject()->SetActive(false);
     loadSave.gameObject()->SetActive(false);
+
+    // The question before a backup replaces the profile, over the whole panel.
+    RectTransform& confirm = Box(scene, p, "ConfirmPopUp", {0, 0}, kPanelSize, kPanel);
+    confirm.gameObject()->AddComponent<engine::Button>();  // takes the presses meant for the panel
+    RectTransform& question =
+        RectTransform::Create(scene, "Question", confirm.gameObject(), {0, 1}, {1, 1}, {0, -130}, {-50, 190});
+    cloud.ConfirmText = &question.gameObject()->AddComponent<engine::Text>("", kTextSize, Color::White());
+    cloud.ConfirmText->SetBestFit(true, 12);
+    MakeButton(scene, confirm.gameObject(), "YesButton", {-115, -110}, kButtonSize, kButton, L("Yes"),
+               [&cloud] { cloud.OnConfirm(true); });
+    MakeButton(scene, confirm.gameObject(), "NoButton", {115, -110}, kButtonSize, kButtonQuiet, L("No"),
+               [&cloud] { cloud.OnConfirm(false); });
+    cloud.ConfirmPopUp = confirm.gameObject();
+    confirm.gameObject()->SetActive(false);
     return cloud;
 }
 

@@ -2,7 +2,9 @@
 // What the cloud backup needs from a storage service: the operations a phone's game-services SDK
 // offers for one saved game. GameServiceHelper is the only caller; it runs every operation except
 // construction on its worker thread, one at a time, so a provider needs no locking of its own.
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,8 +24,26 @@ struct CloudSavedGame {
     std::optional<std::int64_t> modifiedUnix;
 };
 
+// A copy kept beside the saved game (<name>.kept-<n>): a version that lost a conflict or that a
+// save would otherwise have replaced.
+struct CloudKeptCopy {
+    std::string name;
+    CloudBytes bytes;
+    std::optional<std::int64_t> modifiedUnix;
+};
+
+// What the cloud holds for one saved game, without changing anything there.
+struct CloudSurvey {
+    bool exists = false;
+    std::optional<std::int64_t> modifiedUnix;
+    std::vector<CloudKeptCopy> kept;
+};
+
 class CloudProvider {
   public:
+    // At most this many kept copies are read by a survey (the newest ones).
+    static constexpr int kMaxKeptRead = 20;
+
     virtual ~CloudProvider() = default;
 
     // Short name for the log ("folder", "webdav").
@@ -41,10 +61,24 @@ class CloudProvider {
     virtual bool Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) = 0;
     // The saved game's bytes (empty for one that does not exist yet); none on failure.
     virtual std::optional<CloudBytes> Read(const CloudSavedGame& game) = 0;
+    // Whether the saved game exists and when it was written, and its kept copies; none on failure.
+    // A provider that cannot tell gives none.
+    virtual std::optional<CloudSurvey> Survey(const std::string&) { return std::nullopt; }
+
+    // Once the flag is set, the operation under way gives up as soon as it can: a request in
+    // flight is aborted and no further one is sent. Set by GameServiceHelper when it stops.
+    void SetCancelFlag(std::shared_ptr<const std::atomic<bool>> flag) { cancel_ = std::move(flag); }
+    bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+  private:
+    std::shared_ptr<const std::atomic<bool>> cancel_;
 };
 
 // The games played of a stored profile, the measure by which conflicting versions are ranked;
 // -1 for bytes that do not read as a profile (so any readable version wins over them).
 int GamesPlayedOf(std::span<const std::uint8_t> bytes);
+
+// The number n of a kept copy's name <name>.kept-<n>, or none for any other name.
+std::optional<int> KeptNumber(const std::string& fileName, const std::string& name);
 
 }  // namespace okey

@@ -22,14 +22,29 @@ void Wipe(std::optional<std::string>& s) {
 GameServiceHelper::GameServiceHelper() = default;
 
 GameServiceHelper::~GameServiceHelper() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
+    CancelAll();
+    if (thread_.joinable()) {
+        std::unique_lock lock(worker_->mutex);
+        const bool stopped = worker_->finished.wait_for(lock, kStopWait, [this] { return worker_->exited; });
+        lock.unlock();
+        if (stopped) {
+            thread_.join();
+        } else {
+            engine::Log::Warn("a cloud operation did not stop in time; it is left to end with the process");
+            thread_.detach();
+        }
     }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
     Wipe(pendingPassword_);
+}
+
+void GameServiceHelper::CancelAll() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+        worker_->jobs.clear();
+        worker_->cancel->store(true);
+    }
+    worker_->wake.notify_all();
 }
 
 void GameServiceHelper::InitOnCreate() {
@@ -80,6 +95,7 @@ void GameServiceHelper::UseProvider(std::shared_ptr<CloudProvider> provider) {
         });
     }
     provider_ = std::move(provider);
+    if (provider_) provider_->SetCancelFlag(worker_->cancel);
     signedIn_ = false;
     playerId_.reset();
 }
@@ -89,24 +105,25 @@ bool GameServiceHelper::PersistSettings() const {
 }
 
 void GameServiceHelper::Post(Job job) {
-    ++outstanding_;
     {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+        std::lock_guard lock(worker_->mutex);
+        if (worker_->stopping) return;  // cancelled: nothing more is taken
+        worker_->jobs.push_back(std::move(job));
+        if (!thread_.joinable()) thread_ = std::thread([w = worker_] { WorkerLoop(w); });
     }
-    wake_.notify_one();
+    ++outstanding_;
+    worker_->wake.notify_one();
 }
 
-void GameServiceHelper::WorkerLoop() {
+void GameServiceHelper::WorkerLoop(const std::shared_ptr<Worker>& w) {
     for (;;) {
         Job job;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+            std::unique_lock lock(w->mutex);
+            w->wake.wait(lock, [&] { return w->stopping || !w->jobs.empty(); });
+            if (w->stopping) break;
+            job = std::move(w->jobs.front());
+            w->jobs.pop_front();
         }
         Continuation then;
         try {
@@ -114,16 +131,20 @@ void GameServiceHelper::WorkerLoop() {
         } catch (const std::exception& e) {
             engine::Log::Error("cloud operation failed: {}", e.what());
         }
-        std::lock_guard lock(mutex_);
-        results_.push_back(std::move(then));
+        std::lock_guard lock(w->mutex);
+        w->results.push_back(std::move(then));
     }
+    std::lock_guard lock(w->mutex);
+    w->exited = true;
+    w->finished.notify_all();
 }
 
 void GameServiceHelper::DeliverResults() {
     std::deque<Continuation> ready;
     {
-        std::lock_guard lock(mutex_);
-        ready.swap(results_);
+        std::lock_guard lock(worker_->mutex);
+        if (worker_->stopping) return;
+        ready.swap(worker_->results);
     }
     for (Continuation& then : ready) {
         --outstanding_;
@@ -248,12 +269,28 @@ void GameServiceHelper::LoadGameData(LoadListener listener) {
         }
         auto bytes = provider->Read(*game);
         if (!bytes) engine::Log::Info("Error READ game data onLoadGameData!");
-        const bool backupFound = game->bytes.has_value();
-        return [this, provider, listener, bytes = std::move(bytes), backupFound,
+        // Only a backup that reads as a profile counts as one loaded (its time is recorded).
+        const bool backupFound = game->bytes.has_value() && bytes && GamesPlayedOf(*bytes) >= 0;
+        // No saved game at all: a successful read of nothing.
+        if (!game->bytes && bytes) bytes.reset();
+        const bool ok = bytes.has_value() || !game->bytes;
+        return [this, provider, listener, bytes = std::move(bytes), backupFound, ok,
                 made = game->modifiedUnix]() mutable {
-            const bool ok = bytes.has_value();
             if (ok && backupFound && provider == provider_) NoteLoadedBackup(made);
             if (listener) listener(ok, std::move(bytes));
+        };
+    });
+}
+
+void GameServiceHelper::SurveyGameData(SurveyListener listener) {
+    if (!signedIn_) {
+        if (listener) listener(std::nullopt);
+        return;
+    }
+    Post([provider = provider_, listener = std::move(listener)]() -> Continuation {
+        auto survey = provider->Survey(SAVED_FILE_NAME);
+        return [listener, survey = std::move(survey)]() mutable {
+            if (listener) listener(std::move(survey));
         };
     });
 }

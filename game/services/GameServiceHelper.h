@@ -8,6 +8,11 @@
 // asked; its listener is called exactly once, on the main thread, from the frame loop (Update ->
 // DeliverResults), because the load's listener replaces the live profile. The signed-in state
 // and player id read by the game are the main thread's copy, updated when a result is delivered.
+//
+// When the helper goes (the window closed, the process ends) the operation under way is cancelled:
+// its request is aborted and the helper waits at most kStopWait for it; one that still does not
+// stop is left to end with the process, so quitting never waits on a server.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -29,6 +34,8 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     static constexpr const char* SAVED_FILE_NAME = "user_cloud";
     using BoolListener = std::function<void(bool)>;
     using LoadListener = std::function<void(bool, std::optional<CloudBytes>)>;
+    using SurveyListener = std::function<void(std::optional<CloudSurvey>)>;
+    static constexpr std::chrono::milliseconds kStopWait{1500};
 
     GameServiceHelper();
     ~GameServiceHelper() override;
@@ -43,7 +50,15 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     bool IsAlreadySignIn() const { return signedIn_; }
     void SignOut();
     void SaveGameData(CloudBytes savedData, BoolListener listener);
+    // listener(true, bytes) with the saved game's bytes, listener(true, none) when there is no
+    // saved game yet, listener(false, none) when it could not be read.
     void LoadGameData(LoadListener listener);
+    // What the cloud holds for the saved game (whether it exists, its time, its kept copies),
+    // none when it cannot be told; changes nothing there.
+    void SurveyGameData(SurveyListener listener);
+    // Cancels the operation under way and every queued one; their listeners are not called. For
+    // the end of a program (the tool's time limit): the helper takes no further operation.
+    void CancelAll();
     // The signed-in player's id, or none.
     const std::optional<std::string>& PlayerId() const { return playerId_; }
     // A backup was loaded in this run whose time the provider could not tell (then the settings'
@@ -83,8 +98,20 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
   private:
     using Continuation = std::function<void()>;
     using Job = std::function<Continuation()>;
+    // What the worker thread shares with the helper; it outlives the helper when the worker is
+    // left to end with the process.
+    struct Worker {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable finished;
+        std::deque<Job> jobs;
+        std::deque<Continuation> results;
+        bool stopping = false;
+        bool exited = false;
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+    };
     void Post(Job job);
-    void WorkerLoop();
+    static void WorkerLoop(const std::shared_ptr<Worker>& worker);
     void NoteLoadedBackup(std::optional<std::int64_t> madeUnix);
 
     std::shared_ptr<CloudProvider> provider_;
@@ -95,12 +122,8 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     std::optional<std::string> playerId_;
     int outstanding_ = 0;  // posted and not yet delivered (main thread)
 
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::deque<Continuation> results_;
-    bool stopping_ = false;
-    std::thread worker_;
+    std::shared_ptr<Worker> worker_ = std::make_shared<Worker>();
+    std::thread thread_;
 };
 
 }  // namespace okey

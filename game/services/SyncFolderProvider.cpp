@@ -123,6 +123,61 @@ std::string SyncFolderProvider::FreeKeptName(const std::string& name) const {
     }
 }
 
+std::optional<std::string> SyncFolderProvider::KeptWithBytes(const std::string& name,
+                                                             std::span<const std::uint8_t> bytes) const {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!KeptNumber(file, name) || !it->is_regular_file(ec)) continue;
+        if (it->file_size(ec) != bytes.size() || ec) continue;
+        const auto kept = ReadFile(Path(file));
+        if (kept && std::equal(kept->begin(), kept->end(), bytes.begin(), bytes.end())) return file;
+    }
+    return std::nullopt;
+}
+
+std::string SyncFolderProvider::Keep(const std::string& name, std::span<const std::uint8_t> bytes) const {
+    if (auto existing = KeptWithBytes(name, bytes)) return *existing;
+    const std::string kept = FreeKeptName(name);
+    ProfileStore::WriteAtomically(Path(kept), bytes);
+    return kept;
+}
+
+std::optional<CloudSurvey> SyncFolderProvider::Survey(const std::string& name) {
+    if (!IsAuthenticated()) return std::nullopt;
+    CloudSurvey survey;
+    std::error_code ec;
+    const auto modified = [&](const std::string& path) -> std::optional<std::int64_t> {
+        std::error_code e;
+        const fs::file_time_type written = fs::last_write_time(path, e);
+        if (e) return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::file_clock::to_sys(written).time_since_epoch())
+            .count();
+    };
+    std::vector<std::pair<int, std::string>> kept;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!it->is_regular_file(ec)) continue;
+        if (file == name) {
+            survey.exists = true;
+            survey.modifiedUnix = modified(Path(file));
+        } else if (const auto n = KeptNumber(file, name)) {
+            kept.emplace_back(*n, file);
+        }
+    }
+    if (ec) {
+        engine::Log::Warn("cloud folder: {} cannot be listed: {}", folder_, ec.message());
+        return std::nullopt;
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (kept.size() > static_cast<size_t>(kMaxKeptRead)) kept.resize(kMaxKeptRead);
+    for (const auto& [n, file] : kept)
+        if (auto bytes = ReadFile(Path(file)))
+            survey.kept.push_back({file, std::move(*bytes), modified(Path(file))});
+    return survey;
+}
+
 std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) {
     if (!IsAuthenticated()) return std::nullopt;
     std::error_code ec;
@@ -168,20 +223,36 @@ std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) 
         try {
             if (winner) {
                 if (main) {
-                    const std::string kept = FreeKeptName(name);
-                    ProfileStore::WriteAtomically(Path(kept), *main);
+                    const std::string kept = Keep(name, *main);
                     engine::Log::Info(
                         "cloud folder: the saved game lost to a conflict copy and is kept as {}", kept);
                 }
-                ProfileStore::WriteAtomically(mainPath, copyBytes[*winner]);
+                // The winning copy becomes the saved game itself, so it is not kept twice.
+                fs::rename(Path(copies[*winner]), mainPath, ec);
+                if (ec) throw std::runtime_error("cannot rename " + copies[*winner] + ": " + ec.message());
+                engine::Log::Info("cloud folder: conflict copy {} is now the saved game", copies[*winner]);
                 main = copyBytes[*winner];
             }
             for (size_t i = 0; i < copies.size(); ++i) {
+                if (winner && *winner == i) continue;
+                const auto& bytes = copyBytes[i];
+                const auto already =
+                    main && std::equal(main->begin(), main->end(), bytes.begin(), bytes.end())
+                        ? std::optional<std::string>(name)
+                        : KeptWithBytes(name, bytes);
+                if (already) {
+                    // Its bytes are kept already: the copy goes, nothing is lost.
+                    fs::remove(Path(copies[i]), ec);
+                    if (ec) throw std::runtime_error("cannot remove " + copies[i] + ": " + ec.message());
+                    engine::Log::Info("cloud folder: conflict copy {} holds the same bytes as {}; removed",
+                                      copies[i], *already);
+                    continue;
+                }
                 const std::string kept = FreeKeptName(name);
                 fs::rename(Path(copies[i]), Path(kept), ec);
                 if (ec) throw std::runtime_error("cannot rename " + copies[i] + ": " + ec.message());
-                engine::Log::Info("cloud folder: conflict copy {} ({}) is kept as {}", copies[i],
-                                  winner && *winner == i ? "the version kept" : "an older version", kept);
+                engine::Log::Info("cloud folder: conflict copy {} (an older version) is kept as {}",
+                                  copies[i], kept);
             }
         } catch (const std::exception& e) {
             engine::Log::Warn("cloud folder: conflict copies could not be resolved: {}", e.what());
@@ -205,11 +276,14 @@ bool SyncFolderProvider::Commit(CloudSavedGame& game, std::span<const std::uint8
     try {
         // A save replaces the saved game, but a version with more games played (a profile that
         // was damaged here and started afresh, saved over its backup) is kept beside it.
-        if (game.bytes && GamesPlayedOf(*game.bytes) > GamesPlayedOf(bytes)) {
-            const std::string kept = FreeKeptName(game.name);
-            ProfileStore::WriteAtomically(Path(kept), *game.bytes);
+        // A file that does not read as a profile is kept too: it may be a backup damaged in
+        // transfer that a person can still recover.
+        const int theirs = game.bytes ? GamesPlayedOf(*game.bytes) : 0;
+        if (game.bytes && !game.bytes->empty() && (theirs < 0 || theirs > GamesPlayedOf(bytes))) {
+            const std::string kept = Keep(game.name, *game.bytes);
             engine::Log::Warn(
-                "cloud folder: the saved game had more games played than this one; it is kept as {}", kept);
+                "cloud folder: the saved game {}; it is kept as {}",
+                theirs < 0 ? "did not read as a profile" : "had more games played than this one", kept);
         }
         ProfileStore::WriteAtomically(Path(game.name), bytes);
     } catch (const std::exception& e) {

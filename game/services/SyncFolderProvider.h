@@ -5,7 +5,8 @@
 // The saved game is the file of its name in the folder. The sync tool's conflict copies of it
 // (names that start with the saved game's name and mention "conflict") are resolved when it is
 // opened: the version with the most games played becomes the saved game, and every other version
-// is kept as <name>.kept-<n>; nothing is deleted.
+// is kept as <name>.kept-<n>; only a copy whose bytes are kept already is removed. A save keeps the
+// file it replaces the same way when that has more games played or does not read as a profile.
 #include <string>
 
 #include "game/services/CloudProvider.h"
@@ -26,6 +27,7 @@ class SyncFolderProvider : public CloudProvider {
     std::optional<CloudSavedGame> Open(const std::string& name) override;
     bool Commit(CloudSavedGame& game, std::span<const std::uint8_t> bytes) override;
     std::optional<CloudBytes> Read(const CloudSavedGame& game) override;
+    std::optional<CloudSurvey> Survey(const std::string& name) override;
 
     const std::string& Folder() const { return folder_; }
     // Whether a file name is a sync tool's conflict copy of the saved game `name`.
@@ -34,6 +36,12 @@ class SyncFolderProvider : public CloudProvider {
   private:
     std::string Path(const std::string& fileName) const { return folder_ + "/" + fileName; }
     std::string FreeKeptName(const std::string& name) const;
+    // The kept copy of `name` that holds exactly these bytes, if there is one.
+    std::optional<std::string> KeptWithBytes(const std::string& name,
+                                             std::span<const std::uint8_t> bytes) const;
+    // Writes bytes as a kept copy of `name` unless they are kept already; the copy's name. Raises
+    // ProfileError when the copy cannot be written.
+    std::string Keep(const std::string& name, std::span<const std::uint8_t> bytes) const;
 
     std::string folder_;
     std::optional<std::string> playerId_;

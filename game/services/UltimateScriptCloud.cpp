@@ -2,7 +2,9 @@
 // goes to the saved game through GameServiceHelper, and a saved game read back is offered to
 // LoadUser. Defined here, beside the cloud services, so that the profile library does not depend
 // on them.
+#include <ctime>
 #include <exception>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "game/profile/DataConverter.h"
@@ -42,16 +44,54 @@ void UltimateScript::SaveToCloud(std::function<void(bool)> successAction) {
 }
 
 void UltimateScript::LoadFromCloud(std::function<void(bool)> successAction) {
+    LoadFromCloud(
+        [successAction](CloudLoad outcome) {
+            if (successAction)
+                successAction(outcome != CloudLoad::Failed && outcome != CloudLoad::Unreadable);
+        },
+        {});
+}
+
+bool UltimateScript::KeepReplacedProfile() {
+    replacedCopy_.clear();
+    if (!store_) return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = store_->ProfilePath() + ".replaced-" + stamp;
+    std::string path = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n)
+        path = base + "-" + std::to_string(n);
+    try {
+        ProfileStore::WriteAtomically(path, DataConverter::ObjectToByteArray(_playerData));
+    } catch (const std::exception& e) {
+        engine::Log::Error(
+            "the profile could not be kept before the cloud backup replaced it: {}; nothing "
+            "was replaced",
+            e.what());
+        return false;
+    }
+    engine::Log::Info("the profile replaced by the cloud backup is kept as {}", path);
+    replacedCopy_ = path;
+    return true;
+}
+
+void UltimateScript::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadConfirm confirm) {
+    auto finish = [this, done](CloudLoad outcome) {
+        Save();
+        if (done) done(outcome);
+    };
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!helper) {
-        if (successAction) successAction(false);
+        if (done) done(CloudLoad::Failed);
         return;
     }
-    helper->LoadGameData([this, successAction](bool ok, std::optional<CloudBytes> bytes) {
+    helper->LoadGameData([this, finish, confirm](bool ok, std::optional<CloudBytes> bytes) {
         // The helper delivers on the main thread, from the frame loop; the profile may be replaced.
-        if (ok) {
-            LoadUser(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>());
-        } else {
+        if (!ok) {
             GameServiceHelper* current = GameServiceHelper::Instance();
             if (current && current->IsAlreadySignIn()) {
                 // The local profile goes on under the signed-in account.
@@ -59,10 +99,58 @@ void UltimateScript::LoadFromCloud(std::function<void(bool)> successAction) {
                 HandleExistingUsers();
             }
             engine::Log::Info("User loaded from cloud: false");
+            finish(CloudLoad::Failed);
+            return;
         }
-        Save();
-        if (successAction) successAction(ok);
+        if (!bytes) {
+            engine::Log::Info("no backup in the cloud yet; the local profile stays");
+            finish(CloudLoad::NoBackup);
+            return;
+        }
+        PlayerSaveData backup;
+        try {
+            backup = DataConverter::ByteArrayToObject<PlayerSaveData>(*bytes);
+        } catch (const std::exception& e) {
+            engine::Log::Warn(
+                "the cloud backup ({} bytes) does not read as a profile: {}; the local profile stays",
+                bytes->size(), e.what());
+            finish(CloudLoad::Unreadable);
+            return;
+        }
+        if (!ProfileStore::Replaces(_playerData, backup)) {
+            LoadUser(*bytes);  // keeps the live profile; its rule, its log
+            finish(CloudLoad::KeptLocal);
+            return;
+        }
+        auto replace = [this, finish, bytes = std::move(*bytes)](bool yes) {
+            if (!yes) {
+                engine::Log::Info("the player kept the local profile instead of the cloud backup");
+                finish(CloudLoad::Declined);
+                return;
+            }
+            if (!KeepReplacedProfile()) {
+                finish(CloudLoad::Failed);
+                return;
+            }
+            LoadUser(bytes);
+            finish(CloudLoad::Adopted);
+        };
+        if (confirm)
+            confirm(backup, std::move(replace));
+        else
+            replace(true);
     });
+}
+
+UltimateScript::CloudLoad UltimateScript::AdoptCloudCopy(std::span<const std::uint8_t> bytes) {
+    if (GamesPlayedOf(bytes) < 0) return CloudLoad::Unreadable;
+    if (!KeepReplacedProfile()) return CloudLoad::Failed;
+    GameServiceHelper* helper = GameServiceHelper::Instance();
+    if (!ProfileStore::LoadUser(_playerData, bytes, helper ? helper->PlayerId() : std::nullopt,
+                                /*force=*/true))
+        return CloudLoad::Unreadable;
+    engine::Log::Info("a kept copy of the cloud backup was loaded");
+    return Save() ? CloudLoad::Adopted : CloudLoad::Failed;
 }
 
 }  // namespace okey

@@ -55,9 +55,9 @@ TEST_F(CloudFolderTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     Open(second.path());
     SignInFolder(sync.path());
     EXPECT_EQ(*Helper()->PlayerId(), account);
-    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet")) << "this machine never saved";
-    Panel()->OnCloudLoad();
-    PumpUntilIdle();
+    // This machine never saved, but the folder holds a backup: its time is shown.
+    EXPECT_EQ(Panel()->LastBackupText->text(), okey::CloudLastBackupLine(1777000000));
+    EXPECT_TRUE(LoadAnswering(true)) << "asked before the backup replaced the profile";
     EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
     Frames(1);
     EXPECT_EQ(Panel()->LastBackupText->text(), okey::CloudLastBackupLine(1777000000));
@@ -78,7 +78,7 @@ TEST_F(CloudFolderTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     EXPECT_TRUE(Shown(Panel()->LoadSavePanel));
 }
 
-TEST_F(CloudFolderTest, UnreadableSavedGameKeepsTheLocalProfileAndStillReportsSuccess) {
+TEST_F(CloudFolderTest, UnreadableSavedGameKeepsTheLocalProfileAndIsReportedSo) {
     const std::vector<std::vector<std::uint8_t>> cases{{},
                                                        {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'f'}};
     for (const auto& content : cases) {
@@ -89,8 +89,8 @@ TEST_F(CloudFolderTest, UnreadableSavedGameKeepsTheLocalProfileAndStillReportsSu
         menuReloads = 0;
         Panel()->OnCloudLoad();
         PumpUntilIdle();
-        EXPECT_EQ(Message(), Text("Load_Cloud_Success")) << content.size() << " bytes";
-        EXPECT_EQ(menuReloads, 1);
+        EXPECT_EQ(Message(), Text("Load_Cloud_Unreadable")) << content.size() << " bytes";
+        EXPECT_EQ(menuReloads, 0);
         EXPECT_EQ(Store()->PlayerData().Level, 3);
         EXPECT_EQ(Store()->PlayerData().CurrentGold, 777);
         EXPECT_EQ(ReadBytes(sync / "user_cloud"), content) << "the saved game is left as it was";
@@ -120,8 +120,7 @@ TEST_F(CloudFolderTest, AdoptionFollowsTheAccountAndTheProgress) {
         if (cloud.userId == "@") cloud.userId = account;
         Store()->SetPlayerData(local);
         WriteBytes(sync / "user_cloud", Bytes(cloud));
-        Panel()->OnCloudLoad();
-        PumpUntilIdle();
+        EXPECT_EQ(LoadAnswering(true), c.adopted) << "asked only before a replacement";
         EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
         EXPECT_EQ(Store()->PlayerData().Level, c.adopted ? cloud.Level : local.Level);
         if (c.adopted) {
@@ -136,26 +135,27 @@ TEST_F(CloudFolderTest, ConflictCopyWithMoreGamesPlayedWinsAndNoVersionIsLost) {
     WriteBytes(sync / "user_cloud", older);
     WriteBytes(sync / "user_cloud.sync-conflict-20261220-101010-ABCDEFG", newer);
     WriteBytes(sync / "user_cloud (conflicted copy 2026-12-21 093000)", oldest);
+    // The same bytes as the saved game under another conflict name: nothing new to keep.
+    WriteBytes(sync / "user_cloud.sync-conflict-20261222-101010-HIJKLMN", older);
     Open(first.path());
     SignInFolder(sync.path());
-    Panel()->OnCloudLoad();
-    PumpUntilIdle();
+    EXPECT_TRUE(LoadAnswering(true));
     EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
     EXPECT_EQ(Store()->PlayerData().GamePlayed, 19);
     EXPECT_EQ(ReadBytes(sync / "user_cloud"), newer);
-    // Every version is still in the folder; the conflict copies are gone under their old names.
+    // Every version is still in the folder, each once; the conflict copies are gone under their
+    // old names, the winner is the saved game itself.
     std::vector<std::vector<std::uint8_t>> kept;
     for (const std::string& name : profiletest::FilesStartingWith(sync.path(), "user_cloud.kept-"))
         kept.push_back(ReadBytes(sync / name));
-    EXPECT_EQ(kept.size(), 3u);
-    for (const auto& version : {older, newer, oldest})
+    EXPECT_EQ(kept.size(), 2u);
+    for (const auto& version : {older, oldest})
         EXPECT_NE(std::find(kept.begin(), kept.end(), version), kept.end());
-    EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud").size(), 4u);
+    EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud").size(), 3u);
 
     // A later open finds nothing more to resolve.
-    Panel()->OnCloudLoad();
-    PumpUntilIdle();
-    EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud").size(), 4u);
+    LoadAnswering(true);
+    EXPECT_EQ(profiletest::FilesStartingWith(sync.path(), "user_cloud").size(), 3u);
 }
 
 TEST_F(CloudFolderTest, SavingFewerGamesPlayedOverTheBackupKeepsTheBackupBesideIt) {

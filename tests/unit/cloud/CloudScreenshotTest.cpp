@@ -59,6 +59,18 @@ TEST_F(CloudScreenshotTest, EveryStateDrawsItsOwnPicture) {
         Frames(130);  // the sign-in result hides
         shots.push_back(Shot(backend, "cloud-signed-in-" + tag));
 
+        // A kept copy with more games played than the profile is offered, and loading it asks.
+        profiletest::WriteBytes(sync / "user_cloud.kept-1", Bytes(Profile(9, 7777, 20)));
+        Panel()->EnableSignButtons();
+        PumpUntilIdle();
+        shots.push_back(Shot(backend, "cloud-kept-offer-" + tag));
+        Panel()->OnLoadKept();
+        shots.push_back(Shot(backend, "cloud-confirm-" + tag));
+        Panel()->OnConfirm(false);
+        fs::remove(sync / "user_cloud.kept-1");
+        Panel()->EnableSignButtons();
+        PumpUntilIdle();
+
         Progress()->ChangeProgressMessage(okey::ProgressScreen::SaveCloud);
         Progress()->ShowLoadingScreen();
         shots.push_back(Shot(backend, "cloud-saving-" + tag));

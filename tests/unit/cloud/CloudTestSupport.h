@@ -119,6 +119,18 @@ class CloudSceneTest : public ::testing::Test {
         Panel()->OnSignIn();
         PumpUntilIdle();
     }
+    // Loads through the panel and, when the panel asks before replacing the profile, gives the
+    // answer. Whether it asked is returned.
+    bool LoadAnswering(bool yes) {
+        Panel()->OnCloudLoad();
+        PumpUntilIdle();
+        const bool asked = Shown(Panel()->ConfirmPopUp);
+        if (asked) {
+            Panel()->OnConfirm(yes);
+            PumpUntilIdle();
+        }
+        return asked;
+    }
     void SignInWebDav(const std::string& url, const std::string& user, const std::string& password) {
         if (Panel()->WebDavGroup && !Panel()->WebDavGroup->activeSelf()) Panel()->OnProviderPressed();
         Panel()->UrlField->SetText(url);
@@ -157,7 +169,7 @@ class WebDavServer {
             return false;
         }
         for (int i = 0; i < 200; ++i) {  // up to 10 s for the server to listen
-            if (Accepts()) return true;
+            if (Accepts(port_)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -173,8 +185,8 @@ class WebDavServer {
         return (cert_.empty() ? "http://127.0.0.1:" : "https://localhost:") + std::to_string(port_) +
                "/okey101/";
     }
+    int Port() const { return port_; }
 
-  private:
     static int FreePort() {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -186,20 +198,84 @@ class WebDavServer {
         close(s);
         return ntohs(a.sin_port);
     }
-    bool Accepts() const {
+    static bool Accepts(int port) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port_));
+        a.sin_port = htons(static_cast<uint16_t>(port));
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
         close(s);
         return ok;
     }
 
+  private:
     std::string root_, user_, password_, cert_, key_;
     int port_ = 0;
     pid_t pid_ = -1;
+};
+
+// nginx as a plain reverse proxy (proxy_pass, its defaults: the request body read whole before it
+// goes on) in front of a server on a loopback port, run in the foreground as one process from a
+// folder of its own, for one test.
+class NginxProxy {
+  public:
+    explicit NginxProxy(int upstreamPort) : upstream_(upstreamPort) {}
+    ~NginxProxy() { Stop(); }
+    bool Start() {
+        port_ = WebDavServer::FreePort();
+        const std::string d = dir_.path();
+        profiletest::WriteText(
+            d + "/nginx.conf",
+            "daemon off;\nmaster_process off;\nworker_processes 1;\npid " + d + "/nginx.pid;\nerror_log " +
+                d +
+                "/error.log warn;\nevents { worker_connections 64; }\nhttp {\n  access_log off;\n"
+                "  client_body_temp_path " +
+                d + "/body;\n  proxy_temp_path " + d +
+                "/proxy;\n"
+                "  fastcgi_temp_path " +
+                d + "/fastcgi;\n  uwsgi_temp_path " + d +
+                "/uwsgi;\n"
+                "  scgi_temp_path " +
+                d + "/scgi;\n  server {\n    listen 127.0.0.1:" + std::to_string(port_) +
+                ";\n    location / { proxy_pass http://127.0.0.1:" + std::to_string(upstream_) +
+                "; }\n  }\n}\n");
+        // Debian installs it outside a user's PATH.
+        const std::string binary = access("/usr/sbin/nginx", X_OK) == 0 ? "/usr/sbin/nginx" : "nginx";
+        std::vector<std::string> args{binary, "-e", d + "/error.log", "-p", d, "-c", d + "/nginx.conf"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+            return false;
+        }
+        for (int i = 0; i < 200; ++i) {
+            if (WebDavServer::Accepts(port_)) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it stopped: a configuration it refused
+                pid_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/okey101/"; }
+    std::string ErrorLog() const { return profiletest::ReadText(dir_.path() + "/error.log"); }
+
+  private:
+    int upstream_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    TempDir dir_;
 };
 
 }  // namespace cloudtest

@@ -60,9 +60,8 @@ TEST_F(CloudWebDavTest, SaveThenLoadOnAnotherDataFolderAdoptsTheProfile) {
     okey::CloudClock::SetForTests([] { return std::int64_t{1777000000}; });
     Open(second.path());
     SignInWebDav(server.Url(), kUser, kPassword);
-    EXPECT_EQ(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet"));
-    Panel()->OnCloudLoad();
-    PumpUntilIdle();
+    EXPECT_NE(Panel()->LastBackupText->text(), Text("Cloud_No_Backup_Yet")) << "the server holds one";
+    EXPECT_TRUE(LoadAnswering(true));
     EXPECT_EQ(Message(), Text("Load_Cloud_Success"));
     Frames(1);
     const std::string loaded = Panel()->LastBackupText->text();

@@ -263,6 +263,10 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     const MainMenuController* before = parts.menu;
     cloud->OnCloudLoad();
     pump();
+    // The backup is ahead of the new profile: the panel asks before it replaces it.
+    ASSERT_TRUE(cloud->ConfirmPopUp->activeSelf());
+    cloud->OnConfirm(true);
+    pump();
     ASSERT_NE(parts.menu, before) << "the load rebuilt the menu scene";
     EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
