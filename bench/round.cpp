@@ -46,6 +46,7 @@ BENCHMARK(BM_CopyRound);
 void BM_CopyAndDiscard(benchmark::State& state) {
     const rules::Round round = MidRound();
     const rules::Move move = rules::Move::DiscardTile(round.state.turn, {0, 1});
+    if (rules::Check(round, move).Refused()) state.SkipWithError("the discard is refused");
     for (auto _ : state) {
         rules::Round copy = round;
         benchmark::DoNotOptimize(rules::Apply(copy, move));
@@ -71,6 +72,8 @@ BENCHMARK(BM_CheckPutEveryTile);
 void BM_CopyAndPlayATurn(benchmark::State& state) {
     const rules::Round round = MidRound();
     const int seat = round.state.turn;
+    if (!rules::Check(round, rules::Move::DiscardTile(seat, {0, 2})).turnEnded)
+        state.SkipWithError("the discard does not end the turn");
     for (auto _ : state) {
         rules::Round copy = round;
         rules::Apply(copy, rules::Move::DiscardTile(seat, {0, 2}));
@@ -81,8 +84,19 @@ BENCHMARK(BM_CopyAndPlayATurn);
 
 // Opening a rack's runs: set detection over both rows, the threshold, laying the sets.
 void BM_CheckOpenSerials(benchmark::State& state) {
-    const rules::Round round = MidRound();
+    rules::Round round = MidRound();
+    // A run of three and a group of three at the start of the top row, then a gap.
+    auto& row = round.state.seats[static_cast<size_t>(round.state.turn)].rack.rows[1];
+    const okey::TileEColor colors[] = {okey::TileEColor::Red, okey::TileEColor::Blue,
+                                       okey::TileEColor::Yellow};
+    for (int k = 0; k < 3; ++k)
+        row[static_cast<size_t>(k)] = rules::TileFace{okey::TileEColor::Red, okey::TileEType::Number, 10 + k};
+    row[3].reset();
+    for (int k = 0; k < 3; ++k)
+        row[static_cast<size_t>(4 + k)] = rules::TileFace{colors[k], okey::TileEType::Number, 7};
+    row[7].reset();
     const rules::Move move = rules::Move::Open(round.state.turn, rules::OpeningKind::Serials);
+    if (rules::Check(round, move).Refused()) state.SkipWithError("the opening is refused");
     for (auto _ : state) benchmark::DoNotOptimize(rules::Check(round, move));
 }
 BENCHMARK(BM_CheckOpenSerials);
