@@ -508,6 +508,18 @@ int PairCount(const RackState& rack, const OkeyRule& rule) {
         std::count_if(sets.begin(), sets.end(), [](const RackSet& s) { return s.type == SetType::Double; }));
 }
 
+std::vector<int> SetValues(const Round& round, int set) {
+    std::vector<int> values;
+    if (set < 0 || set >= static_cast<int>(round.state.table.size())) return values;
+    const LaidSet& laid = round.state.table[static_cast<size_t>(set)];
+    const std::vector<SetTile> tiles = Read(round.Rule(), laid.tiles);
+    for (int p = 0; p < static_cast<int>(tiles.size()); ++p) {
+        const SetTile& t = tiles[static_cast<size_t>(p)];
+        values.push_back(t.okey ? OkeyValueInSet(tiles, laid.type, p) : t.number);
+    }
+    return values;
+}
+
 std::vector<PuttableFace> PuttableFaces(const Round& round) {
     const OkeyRule rule = round.Rule();
     std::vector<PuttableFace> faces;

@@ -157,7 +157,7 @@ enum class Refusal : uint8_t {
     Rule,       // a rule forbids it now; `message` holds the text to show
     Malformed,  // it names an empty slot, a set or seat that is not there, or a layout of other tiles
     NotTaken,   // the set (or, for the put pile, every set) does not take the tile: it stays, nothing is said
-    Nothing,    // nothing to do: an empty stock or pile, no tile taken to put back
+    Nothing,  // nothing to do: an empty stock or pile, no tile taken to put back, no set of the kind to open
     RoundOver,  // the round has ended
 };
 
@@ -196,6 +196,10 @@ std::vector<RackSet> RackSets(const RackState& rack, const OkeyRule& rule);
 // The value of the rack's runs and groups (what a serial opening needs), and its number of pairs.
 int SerialValue(const RackState& rack, const OkeyRule& rule);
 int PairCount(const RackState& rack, const OkeyRule& rule);
+
+// The number each tile of a laid set stands for (an okey its value in the set, 0 in a pair), in
+// lying order; empty for a set that is not there.
+std::vector<int> SetValues(const Round& round, int set);
 
 // Every face a laid set can take now.
 std::vector<PuttableFace> PuttableFaces(const Round& round);

@@ -120,6 +120,7 @@ class Follower {
                 << "round " << report.round << " seat " << s;
         }
         ++finishes[static_cast<int>(end.finish)];
+        for (const int p : round->penalties) penalties += p;
         round.reset();
     }
 
@@ -127,6 +128,7 @@ class Follower {
     int movesPlayed = 0;
     int turnsCompared = 0;
     int roundsCompared = 0;
+    int penalties = 0;
     std::map<int, int> finishes;
     std::map<rules::MoveKind, int> kinds;
 
@@ -346,6 +348,7 @@ TEST_F(RoundReplay, SeededGamesPlayTheSameOnTheRoundValue) {
     };
     int moves = 0;
     int rounds = 0;
+    int penalties = 0;
     std::map<int, int> finishes;
     std::map<rules::MoveKind, int> kinds;
     std::vector<Game> games = {{7, 3, GameType::Normal},
@@ -363,6 +366,7 @@ TEST_F(RoundReplay, SeededGamesPlayTheSameOnTheRoundValue) {
         EXPECT_GT(follower->turnsCompared, 4 * g.rounds);
         moves += follower->movesPlayed;
         rounds += follower->roundsCompared;
+        penalties += follower->penalties;
         for (const auto& [f, n] : follower->finishes) finishes[f] += n;
         for (const auto& [k, n] : follower->kinds) kinds[k] += n;
         TearDown();
@@ -376,7 +380,8 @@ TEST_F(RoundReplay, SeededGamesPlayTheSameOnTheRoundValue) {
         EXPECT_GT(kinds[k], 0) << Moved(rules::Move::Of(k, 0));
     std::ostringstream seen;
     for (const auto& [f, n] : finishes) seen << " finish " << f << " x" << n;
-    std::cout << "[ replayed ] " << rounds << " rounds, " << moves << " moves," << seen.str() << "\n";
+    std::cout << "[ replayed ] " << rounds << " rounds, " << moves << " moves, " << penalties << " penalties,"
+              << seen.str() << "\n";
 }
 
 }  // namespace

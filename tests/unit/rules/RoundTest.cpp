@@ -251,6 +251,7 @@ TEST(Round, RefusedMovesSayWhyAndChangeNothing) {
 TEST(Round, UndoIsFreeOnceThenCostsAndTakesBackAnOkeySwap) {
     Round round = Table(Rack({"R4", "R5", "B9"}), OpenState::OpenBySerials, TurnState::DrawedFromPile);
     round.state.table.push_back({SetType::SequentialAscending, Faces({"Y3", "K5", "Y5"}), 1, 0});
+    EXPECT_EQ(SetValues(round, 1), (std::vector<int>{3, 4, 5}));  // the okey stands for Y4
 
     // Y4 takes the okey's place; the okey comes to the rack's first free slot.
     round.state.seats[0].rack.rows[0][3] = F("Y4");
