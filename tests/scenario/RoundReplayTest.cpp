@@ -1,8 +1,9 @@
-// Seeded games played by the computer player at all four seats in the real game scene, followed
-// change by change through the round's store and replayed at the same time as moves on a
-// rules::Round of their own: every move the table made must be one the round value accepts, lands
-// where the table put it, and the round value must end the same way with the same scores. Between
-// turns both hold the same tiles in the same places.
+// Seeded games played by computer players at all four seats (the Normal one; in some games the
+// Hard one at seats 1 and 3) in the real game scene, followed change by change through the round's
+// store and replayed at the same time as moves on a rules::Round of their own: every move the table
+// made must be one the round value accepts and land where the table put it, and the round value
+// must end the same way with the same scores. Between turns both hold the same tiles in the same
+// places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
 #include "game/model/Table.h"
+#include "game/players/HardAIController.h"
 #include "game/profile/UltimateScript.h"
 #include "game/rules/Round.h"
 #include "game/scenes/SceneRegistry.h"
@@ -306,8 +308,9 @@ class RoundReplay : public ::testing::Test {
         std::filesystem::remove_all(dataDir, ec);
     }
 
-    // Plays one seeded game of `rounds` rounds to its end, following it on a Round.
-    void PlayFollowed(uint64_t seed, int rounds, GameType type) {
+    // Plays one seeded game of `rounds` rounds to its end, following it on a Round; with `hard` the
+    // Hard player sits at seats 1 and 3.
+    void PlayFollowed(uint64_t seed, int rounds, GameType type, bool hard) {
         engine::Random::Seed(seed);
         engine::Engine::Get().LoadScene(SceneIndex::Game);
         GameManager* gm = GameManager::Instance();
@@ -316,6 +319,9 @@ class RoundReplay : public ::testing::Test {
         profile.CurrentRoundCount = rounds;
         profile.CurrentGameType = type;
         profile.CurrentGold = 100000;
+        if (hard)
+            for (const size_t seat : {size_t{1}, size_t{3}})
+                gm->seatControllerTypes[seat] = HardAIController::kTypeName;
         follower = std::make_unique<Follower>(*gm);
         bool settled = false;
         gm->onTurnEnded = [&](int turn) { follower->AfterTurn(turn); };
@@ -345,6 +351,7 @@ TEST_F(RoundReplay, SeededGamesPlayTheSameOnTheRoundValue) {
         uint64_t seed;
         int rounds;
         GameType type;
+        bool hard = false;
     };
     int moves = 0;
     int rounds = 0;
@@ -357,10 +364,10 @@ TEST_F(RoundReplay, SeededGamesPlayTheSameOnTheRoundValue) {
                                {7, 5, GameType::Folding}};
     // More seeds, so that rarer finishes (pairs, okey, from the hand) come up too.
     for (uint64_t seed = 100; seed < 124; ++seed)
-        games.push_back({seed, 3, seed % 2 ? GameType::Folding : GameType::Normal});
+        games.push_back({seed, 3, seed % 2 ? GameType::Folding : GameType::Normal, seed % 3 == 0});
     for (const Game& g : games) {
         SCOPED_TRACE(g.seed);
-        PlayFollowed(g.seed, g.rounds, g.type);
+        PlayFollowed(g.seed, g.rounds, g.type, g.hard);
         for (const std::string& p : follower->problems) ADD_FAILURE() << p;
         EXPECT_EQ(follower->roundsCompared, g.rounds);
         EXPECT_GT(follower->turnsCompared, 4 * g.rounds);
