@@ -2,15 +2,18 @@
 """Fails when a source file of engine/ or game/ includes a header of a layer above its own.
 
 Every folder belongs to one layer; a layer may include its own headers and those of the layers it
-sits on (directly or further down), never one above or beside it. The table below is the same
-order as the libraries of the top CMakeLists.txt (each library links only what it may include).
+sits on (directly or further down), never one above or beside it. The layers are the libraries of
+the top CMakeLists.txt: each okey_module(NAME DIRS folders... LINK libraries...) is one layer made
+of its folders, sitting on the okey_* libraries it links. The table is read from there, so the
+build and this check cannot disagree.
 
   python3 scripts/check_layers.py [--root DIR]   check the tree (default: this checkout)
   python3 scripts/check_layers.py --self-test    plant breaches in a temporary tree and expect
                                                  each one to be named
+  python3 scripts/check_layers.py --print        print the layer table as read
 
 Exit status 0 when every include points down, 1 when any points up (each named as
-"file:line: ..."), 2 on bad usage.
+"file:line: ..."), 2 on bad usage or a CMakeLists.txt without the layer libraries.
 """
 import argparse
 import os
@@ -18,55 +21,68 @@ import re
 import sys
 import tempfile
 
-# Layer -> the layers it sits directly on. A layer is a folder prefix; the longest prefix that
-# matches a path names its layer.
-LAYERS = {
-    "engine": [],
-    "engine/backend/sdl": ["engine"],
-    "game/rules": [],
-    "game/sorter": ["game/rules"],
-    "game/profile": ["engine"],
-    "game/localization": ["engine"],
-    "game/config": ["engine", "game/rules"],
-    "game/economy": ["game/config", "game/profile"],
-    "game/model": ["game/config", "game/profile", "game/economy", "game/localization", "game/sorter"],
-    "game/flow": ["game/model"],
-    "game/players": ["game/flow"],
-    "game/services": ["game/players"],
-    "game/menu": ["game/services"],
-    "game/scenes": ["game/menu"],
-}
+MODULE = re.compile(r"\bokey_module\s*\(")
+LIBRARY = re.compile(r"\bokey_\w+")
+
+
+def read_layers(root):
+    """The layer table of root/CMakeLists.txt: {layer: (folders, [layers it sits directly on])}."""
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        text = "\n".join(line.split("#", 1)[0] for line in f)
+    layers = {}
+    for m in MODULE.finditer(text):
+        depth, end = 1, m.end()
+        while end < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[end], 0)
+            end += 1
+        words = text[m.end():end - 1].split()
+        if not words:
+            continue
+        name, folders, links, part = words[0], [], [], None
+        for word in words[1:]:
+            if word in ("DIRS", "LINK"):
+                part = word
+            elif part == "DIRS":
+                folders.append(word.rstrip("/"))
+            elif part == "LINK":
+                links += LIBRARY.findall(word)
+        layers[name] = (folders, links)
+    for name, (_, links) in layers.items():
+        layers[name] = (layers[name][0], [l for l in links if l in layers and l != name])
+    return layers
+
 
 CHECKED_ROOTS = ("engine", "game")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]((?:engine|game)/[^">]+)[">]')
 
 
-def below(layer, seen=None):
+def below(layers, layer, seen=None):
     """Every layer `layer` may include, itself included."""
     if seen is None:
         seen = set()
     if layer in seen:
         return seen
     seen.add(layer)
-    for lower in LAYERS[layer]:
-        below(lower, seen)
+    for lower in layers[layer][1]:
+        below(layers, lower, seen)
     return seen
 
 
-def layer_of(path):
-    """The layer of a path relative to the root ("game/model/Tile.h"), or None."""
-    best = None
-    for layer in LAYERS:
-        if path == layer or path.startswith(layer + "/"):
-            if best is None or len(layer) > len(best):
-                best = layer
+def layer_of(layers, path):
+    """The layer of a path relative to the root ("game/model/Tile.h"): the one whose folder is its
+    longest prefix, or None."""
+    best, best_len = None, -1
+    for layer, (folders, _) in layers.items():
+        for folder in folders:
+            if (path == folder or path.startswith(folder + "/")) and len(folder) > best_len:
+                best, best_len = layer, len(folder)
     return best
 
 
-def check(root):
+def check(root, layers):
     """Returns the list of breaches as "file:line: message" strings."""
-    allowed = {layer: below(layer) for layer in LAYERS}
+    allowed = {layer: below(layers, layer) for layer in layers}
     problems = []
     for top in CHECKED_ROOTS:
         for folder, dirs, files in os.walk(os.path.join(root, top)):
@@ -76,9 +92,9 @@ def check(root):
                     continue
                 full = os.path.join(folder, name)
                 rel = os.path.relpath(full, root).replace(os.sep, "/")
-                own = layer_of(rel)
+                own = layer_of(layers, rel)
                 if own is None:
-                    problems.append(f"{rel}:1: folder has no layer; add it to LAYERS in {__file__}")
+                    problems.append(f"{rel}:1: folder has no layer; add it to a library's DIRS in CMakeLists.txt")
                     continue
                 with open(full, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
@@ -86,7 +102,7 @@ def check(root):
                         if not m:
                             continue
                         target = m.group(1)
-                        theirs = layer_of(target)
+                        theirs = layer_of(layers, target)
                         if theirs is None:
                             problems.append(f"{rel}:{number}: includes {target}, which is in no layer")
                         elif theirs not in allowed[own]:
@@ -95,7 +111,7 @@ def check(root):
     return problems
 
 
-def self_test():
+def self_test(layers):
     """Plants one breach of each kind and checks that exactly those are reported."""
     plants = {
         "engine/core/A.h": '#include "game/model/Tile.h"\n',
@@ -127,7 +143,7 @@ def self_test():
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        found = {p.split(": ", 1)[0] for p in check(root)}
+        found = {p.split(": ", 1)[0] for p in check(root, layers)}
     if found != expected:
         print("self-test failed", file=sys.stderr)
         print("  missed:     " + ", ".join(sorted(expected - found)), file=sys.stderr)
@@ -141,10 +157,23 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--self-test", action="store_true")
+    parser.add_argument("--print", action="store_true")
     args = parser.parse_args()
+    try:
+        layers = read_layers(args.root)
+    except OSError as e:
+        print(f"cannot read the layer libraries: {e}", file=sys.stderr)
+        return 2
+    if "okey_engine" not in layers or "okey_rules" not in layers:
+        print("CMakeLists.txt names no okey_module libraries (okey_engine, okey_rules, ...)", file=sys.stderr)
+        return 2
+    if args.print:
+        for name, (folders, links) in layers.items():
+            print(f"{name}: {' '.join(folders)} <- {' '.join(links) or '(nothing of ours)'}")
+        return 0
     if args.self_test:
-        return self_test()
-    problems = check(args.root)
+        return self_test(layers)
+    problems = check(args.root, layers)
     for p in problems:
         print(p)
     if problems:

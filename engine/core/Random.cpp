@@ -32,6 +32,8 @@ constexpr uint64_t kDefaultSeed = 0x0c3e101;
 constexpr uint64_t kCosmeticSalt = 0xC05E71C5A17ull;
 // And for the salt generator.
 constexpr uint64_t kSaltStreamMix = 0x5A17D5EA1ull;
+// And for the generator of chance outside the game (adverts, gifts).
+constexpr uint64_t kChanceStreamMix = 0xC4A4CE0AD5ull;
 
 State& Shared() {
     static State st = MakeState(kDefaultSeed);
@@ -45,6 +47,11 @@ State& Cosmetic() {
 
 State& Salts() {
     static State st = MakeState(kDefaultSeed ^ kSaltStreamMix);
+    return st;
+}
+
+State& Chance() {
+    static State st = MakeState(kDefaultSeed ^ kChanceStreamMix);
     return st;
 }
 
@@ -126,6 +133,7 @@ void Random::Seed(uint64_t seed) {
     Shared() = MakeState(seed);
     Cosmetic() = MakeState(seed ^ kCosmeticSalt);
     Salts() = MakeState(seed ^ kSaltStreamMix);
+    Chance() = MakeState(seed ^ kChanceStreamMix);
 }
 
 uint64_t Random::EntropySeed() {
@@ -187,6 +195,22 @@ RandomState SaltRandom::SaveState() {
 
 bool SaltRandom::RestoreState(const RandomState& state) {
     return RestoreOf(Salts(), state);
+}
+
+int ChanceRandom::Range(int minInclusive, int maxExclusive) {
+    return RangeOf(Chance(), minInclusive, maxExclusive);
+}
+
+uint64_t ChanceRandom::DrawCount() {
+    return Chance().draws;
+}
+
+RandomState ChanceRandom::SaveState() {
+    return SaveOf(Chance());
+}
+
+bool ChanceRandom::RestoreState(const RandomState& state) {
+    return RestoreOf(Chance(), state);
 }
 
 }  // namespace engine

@@ -71,4 +71,18 @@ class SaltRandom {
     static bool RestoreState(const RandomState& state);
 };
 
+// A fourth generator of the same kind, derived from the shared generator's seed without drawing
+// from it, for chance outside the game: whether an advert shows, the round-end advert draw, the
+// gift's sender. A seeded game therefore deals the same tiles with adverts on or off, whatever the
+// adverts draw.
+class ChanceRandom {
+  public:
+    // Uniform integer in [minInclusive, maxExclusive). Returns minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    static uint64_t DrawCount();
+    // As Random::SaveState / RestoreState, for the chance generator.
+    static RandomState SaveState();
+    static bool RestoreState(const RandomState& state);
+};
+
 }  // namespace engine

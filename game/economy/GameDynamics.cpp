@@ -17,10 +17,15 @@ namespace {
 
 // A uniform integer from low to high, both included. The bounds are formed in 64 bits and kept
 // within int so that no level, however large, overflows the engine call's exclusive upper bound.
-int UniformInclusive(std::int64_t low, std::int64_t high) {
+int UniformInclusive(std::int64_t low, std::int64_t high, bool chance = false) {
     low = std::clamp<std::int64_t>(low, INT_MIN, INT_MAX - 1);
     high = std::clamp<std::int64_t>(high, low, INT_MAX - 1);
-    return engine::Random::Range(static_cast<int>(low), static_cast<int>(high + 1));
+    return chance ? engine::ChanceRandom::Range(static_cast<int>(low), static_cast<int>(high + 1))
+                  : engine::Random::Range(static_cast<int>(low), static_cast<int>(high + 1));
+}
+// The same for gold handed out outside the game (gifts, video rewards), from the chance generator.
+int ChanceInclusive(std::int64_t low, std::int64_t high) {
+    return UniformInclusive(low, high, true);
 }
 
 // Opponent gold for a room of this minimum bet, multiplied in 64 bits (room 29 would overflow int).
@@ -148,12 +153,12 @@ std::int64_t GameDynamics::GenerateBotGold(int /*level*/) {
 
 std::int64_t GameDynamics::GetGiftGoldAmount(int userLevel) {
     return 10 * static_cast<std::int64_t>(
-                    UniformInclusive(std::int64_t{userLevel} + 14, 2 * std::int64_t{userLevel} + 27));
+                    ChanceInclusive(std::int64_t{userLevel} + 14, 2 * std::int64_t{userLevel} + 27));
 }
 
 std::int64_t GameDynamics::GetVideoReward(int userLevel) {
     return 10 * static_cast<std::int64_t>(
-                    UniformInclusive(std::int64_t{userLevel} + 9, 2 * std::int64_t{userLevel} + 22));
+                    ChanceInclusive(std::int64_t{userLevel} + 9, 2 * std::int64_t{userLevel} + 22));
 }
 
 }  // namespace okey

@@ -649,7 +649,8 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         if (!_doShowAd) {
             _doShowAd = true;
         } else {
-            const int r = engine::Random::Range(0, 100);
+            // Chance outside the game: its own generator, so the next deals do not depend on it.
+            const int r = engine::ChanceRandom::Range(0, 100);
             if (r < kRoundEndAdvertChance) {
                 RequestInterstitial();
                 _doShowAd = false;

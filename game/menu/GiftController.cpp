@@ -141,18 +141,18 @@ void GiftController::GenerateGiftBot() {
     PlayerSaveData* profile = Profile();
     if (!profile) return;
     const Avatars* avatars = DataContainer::Instance() ? DataContainer::Instance()->AvatarsSO : nullptr;
-    const bool female = engine::Random::Range(0, 2) == 0;
+    const bool female = engine::ChanceRandom::Range(0, 2) == 0;
     profile->isGiftSenderMale = !female;
     if (female) {
         profile->GiftSenderName = std::string(Constants::BOT_NAMES_FEMALE[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(Constants::BOT_NAMES_FEMALE.size())))]);
+            engine::ChanceRandom::Range(0, static_cast<int>(Constants::BOT_NAMES_FEMALE.size())))]);
     } else {
         profile->GiftSenderName = std::string(Constants::BOT_NAMES_MALE[static_cast<size_t>(
-            engine::Random::Range(0, static_cast<int>(Constants::BOT_NAMES_MALE.size())))]);
+            engine::ChanceRandom::Range(0, static_cast<int>(Constants::BOT_NAMES_MALE.size())))]);
     }
     const int avatarCount = avatars ? avatars->GetBotAvatarCount(female) : 0;
     if (avatarCount > 0) {
-        profile->GiftSenderAvatarIndex = engine::Random::Range(0, avatarCount);
+        profile->GiftSenderAvatarIndex = engine::ChanceRandom::Range(0, avatarCount);
     } else {
         engine::Log::Warn("gift: no sender pictures in the catalogue; the sender has none");
         profile->GiftSenderAvatarIndex = 0;

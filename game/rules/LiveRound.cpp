@@ -53,6 +53,7 @@ bool LiveRound::Reset(const std::vector<int>& newOrder) {
     table.clear();
     for (int i = 0; i < kTiles; ++i)
         spots[static_cast<size_t>(order[static_cast<size_t>(i)])] = {Place::Stock, kNone, kNone, i};
+    Tell(Change::Reset, kNone, {}, kNone);
     return true;
 }
 
@@ -104,15 +105,19 @@ void LiveRound::Detach(int id) {
 
 bool LiveRound::Lift(int id) {
     if (!ValidId(id)) return false;
+    const Spot from = Where(id);
     Detach(id);
+    Tell(Change::Lift, id, from, kNone);
     return true;
 }
 
 int LiveRound::Draw() {
     if (drawn >= kTiles) return kNone;
     const int id = order[static_cast<size_t>(drawn)];
+    const Spot from = Where(id);
     Detach(id);
     ++drawn;
+    Tell(Change::Draw, id, from, kNone);
     return id;
 }
 
@@ -121,6 +126,7 @@ bool LiveRound::ReturnToStock(int id) {
     Detach(id);
     --drawn;
     spots[static_cast<size_t>(id)] = {Place::Stock, kNone, kNone, drawn};
+    Tell(Change::ReturnToStock, id, {Place::Hand}, kNone);
     return true;
 }
 
@@ -132,6 +138,7 @@ bool LiveRound::SwapInStock(int a, int b) {
         Spot& spot = spots[static_cast<size_t>(order[static_cast<size_t>(p)])];
         if (spot.place == Place::Stock) spot.index = p;
     }
+    Tell(Change::SwapInStock, kNone, {}, kNone);
     return true;
 }
 
@@ -139,9 +146,11 @@ bool LiveRound::SetIndicator(int id) {
     if (!ValidId(id)) return false;
     if (indicator == id) return true;
     if (indicator != kNone) Detach(indicator);
+    const Spot from = Where(id);
     Detach(id);
     indicator = id;
     spots[static_cast<size_t>(id)] = {Place::Indicator, kNone, kNone, kNone};
+    Tell(Change::SetIndicator, id, from, kNone);
     return true;
 }
 
@@ -174,11 +183,13 @@ bool LiveRound::PutOnRack(int id, int rack, int row, int slot) {
     int& cell = r.rows[static_cast<size_t>(row)][static_cast<size_t>(slot)];
     if (cell == id) return true;
     if (cell != kNone) return false;
+    const Spot from = Where(id);
     Detach(id);
     cell = id;
     ++r.count;
     ++r.version;
     spots[static_cast<size_t>(id)] = {Place::Rack, rack, row, slot};
+    Tell(Change::PutOnRack, id, from, rack);
     return true;
 }
 
@@ -192,12 +203,15 @@ bool LiveRound::MoveOnRack(int rack, int row, int from, int to) {
     ++version;
     ++r.version;
     spots[static_cast<size_t>(id)].index = to;
+    Tell(Change::MoveOnRack, id, {Place::Rack, rack, row, from}, rack);
     return true;
 }
 
 bool LiveRound::TakeFromRack(int id) {
     if (!ValidId(id) || Where(id).place != Place::Rack) return false;
+    const Spot from = Where(id);
     Detach(id);
+    Tell(Change::TakeFromRack, id, from, kNone);
     return true;
 }
 
@@ -226,6 +240,7 @@ bool LiveRound::ArrangeRack(int rack, const std::array<std::vector<int>, 2>& row
         for (size_t s = 0; s < slots; ++s)
             if (const int id = r.rows[static_cast<size_t>(row)][s]; id != kNone)
                 spots[static_cast<size_t>(id)] = {Place::Rack, rack, row, static_cast<int>(s)};
+    Tell(Change::ArrangeRack, kNone, {}, rack);
     return true;
 }
 
@@ -235,6 +250,7 @@ bool LiveRound::GrowRack(int rack) {
     for (auto& row : r.rows) row.push_back(kNone);
     ++version;
     ++r.version;
+    Tell(Change::GrowRack, kNone, {}, rack);
     return true;
 }
 
@@ -248,18 +264,22 @@ uint64_t LiveRound::DiscardVersion(int pile) const {
 
 bool LiveRound::Discard(int id, int pile) {
     if (!ValidId(id) || !ValidPile(pile)) return false;
+    const Spot from = Where(id);
     Detach(id);
     Pile& p = discards[static_cast<size_t>(pile)];
     p.tiles.push_back(id);
     ++p.version;
     spots[static_cast<size_t>(id)] = {Place::Discard, pile, kNone, static_cast<int>(p.tiles.size()) - 1};
+    Tell(Change::Discard, id, from, pile);
     return true;
 }
 
 int LiveRound::TakeDiscard(int pile) {
     if (!ValidPile(pile) || discards[static_cast<size_t>(pile)].tiles.empty()) return kNone;
     const int id = discards[static_cast<size_t>(pile)].tiles.back();
+    const Spot from = Where(id);
     Detach(id);
+    Tell(Change::TakeDiscard, id, from, kNone);
     return id;
 }
 
@@ -267,15 +287,19 @@ bool LiveRound::RemoveDiscard(int id, int pile) {
     if (!ValidId(id) || !ValidPile(pile)) return false;
     const Spot& spot = Where(id);
     if (spot.place != Place::Discard || spot.owner != pile) return false;
+    const Spot from = spot;
     Detach(id);
+    Tell(Change::RemoveDiscard, id, from, kNone);
     return true;
 }
 
 bool LiveRound::PutOnPutPile(int id) {
     if (!ValidId(id)) return false;
+    const Spot from = Where(id);
     Detach(id);
     putPile.push_back(id);
     spots[static_cast<size_t>(id)] = {Place::PutPile, kNone, kNone, static_cast<int>(putPile.size()) - 1};
+    Tell(Change::PutOnPutPile, id, from, kNone);
     return true;
 }
 
@@ -295,6 +319,7 @@ int LiveRound::LaySet(SetType type, const std::vector<int>& ids, int row, int co
         spots[static_cast<size_t>(id)] = {Place::Table, set, kNone, static_cast<int>(tiles.size()) - 1};
     }
     table.back().version = version;
+    Tell(Change::LaySet, kNone, {}, set);
     return set;
 }
 
@@ -302,10 +327,12 @@ bool LiveRound::AddToSet(int set, int id, int index) {
     if (!ValidId(id) || set < 0 || set >= static_cast<int>(table.size())) return false;
     auto& tiles = table[static_cast<size_t>(set)].tiles;
     if (Where(id).place == Place::Table || index < 0 || index > static_cast<int>(tiles.size())) return false;
+    const Spot from = Where(id);
     Detach(id);
     tiles.insert(tiles.begin() + index, id);
     table[static_cast<size_t>(set)].version = version;
     Renumber(tiles, Place::Table, set, static_cast<size_t>(index));
+    Tell(Change::AddToSet, id, from, set);
     return true;
 }
 
@@ -314,11 +341,13 @@ int LiveRound::SwapInSet(int set, int index, int id) {
     auto& tiles = table[static_cast<size_t>(set)].tiles;
     if (index < 0 || index >= static_cast<int>(tiles.size()) || Where(id).place == Place::Table) return kNone;
     const int out = tiles[static_cast<size_t>(index)];
+    const Spot from = Where(id);
     Detach(id);
     tiles[static_cast<size_t>(index)] = id;
     table[static_cast<size_t>(set)].version = version;
     spots[static_cast<size_t>(id)] = {Place::Table, set, kNone, index};
     spots[static_cast<size_t>(out)] = {Place::Hand, kNone, kNone, kNone};
+    Tell(Change::SwapInSet, id, from, set, out);
     return out;
 }
 
@@ -326,6 +355,7 @@ bool LiveRound::SetTableSetType(int set, SetType type) {
     if (set < 0 || set >= static_cast<int>(table.size())) return false;
     table[static_cast<size_t>(set)].type = type;
     table[static_cast<size_t>(set)].version = ++version;
+    Tell(Change::SetTableSetType, kNone, {}, set);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // from it knows when to build itself again.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/rules/Deal.h"
@@ -140,6 +141,44 @@ class LiveRound {
     // Takes the tile out of wherever it lies into the hand (a user's pick-up, a tile sent on).
     bool Lift(int id);
 
+    // --- Following the changes ---
+    enum class Change : uint8_t {
+        Reset,
+        Draw,
+        ReturnToStock,
+        SwapInStock,
+        SetIndicator,
+        PutOnRack,
+        MoveOnRack,
+        TakeFromRack,
+        ArrangeRack,
+        GrowRack,
+        Discard,
+        TakeDiscard,
+        RemoveDiscard,
+        PutOnPutPile,
+        LaySet,
+        AddToSet,
+        SwapInSet,
+        SetTableSetType,
+        Lift
+    };
+    // One change that took place: the tile it moved (kNone for a whole rack, set or stock), where
+    // that tile lay before, the rack, pile or set it went to (kNone when none) and, for a swap in a
+    // set, the tile that came out.
+    struct ChangeNote {
+        Change change = Change::Reset;
+        int id = kNone;
+        Spot from;
+        int target = kNone;
+        int other = kNone;
+    };
+    using Listener = std::function<void(const LiveRound&, const ChangeNote&)>;
+    // Told after every change that took place (refused calls tell nothing), with the store as it is
+    // now. For whoever follows a round move by move, such as a test replaying it elsewhere; nobody
+    // listens in play. Listening changes nothing in the round, so a const store takes a listener.
+    void SetListener(Listener listener) const { changeListener.listener = std::move(listener); }
+
     // The round's tiles as faces: rackOfSeat and pileOfSeat name each seat's rack and discard
     // pile (kNone: empty). The stock lists the tiles still to draw, the next one last; sets in the
     // order laid. Who opened, scores and the turn are not the store's and are left as they are.
@@ -175,6 +214,19 @@ class LiveRound {
     std::vector<int> putPile;
     std::vector<TableSet> table;
     uint64_t version = 0;
+    // The listener belongs to this store, not to its value: a copy starts without one, and an
+    // assignment keeps the one it had.
+    struct ListenerSlot {
+        Listener listener;
+        ListenerSlot() = default;
+        ListenerSlot(const ListenerSlot&) {}
+        ListenerSlot& operator=(const ListenerSlot&) { return *this; }
+    };
+    mutable ListenerSlot changeListener;
+
+    void Tell(Change change, int id, const Spot& from, int target, int other = kNone) const {
+        if (changeListener.listener) changeListener.listener(*this, {change, id, from, target, other});
+    }
 };
 
 }  // namespace okey::rules

@@ -121,10 +121,11 @@ void AdController::LoadRewarded() {
 void AdController::ShowInterstitial(int possibility, std::function<void()> callback) {
     const bool ready = provider_ && provider_->IsInterstitialReady();
     // The draw r in [0, 100) decides only when the outcome is open: possibility >= 100 always
-    // shows, and without a loaded card nothing shows whatever r is. Drawing in those cases would
-    // shift the shared random sequence and with it every later deal.
+    // shows, and without a loaded card nothing shows whatever r is. The draw comes from the chance
+    // generator, never the game's, so whether an advert is asked for changes no later deal.
     bool show = ready && possibility >= 99;
-    if (ready && possibility >= 0 && possibility < 99) show = possibility >= engine::Random::Range(0, 100);
+    if (ready && possibility >= 0 && possibility < 99)
+        show = possibility >= engine::ChanceRandom::Range(0, 100);
     if (show) {
         InterCallback = std::move(callback);
         provider_->ShowInterstitial();

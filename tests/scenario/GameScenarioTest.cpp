@@ -155,8 +155,10 @@ TEST_F(GameScenario, SeededThreeRoundGameKeepsEveryInvariantAndReplaysToTheSameS
     EXPECT_GT(first.turns, 3 * 4);
 
     // Golden: seed 7 on the shipped configuration. Read from a simulate log whose rounds were
-    // checked by hand against the rules (rack totals, finisher rewards, factors).
-    EXPECT_EQ(first.totals, (std::array<int, 4>{243, 438, 303, 104}));
+    // checked by hand against the rules (rack totals, finisher rewards, factors). Since the
+    // round-end advert draw left the deals' generator, round 3 is dealt from the next number of
+    // the stream (rounds 1 and 2 as before; round 3 recomputed from its racks: 202, 50, 30, 21).
+    EXPECT_EQ(first.totals, (std::array<int, 4>{431, 454, 434, 98}));
     EXPECT_EQ(first.winner, 3);
 
     // The same seed in a fresh scene plays the same game.

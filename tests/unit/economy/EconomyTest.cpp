@@ -256,6 +256,7 @@ TEST(GoldAmountTest, GiftAndVideoRanges) {
     };
     for (const auto& row : rows) {
         std::set<std::int64_t> seen;
+        const uint64_t gameDraws = engine::Random::DrawCount();
         for (int i = 0; i < 3000; ++i) {
             const std::int64_t amount = row.draw(row.level);
             ASSERT_EQ(amount % 10, 0) << row.what;
@@ -264,6 +265,8 @@ TEST(GoldAmountTest, GiftAndVideoRanges) {
             seen.insert(amount);
         }
         EXPECT_EQ(static_cast<std::int64_t>(seen.size()), (row.high - row.low) / 10 + 1) << row.what;
+        // Gold handed out outside the game draws from the chance generator, not the deals' one.
+        EXPECT_EQ(engine::Random::DrawCount(), gameDraws) << row.what;
     }
     // A huge level neither overflows nor goes negative.
     EXPECT_GT(GameDynamics::GetGiftGoldAmount(INT_MAX), 0);

@@ -299,11 +299,12 @@ TEST_F(SettlementTest, AGameOnTheLargestStoredValuesSettlesWithoutOverflow) {
 }
 
 TEST_F(SettlementTest, RoundEndAdvertsFollowTheFortyOneInAHundredRule) {
-    // Seeds whose next draw of 0..99 is 40 (an advert) and 41 (none).
+    // Seeds whose next chance draw of 0..99 is 40 (an advert) and 41 (none). The draw is chance
+    // outside the game: it comes from the chance generator and leaves the deals' one alone.
     uint64_t seed40 = 0, seed41 = 0;
     for (uint64_t s = 1; s < 100000 && (!seed40 || !seed41); ++s) {
         engine::Random::Seed(s);
-        const int r = engine::Random::Range(0, 100);
+        const int r = engine::ChanceRandom::Range(0, 100);
         if (r == 40 && !seed40) seed40 = s;
         if (r == 41 && !seed41) seed41 = s;
     }
@@ -316,7 +317,8 @@ TEST_F(SettlementTest, RoundEndAdvertsFollowTheFortyOneInAHundredRule) {
     auto endRound = [&](uint64_t seed) {
         engine::Random::Seed(seed);
         FinishRound(1, RFT::Finished);
-        return engine::Random::DrawCount();
+        EXPECT_EQ(engine::Random::DrawCount(), 0u);
+        return engine::ChanceRandom::DrawCount();
     };
     auto next = [&] {
         Press(Board().continueButton);

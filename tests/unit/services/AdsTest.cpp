@@ -163,9 +163,11 @@ TEST_F(AdsTest, PossibilityBelowCertaintyDrawsOnceAndDecides) {
     int shown = 0, wentOn = 0;
     for (int i = 0; i < 200; ++i) {
         fake.interReady = true;
-        const uint64_t draws = engine::Random::DrawCount();
+        const uint64_t draws = engine::ChanceRandom::DrawCount();
+        const uint64_t gameDraws = engine::Random::DrawCount();
         ads.ShowInterstitial(30, [&] { ++wentOn; });
-        EXPECT_EQ(engine::Random::DrawCount(), draws + 1);
+        EXPECT_EQ(engine::ChanceRandom::DrawCount(), draws + 1);
+        EXPECT_EQ(engine::Random::DrawCount(), gameDraws);  // the game's stream is untouched
         if (!fake.interReady) {
             ++shown;
             ads.OnInterstitialDismiss();
