@@ -96,8 +96,8 @@ void GiftController::CheckBonusAfterClick(int status, DateTime now) {
     if (status > 0 && profile) {
         if (profile->HasGift) {
             const int amount = profile->GiftAmount;
-            profile->CurrentGold += amount;
-            profile->TotalGoldEarned += amount;
+            profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, amount);
+            profile->TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile->TotalGoldEarned, amount);
             if (AnalyticsController* analytics = AnalyticsController::Instance())
                 analytics->SendResourcesEvent(AnalyticsController::ResourceFlow::Source, "Gold",
                                               static_cast<float>(amount), "Gift", "Hourly_Gift");
