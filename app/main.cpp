@@ -1,6 +1,7 @@
 // okey101: the game. Sets up logging, the platform facilities and the window from the command
 // line, registers the scenes and runs the frame loop.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iomanip>
@@ -38,6 +39,18 @@ std::string NotNegative(const std::string& v) {
     return !v.empty() && v[0] == '-' ? "must not be negative" : "";
 }
 
+// A speed factor: a finite number above 0 and at most 1000 (nan, infinity, 0 or a negative
+// factor would stop the table's clock or run it without end).
+std::string PositiveFiniteScale(const std::string& v) {
+    try {
+        size_t used = 0;
+        const double x = std::stod(v, &used);
+        if (used == v.size() && std::isfinite(x) && x > 0 && x <= 1000) return "";
+    } catch (const std::exception&) {
+    }
+    return "must be a number above 0 and at most 1000";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,11 +71,11 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scene, "First scene")->check(CLI::IsMember({"splash", "menu", "game"}));
     cli.add_flag("--autoplay", autoplay, "The computer plays the user's seat");
     cli.add_flag("--resume", resume, "Continue the game left by a crash or a closed window");
-    cli.add_option("--time-scale", timeScale, "Game speed factor")->check(NotNegative);
-    cli.add_option("--size", size, "Window (and headless frame) size WxH, at least 640x480")
+    cli.add_option("--time-scale", timeScale, "Game speed factor")->check(PositiveFiniteScale);
+    cli.add_option("--size", size, "Window (and headless frame) size WxH, from 640x480 to 7680x4320")
         ->check([](const std::string& v) {
             int w = 0, h = 0;
-            return engine::ParseWindowSize(v, w, h) ? "" : "must be WxH, at least 640x480";
+            return engine::ParseWindowSize(v, w, h) ? "" : "must be WxH, from 640x480 to 7680x4320";
         });
     cli.add_option("--log-level", logLevel, "trace|debug|info|warn|error|off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));

@@ -14,6 +14,8 @@ TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mon
   python3 rclone openssl nginx-light)
 # Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
 TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
+# GNU time: the peak memory of a game run against hostile data-folder files.
+TEST_PACKAGES+=(time)
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {

@@ -505,17 +505,13 @@ int RunSimulate(const std::vector<std::string>& args) {
     summary["kinds"] = kinds;
     summary["help"] = o.help;
     summary["emptyStockRounds"] = emptyStock;
-    std::vector<double> decisions = okey::HardAIController::DecisionMicros();
-    if (!decisions.empty()) {
-        std::sort(decisions.begin(), decisions.end());
-        auto at = [&](size_t permille) {
-            return decisions[std::min(decisions.size() - 1, decisions.size() * permille / 1000)];
-        };
+    const okey::DecisionTimes& decisions = okey::HardAIController::DecisionMicros();
+    if (decisions.Count() > 0) {
         json d;
-        d["count"] = decisions.size();
-        d["p50"] = at(500);
-        d["p99"] = at(990);
-        d["max"] = decisions.back();
+        d["count"] = decisions.Count();
+        d["p50"] = decisions.Quantile(0.5);
+        d["p99"] = decisions.Quantile(0.99);
+        d["max"] = decisions.Max();
         summary["hardDecisionMicros"] = d;
     }
     json last;

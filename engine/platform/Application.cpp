@@ -111,12 +111,14 @@ bool Application::RunFrame() {
     // The frame before a screenshot known in advance is drawn too: the SDL device keeps scaled
     // copies of pictures drawn on consecutive frames, so a screenshot drawn with no frame before
     // it would differ from the same frame in a window.
-    const bool beforeScreenshot =
-        !options_.screenshotPath.empty() && !last &&
-        ((options_.maxFrames > 0 && frames_ + 1 == options_.maxFrames) ||
-         (replaying && !replayLast && loopFrame + 1 == static_cast<int64_t>(options_.replay->frames().size())));
+    const bool beforeScreenshot = !options_.screenshotPath.empty() && !last &&
+                                  ((options_.maxFrames > 0 && frames_ + 1 == options_.maxFrames) ||
+                                   (replaying && !replayLast &&
+                                    loopFrame + 1 == static_cast<int64_t>(options_.replay->frames().size())));
     const bool draw = !options_.drawOnlyScreenshot || screenshot || beforeScreenshot;
-    RenderDevice* device = backend_.Device();
+    // Only a frame that is drawn asks for the device (a headless backend then catches up with
+    // the screen's size).
+    RenderDevice* device = draw ? backend_.Device() : nullptr;
     bool show = true;
     std::optional<FrameSignature> signature;
     if (device && draw && options_.skipUnchangedFrames && !screenshot) {

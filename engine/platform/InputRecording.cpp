@@ -1,8 +1,11 @@
 #include "engine/platform/InputRecording.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <istream>
+#include <streambuf>
+
+#include "engine/platform/SmallFile.h"
+#include "engine/platform/WindowState.h"
 
 namespace engine {
 namespace {
@@ -13,7 +16,8 @@ using K = InputEvent::Kind;
 constexpr size_t kMaxHeaderBytes = 64u << 20;
 constexpr size_t kMaxLineBytes = 64u << 10;
 constexpr size_t kMaxTextBytes = 4096;
-constexpr int kMaxScreenSide = 16384;
+// Screen sizes as the --size option takes them (WindowState.h); smaller ones (a window the
+// system made smaller) are read too.
 constexpr double kMaxCoordinate = 1e6;
 // Time clamps a frame to 0.1 s before scaling; a scaled frame is at most that times a sane scale.
 constexpr double kMaxUnscaledDelta = 0.1 + 1e-6;
@@ -159,9 +163,9 @@ bool InputRecording::EventFromJson(const nlohmann::json& j, InputEvent& e, std::
             return true;
         }
         case K::Size:
-            if (!Integer(j, "w", 1, kMaxScreenSide, n, error)) return false;
+            if (!Integer(j, "w", 1, kMaxWindowWidth, n, error)) return false;
             e.width = static_cast<int>(n);
-            if (!Integer(j, "h", 1, kMaxScreenSide, n, error)) return false;
+            if (!Integer(j, "h", 1, kMaxWindowHeight, n, error)) return false;
             e.height = static_cast<int>(n);
             return true;
         case K::Focus: {
@@ -181,23 +185,18 @@ bool InputRecording::EventFromJson(const nlohmann::json& j, InputEvent& e, std::
 
 std::optional<InputRecording> InputRecording::Load(const std::string& path, const std::string& format,
                                                    std::string& error) {
-    // A folder opens like a file but fails its first read: say so instead.
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot open " + path + ": not a file";
+    // Through the bounded reader: a folder, a fifo or a device in the file's place, or a file
+    // beyond the limit, is refused with the reason rather than read (or waited for) without end.
+    SmallFileRead read = ReadSmallFile(path, kMaxFileBytes);
+    if (!read.bytes) {
+        error = "cannot open " + path + ": " + (read.missing ? std::string("no such file") : read.error);
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return std::nullopt;
-    }
-    try {
-        return Parse(in, format, error);
-    } catch (const std::ios_base::failure& e) {  // the file buffer throws on a failed read (EIO)
-        error = "cannot read " + path + ": " + e.what();
-        return std::nullopt;
-    }
+    struct Bytes : std::streambuf {
+        explicit Bytes(std::string& b) { setg(b.data(), b.data(), b.data() + b.size()); }
+    } bytes(*read.bytes);
+    std::istream in(&bytes);
+    return Parse(in, format, error);
 }
 
 std::optional<InputRecording> InputRecording::Parse(std::istream& in, const std::string& format,
@@ -233,7 +232,8 @@ std::optional<InputRecording> InputRecording::Parse(std::istream& in, const std:
         return fail(1, "the header has no \"screen\": [width, height]");
     for (int i = 0; i < 2; ++i) {
         n = (*screen)[static_cast<size_t>(i)].get<int64_t>();
-        if (n < 1 || n > kMaxScreenSide) return fail(1, "the screen size is out of range");
+        if (n < 1 || n > (i == 0 ? kMaxWindowWidth : kMaxWindowHeight))
+            return fail(1, "the screen size is out of range");
         (i == 0 ? rec.screenWidth_ : rec.screenHeight_) = static_cast<int>(n);
     }
     if (!ended) return fail(1, "the file ends inside its header");

@@ -18,6 +18,7 @@
 // range fields, frames out of order. A file whose last line has no line break was cut off while
 // being written (the game crashed): that line is left out, and events after the last whole frame
 // line belong to a frame that never ended and are left out too.
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -32,6 +33,8 @@ namespace engine {
 class InputRecording {
   public:
     static constexpr int kVersion = 1;
+    // The largest file Load reads (an hour of play is a few megabytes).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{512} << 20;
 
     struct Frame {
         float unscaledDelta = 0;  // Time::unscaledDeltaTime() of the frame

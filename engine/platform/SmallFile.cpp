@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -24,11 +26,21 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
         ::close(fd);
         return out;
     }
-    // One byte more than the limit tells a file of exactly the limit from a larger one.
-    std::string bytes(maxBytes + 1, '\0');
+    // A file already larger than the limit (a sparse one of a gigabyte) is refused unread.
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        out.error = "larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return out;
+    }
+    // One byte more than the limit tells a file of exactly the limit from a larger one (a file
+    // that grows while it is read stops there too).
+    std::string bytes;
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    char chunk[1 << 16];
+    while (done <= maxBytes) {
+        const std::size_t want = std::min(sizeof chunk, maxBytes + 1 - done);
+        const ssize_t n = ::read(fd, chunk, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             out.error = std::string("cannot read it: ") + std::strerror(errno);
@@ -36,6 +48,7 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t maxBytes) {
             return out;
         }
         if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
         done += static_cast<std::size_t>(n);
     }
     ::close(fd);

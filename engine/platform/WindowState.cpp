@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 
 namespace engine {
 
@@ -42,7 +43,8 @@ std::optional<WindowState> WindowState::Parse(const std::string& text) {
     WindowState s;
     int full = 0;
     if (!(in >> s.x >> s.y >> s.width >> s.height >> full) || (full != 0 && full != 1)) return std::nullopt;
-    if (s.width < kMinWidth || s.height < kMinHeight || s.width > 16384 || s.height > 16384)
+    if (s.width < kMinWidth || s.height < kMinHeight || s.width > kMaxWindowWidth ||
+        s.height > kMaxWindowHeight)
         return std::nullopt;
     s.fullscreen = full == 1;
     return s;
@@ -55,11 +57,15 @@ std::string WindowState::Serialize() const {
 }
 
 std::optional<WindowState> WindowState::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;  // first run
-    std::stringstream text;
-    text << in.rdbuf();
-    auto s = Parse(text.str());
+    // One short line; anything else in its place (a fifo, a device, a huge file) is not read.
+    const SmallFileRead read = ReadSmallFile(path, kMaxFileBytes);
+    if (read.missing) return std::nullopt;  // first run
+    if (!read.bytes) {
+        Log::Warn("window state {} cannot be read ({}); opening at the display's fitted size", path,
+                  read.error);
+        return std::nullopt;
+    }
+    auto s = Parse(*read.bytes);
     if (!s) Log::Warn("window state {} is damaged; opening at the display's fitted size", path);
     return s;
 }
@@ -86,7 +92,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     char x = 0, extra = 0;
     if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
         return false;
-    if (w < 640 || h < 480 || w > 16384 || h > 16384) return false;
+    if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowWidth || h > kMaxWindowHeight)
+        return false;
     width = w;
     height = h;
     return true;

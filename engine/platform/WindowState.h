@@ -5,6 +5,7 @@
 // smallest supported size. The state is a one-line text file in the data folder:
 //   "x y width height fullscreen"   e.g. "120 80 1280 720 0"
 // A missing or damaged file is logged and ignored; nothing here touches a library.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace engine {
 
 struct WindowState {
     static constexpr int kMinWidth = 800, kMinHeight = 600;
+    static constexpr std::size_t kMaxFileBytes = 4096;  // the file is one short line
 
     int x = 0, y = 0;  // top-left corner in desktop coordinates
     int width = 1280, height = 720;
@@ -31,8 +33,12 @@ struct WindowState {
     std::string Serialize() const;
 };
 
-// Parses "WxH" (at least 640x480: the layout is made for 800x600 and up, but a shorter window such
-// as 1280x560 must still open, e.g. to look at it).
+// The window (and headless frame) sizes the game takes: at least 640x480 (the layout is made for
+// 800x600 and up, but a shorter window such as 1280x560 must still open, e.g. to look at it) and
+// at most 7680x4320, the largest display made (a frame of 16384x16384 would take a gigabyte).
+inline constexpr int kMinWindowWidth = 640, kMinWindowHeight = 480;
+inline constexpr int kMaxWindowWidth = 7680, kMaxWindowHeight = 4320;
+// Parses "WxH" within those sizes.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 }  // namespace engine

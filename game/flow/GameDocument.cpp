@@ -164,6 +164,8 @@ GameDocument DocumentFrom(const json& root) {
     d.gamesStarted = Int(game, "gamesStarted", 1, 1000000);
     d.gamePlayedAtStart = Int(game, "gamePlayedAtStart", 0, 2147483647);
     d.goldAfterStake = IntFrom(game, "goldAfterStake", 0, std::int64_t{1} << 62);
+    if (game.contains("goldBeforeStake"))
+        d.goldBeforeStake = IntFrom(game, "goldBeforeStake", 0, std::int64_t{1} << 62);
     const json& cards = Member(game, "cardStatus");
     if (!cards.is_array() || cards.size() != 4) throw BadDocument{"cardStatus: expected four texts"};
     for (size_t i = 0; i < 4; ++i) {
@@ -262,6 +264,7 @@ std::string WriteGameDocument(const GameDocument& d) {
     game["gamesStarted"] = d.gamesStarted;
     game["gamePlayedAtStart"] = d.gamePlayedAtStart;
     game["goldAfterStake"] = d.goldAfterStake;
+    if (d.goldBeforeStake) game["goldBeforeStake"] = *d.goldBeforeStake;
     game["cardStatus"] = d.cardStatus;
     game["roundEnding"] = d.roundEnding;
     game["roundFinish"] = d.roundFinish;

@@ -68,6 +68,11 @@ struct GameDocument {
     int gamePlayedAtStart = 0;
     // The user's gold once the stake had left it.
     std::int64_t goldAfterStake = 0;
+    // The user's gold before the stake left it. The document is the record of the stake: it is
+    // written before the profile's save that takes the stake, so a profile still holding this gold
+    // at a resume has not kept the stake, and the resume takes it (GameInProgress::Reconcile).
+    // Absent from files written before it was kept (goldAfterStake plus the bet then).
+    std::optional<std::int64_t> goldBeforeStake;
     std::array<std::string, 4> cardStatus;  // the opening shown on each player card
     std::string roundEnding;                // the score table's line on how the round ended
     // Between rounds, how the settled round ended: the finish type (GameManager::RoundFinishType)

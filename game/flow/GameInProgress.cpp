@@ -1,6 +1,7 @@
 #include "game/flow/GameInProgress.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -18,6 +19,7 @@
 #include "engine/platform/SmallFile.h"
 #include "engine/ui/Text.h"
 #include "game/config/DataContainer.h"
+#include "game/economy/GoldFormatter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Scoreboard.h"
 #include "game/model/Board.h"
@@ -72,6 +74,13 @@ class Writer {
     }
 
     void Write(std::string path, std::string text) { Hand({std::move(path), std::move(text), false}); }
+    // Writes and waits for the write; whether it reached the device.
+    bool WriteNow(std::string path, std::string text) {
+        Hand({std::move(path), std::move(text), false});
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return !job_ && !busy_; });
+        return lastWriteOk_;
+    }
     void Remove(std::string path) { Hand({std::move(path), {}, true}); }
 
     void Flush() {
@@ -120,13 +129,14 @@ class Writer {
             busy_ = true;
             lock.unlock();
             const auto start = std::chrono::steady_clock::now();
-            Do(job);
+            const bool ok = Do(job);
             const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count();
             lock.lock();
             busy_ = false;
             if (!job.remove) {
+                lastWriteOk_ = ok;
                 figures_.lastWriteMicros = micros;
                 figures_.maxWriteMicros = std::max<std::int64_t>(figures_.maxWriteMicros, micros);
             }
@@ -134,29 +144,32 @@ class Writer {
         }
     }
 
-    void Do(const Job& job) {
+    bool Do(const Job& job) {
         if (job.remove) {
             std::error_code ec;
             if (fs::remove(job.path, ec))
                 engine::Log::Info("the saved game is removed");
             else if (ec)
                 engine::Log::Warn("cannot remove {}: {}", job.path, ec.message());
-            return;
+            return !ec;
         }
         try {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.text.data());
             ProfileStore::WriteAtomically(job.path, {bytes, job.text.size()});
             if (failures_.Recovered()) engine::Log::Info("the game in progress is saved again");
+            return true;
         } catch (const std::exception& e) {
             // It is saved at every turn: the same failure is logged once, then now and then.
             if (const auto line =
                     failures_.LineFor(ProfileStore::WithoutTemporaryName(e.what()),
                                       std::string("the game in progress could not be saved: ") + e.what()))
                 engine::Log::Warn("{}", *line);
+            return false;
         }
     }
 
     std::mutex mutex_;
+    bool lastWriteOk_ = false;
     std::condition_variable wake_, idle_;
     std::optional<Job> job_;
     bool busy_ = false;
@@ -175,6 +188,7 @@ Writer& TheWriter() {
 struct GameStart {
     int gamePlayed = 0;
     std::int64_t goldAfterStake = 0;
+    std::optional<std::int64_t> goldBeforeStake;
 };
 GameStart gameStart;
 // The text last handed to the writer, so an unchanged game is not written again, and its document.
@@ -211,6 +225,9 @@ void GameInProgress::SetRecording(bool on) {
     recording = on;
     lastWritten.clear();
     lastDocument.reset();
+    halted = false;
+    stakeToRecord = false;
+    leftInPlace.clear();
     if (!on) return;
     // Temporary files of saves that a crash stopped half-way; the file itself is never damaged.
     std::error_code ec;
@@ -264,6 +281,7 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.gamesStarted = gm.gamesStarted;
     d.gamePlayedAtStart = gameStart.gamePlayed;
     d.goldAfterStake = gameStart.goldAfterStake;
+    d.goldBeforeStake = gameStart.goldBeforeStake;
     for (size_t i = 0; i < 4; ++i)
         if (const PlayerCard* card = gm.seats[i]->PlayerCard()) d.cardStatus[i] = card->StatusString();
     if (moment == GameMoment::BetweenRounds && gm.scoreboard && gm.scoreboard->roundEnding)
@@ -431,7 +449,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
     gm._doShowAd = d.doShowAd;
     gm._doGiveExtraJoker = d.doGiveExtraJoker;
     gm._doBeginNextTurn = false;
-    gameStart = {d.gamePlayedAtStart, d.goldAfterStake};
+    gameStart = {d.gamePlayedAtStart, d.goldAfterStake, d.goldBeforeStake};
     gm.SetBetTexts();
     gm.UpdateIndicators();
 
@@ -568,16 +586,17 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
 
 // --- Hooks ---
 
-void GameInProgress::StakeTaken() {
+void GameInProgress::StakeTaken(std::int64_t bet) {
     UltimateScript* store = UltimateScript::Inst();
     if (!store) return;
-    gameStart = {store->PlayerData().GamePlayed, store->PlayerData().CurrentGold};
-    if (!recording) return;
-    if (!store->Save()) engine::Log::Error("the profile could not be saved after the stake");
+    const std::int64_t gold = store->PlayerData().CurrentGold;
+    gameStart = {store->PlayerData().GamePlayed, gold, PlayerSaveData::SaneGoldSum(gold, bet)};
+    // The profile is saved for the stake once the game's first saved game, its record, is written.
+    stakeToRecord = recording;
 }
 
 void GameInProgress::Note(GameManager& gm, GameMoment moment) {
-    if (!recording) return;
+    if (!recording || halted) return;
     const auto start = std::chrono::steady_clock::now();
     std::string why;
     const auto document = Capture(gm, moment, &why);
@@ -590,6 +609,26 @@ void GameInProgress::Note(GameManager& gm, GameMoment moment) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
             .count();
     lastDocument = document;
+    if (!leftInPlace.empty()) return;  // an unreadable saved game is not saved over
+    if (stakeToRecord) {
+        // The record of the stake reaches the device before the profile: this waits for it. Until
+        // one is written (the writer logs why not) every turn tries again, and the profile is not
+        // saved for the stake.
+        TheWriter().NoteCapture(micros);
+        if (!TheWriter().WriteNow(FilePath(), text)) return;
+        lastWritten = text;
+        stakeToRecord = false;
+        if (stakeHook && !stakeHook(StakeStep::RecordWritten)) {
+            halted = true;
+            return;
+        }
+        if (UltimateScript* store = UltimateScript::Inst(); store && !store->Save())
+            engine::Log::Error(
+                "the profile could not be saved after the stake; the saved game "
+                "keeps the stake's record");
+        if (stakeHook && !stakeHook(StakeStep::ProfileSaved)) halted = true;
+        return;
+    }
     if (text == lastWritten) return;
     engine::Log::Debug("game saved: round {} turn {} seat {}, {} draws, {} bytes", document->round,
                        document->turnsInRound, document->currentPlayer, document->random.draws, text.size());
@@ -599,7 +638,8 @@ void GameInProgress::Note(GameManager& gm, GameMoment moment) {
 }
 
 void GameInProgress::Poll(GameManager& gm) {
-    if (!recording || !lastDocument || gm.userSeatPlayedByComputer || !gm.seats[0] || !gm.seats[0]->Board())
+    if (!recording || halted || stakeToRecord || !leftInPlace.empty() || !lastDocument ||
+        gm.userSeatPlayedByComputer || !gm.seats[0] || !gm.seats[0]->Board())
         return;
     const Board& board = *gm.seats[0]->Board();
     rules::RackState& saved = lastDocument->table.seats[0].rack;
@@ -633,7 +673,7 @@ void GameInProgress::GameOver(GameManager& gm, bool saved) {
     const UltimateScript* store = UltimateScript::Inst();
     engine::Log::Info("game over: totals {}; gold {}", totals,
                       store ? store->PlayerData().CurrentGold : std::int64_t{0});
-    if (!recording) return;
+    if (!recording || halted) return;
     if (saved) {
         Discard();
     } else {
@@ -642,10 +682,56 @@ void GameInProgress::GameOver(GameManager& gm, bool saved) {
 }
 
 void GameInProgress::Discard() {
-    if (!recording) return;
+    if (!recording || halted) return;
     lastWritten.clear();
     lastDocument.reset();
+    stakeToRecord = false;
+    if (!leftInPlace.empty()) return;  // not this run's game: it stays
     TheWriter().Remove(FilePath());
+}
+
+GameInProgress::StakeCheck GameInProgress::Reconcile(const GameDocument& d) {
+    UltimateScript* store = UltimateScript::Inst();
+    if (!store) return StakeCheck::Unknown;
+    PlayerSaveData& profile = store->PlayerData();
+    if (profile.GamePlayed != d.gamePlayedAtStart) return StakeCheck::NotThisGame;
+    const std::int64_t before =
+        d.goldBeforeStake.value_or(PlayerSaveData::SaneGoldSum(d.goldAfterStake, d.bet));
+    if (before - d.goldAfterStake != d.bet) {
+        engine::Log::Warn(
+            "the saved game's record of the stake does not add up (gold {} before, {} after, "
+            "bet {}); the profile is left as it is",
+            before, d.goldAfterStake, d.bet);
+        return StakeCheck::Unknown;
+    }
+    if (profile.CurrentGold == d.goldAfterStake) return StakeCheck::Kept;
+    if (profile.CurrentGold != before) {
+        // Gold changed otherwise since (a gift, a cloud copy): nothing says whether the stake is in.
+        engine::Log::Info(
+            "the profile's gold {} is neither {} from before nor {} from after the saved "
+            "game's stake; left as it is",
+            profile.CurrentGold, before, d.goldAfterStake);
+        return StakeCheck::Unknown;
+    }
+    profile.CurrentGold = d.goldAfterStake;
+    engine::Log::Warn("the stake of the saved game ({}) had not reached the profile; taken now", d.bet);
+    if (!store->Save()) engine::Log::Error("the profile could not be saved after taking the stake");
+    store->AddNotice({ProfileNoticeKey::StakeTaken, GoldFormatter::FormatGold(d.bet)});
+    return StakeCheck::Taken;
+}
+
+void GameInProgress::GiveStakeBack(const GameDocument& d) {
+    UltimateScript* store = UltimateScript::Inst();
+    if (!store || d.bet <= 0) return;
+    PlayerSaveData& profile = store->PlayerData();
+    if (profile.GamePlayed != d.gamePlayedAtStart || profile.CurrentGold != d.goldAfterStake) return;
+    const std::int64_t before =
+        d.goldBeforeStake.value_or(PlayerSaveData::SaneGoldSum(d.goldAfterStake, d.bet));
+    if (before - d.goldAfterStake != d.bet) return;
+    profile.CurrentGold = before;
+    engine::Log::Warn("the saved game cannot be continued; its stake ({}) is given back", d.bet);
+    if (!store->Save()) engine::Log::Error("the profile could not be saved after giving the stake back");
+    store->AddNotice({ProfileNoticeKey::StakeGivenBack, GoldFormatter::FormatGold(d.bet)});
 }
 
 GameInProgress::Figures GameInProgress::SaveFigures() {
@@ -667,6 +753,19 @@ GameInProgress::Found GameInProgress::Look(std::optional<int> gamePlayed) {
     // opened or read says why (no permission is not "not valid JSON").
     const engine::SmallFileRead read = engine::ReadSmallFile(path, std::size_t{1} << 20);
     if (read.missing) return found;
+    if (!read.bytes && (read.openErrno == EACCES || read.openErrno == EPERM)) {
+        // As with the profile: a file this user may not open may hold a good game (another user's
+        // permissions, a restored backup); it is left where it is and nothing is saved over it.
+        engine::Log::Error(
+            "the saved game cannot be read ({}); it is left where it is and no game "
+            "is saved over it",
+            read.error);
+        leftInPlace = read.error;
+        found.kind = Found::Kind::LeftInPlace;
+        found.reason = read.error;
+        notice = Notice{kLeftInPlaceKey, read.error};
+        return found;
+    }
     std::string reason = read.bytes ? std::string() : read.error;
     std::optional<GameDocument> document;
     if (read.bytes) document = ReadGameDocument(*read.bytes, &reason);
@@ -693,7 +792,7 @@ GameInProgress::Found GameInProgress::Look(std::optional<int> gamePlayed) {
     found.kind = Found::Kind::MovedAside;
     found.reason = reason;
     found.movedTo = ec ? std::string() : fs::path(aside).filename().string();
-    notice = found.reason;
+    notice = Notice{kMovedAsideKey, found.reason};
     return found;
 }
 
@@ -714,14 +813,17 @@ bool GameInProgress::ResumePending(GameManager& gm) {
         leaveHook();
         return true;
     }
+    // A stake whose profile save failed or was cut short is taken now, once.
+    Reconcile(document);
     if (!Restore(gm, document)) {
-        // Nothing of the profile was touched. The file, which this table cannot lay out, is put
-        // aside, and the player goes back to the menu (told why there) rather than into a new
-        // game with a new stake; without a way back the table starts a new game.
+        // The file, which this table cannot lay out, is put aside, its stake given back, and the
+        // player goes back to the menu (told why there) rather than into a new game with a new
+        // stake; without a way back the table starts a new game.
+        GiveStakeBack(document);
         std::error_code ec;
         const std::string path = FilePath();
         if (fs::exists(path, ec)) fs::rename(path, path + ".bad-" + TimeStamp(), ec);
-        notice = "cannot be laid out";
+        notice = Notice{kMovedAsideKey, "cannot be laid out"};
         if (!leaveHook) return false;
         leaveHook();
         return true;
@@ -729,7 +831,7 @@ bool GameInProgress::ResumePending(GameManager& gm) {
     return true;
 }
 
-std::optional<std::string> GameInProgress::TakeNotice() {
+std::optional<GameInProgress::Notice> GameInProgress::TakeNotice() {
     auto out = std::move(notice);
     notice.reset();
     return out;

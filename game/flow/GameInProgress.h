@@ -16,8 +16,10 @@
 // On start the menu (or `okey101 --resume`) looks at the file: a good one is offered as "Continue
 // the game"; a damaged or foreign one (bad JSON, another format or version, tiles that are not the
 // 106 of a stock, seats other than four) is moved aside as `game_in_progress.json.bad-<time>`, with
-// a log line and a notice for the player; one whose game the profile has already counted is
-// removed. None of this ever changes the profile.
+// a log line and a notice for the player; one this user may not read is left where it is, told,
+// and not saved over; one whose game the profile has already counted is removed. Looking never
+// changes the profile; a found game's record of the stake then brings the profile in line with
+// it (Reconcile), so the stake is taken once whatever was killed or failed in between.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -60,8 +62,23 @@ class GameInProgress {
     static bool Restore(GameManager& gm, const GameDocument& document, std::string* why = nullptr);
 
     // --- Hooks of the game manager (each does nothing while recording is off) ---
-    // The stake has left the user's gold: the profile is saved now.
-    static void StakeTaken();
+    // The stake (bet) has left the user's gold in memory. The saved game is the record of the
+    // stake: the first one of the game (the deal, at the next Note) is written at once on this
+    // thread with the gold before and after the stake, and only then is the profile saved with
+    // the stake taken. A kill before the record leaves the profile with the stake and no game; a
+    // kill after it leaves a game whose resume takes the stake if the profile has not (Reconcile).
+    // While no record could be written the profile is not saved for the stake.
+    static void StakeTaken(std::int64_t bet);
+    // For tests: called after the stake's record is written and after the profile's stake save;
+    // returning false stops the game's saving there, as if the process had been killed.
+    enum class StakeStep { RecordWritten, ProfileSaved };
+    static void SetStakeHook(std::function<bool(StakeStep)> hook) { stakeHook = std::move(hook); }
+
+    // Brings the profile in line with a saved game's record of the stake: a profile of the same
+    // game that still holds the gold from before the stake has the stake taken now (saved, and
+    // told). Anything else leaves it. Called when a saved game is found at start and at a resume.
+    enum class StakeCheck { Kept, Taken, NotThisGame, Unknown };
+    static StakeCheck Reconcile(const GameDocument& document);
     // A turn boundary: the game is captured and handed to the writer when it changed.
     static void Note(GameManager& gm, GameMoment moment);
     // Every frame: when the user (a person, not --autoplay) has only rearranged the rack since the
@@ -76,13 +93,16 @@ class GameInProgress {
 
     // --- Start ---
     struct Found {
-        enum class Kind { None, Ready, MovedAside } kind = Kind::None;
+        // LeftInPlace: the file could not be opened for lack of permission; it stays where it is
+        // (its game may still be good) and no game is saved over it in this run.
+        enum class Kind { None, Ready, MovedAside, LeftInPlace } kind = Kind::None;
         GameDocument document;  // Ready
-        std::string reason;     // MovedAside: what was wrong
+        std::string reason;     // MovedAside, LeftInPlace: what was wrong
         std::string movedTo;    // MovedAside: the file's new name
     };
-    // Reads the file. A damaged one is moved aside (logged); one the profile (gamePlayed, the
-    // profile's finished-game count) has already counted is removed. Never changes the profile.
+    // Reads the file. A damaged one is moved aside (logged); one this user may not read is left
+    // in place (logged); one the profile (gamePlayed, the profile's finished-game count) has
+    // already counted is removed. Never changes the profile.
     static Found Look(std::optional<int> gamePlayed);
     // The game to resume when the game scene starts (set by Continue or --resume).
     static void SetPending(GameDocument document);
@@ -93,8 +113,15 @@ class GameInProgress {
     // How the table leaves when the game to resume turns out to be settled already (the launcher
     // loads the menu); without it a new game starts.
     static void SetLeaveHook(std::function<void()> leave) { leaveHook = std::move(leave); }
-    // A notice for the player left by a look at start (a file moved aside), taken once.
-    static std::optional<std::string> TakeNotice();
+    // A notice for the player left by a look at start (a file moved aside or left in place),
+    // taken once: the language key of its text and the reason for its "{0}".
+    struct Notice {
+        std::string key;
+        std::string detail;
+    };
+    static constexpr const char* kMovedAsideKey = "Continue_Game_Damaged";
+    static constexpr const char* kLeftInPlaceKey = "Continue_Game_Unreadable";
+    static std::optional<Notice> TakeNotice();
 
     // Figures of the saves (for the log and the benchmark): documents handed to the writer, the
     // last and the longest capture and write, in microseconds.
@@ -116,8 +143,17 @@ class GameInProgress {
     static inline bool recording = false;
     static inline std::string appVersion;
     static inline std::optional<GameDocument> pending;
-    static inline std::optional<std::string> notice;
+    static inline std::optional<Notice> notice;
     static inline std::function<void()> leaveHook;
+    static inline std::function<bool(StakeStep)> stakeHook;
+    // Why the saved game in the data folder is left alone (it could not be read), or empty.
+    static inline std::string leftInPlace;
+    // The stake's record is still to be written (and then the profile saved).
+    static inline bool stakeToRecord = false;
+    // A stake hook stopped the saving (a simulated kill): nothing more is written or removed.
+    static inline bool halted = false;
+    // Gives the stake of a game that cannot be continued back (saved, and told).
+    static void GiveStakeBack(const GameDocument& document);
 };
 
 }  // namespace okey

@@ -289,8 +289,8 @@ void GameManager::Initialize() {
 
 void GameManager::StartGameInternal() {
     GetSettings();
-    // The stake reaches the device before the game is saved, so a resume never takes it again.
-    GameInProgress::StakeTaken();
+    // The stake reaches the device with the game's first saved game, its record (written first).
+    GameInProgress::StakeTaken(betValue);
     SetBetTexts();
     ++gamesStarted;
 
@@ -352,11 +352,12 @@ void GameManager::GetSettings() {
     PlayerSaveData& profile = store->PlayerData();
     gameType = profile.CurrentGameType;
     betValue = data->CurrentBet;
-    profile.CurrentGold -= betValue;
-    const std::int64_t stakes = 4 * betValue;
+    // Gold stays in its sane range whatever a damaged profile or saved game held.
+    profile.CurrentGold = PlayerSaveData::SaneGoldSum(profile.CurrentGold, -betValue);
+    const std::int64_t stakes = PlayerSaveData::SaneGoldTimes(betValue, 4);
     const std::int64_t potPart = stakes / 5;
     goldOnTable = stakes - potPart;
-    potShare += potPart;
+    potShare = PlayerSaveData::SaneGoldSum(potShare, potPart);
     // A damaged profile could ask for no rounds at all; a game has at least one.
     tally.totalRounds = profile.CurrentRoundCount;
     if (tally.totalRounds < 1) {
@@ -630,7 +631,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         isPotBroken = true;
         potBrokenByUser = finisher == 0;
         const std::int64_t pot = potShare;
-        goldOnTable += potShare;
+        goldOnTable = PlayerSaveData::SaneGoldSum(goldOnTable, potShare);
         potShare = 0;
         if (potBroken) potBroken->Show(pot);
         SetBetTexts();
@@ -677,7 +678,7 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     UltimateScript* store = UltimateScript::Inst();
     if (store) {
         PlayerSaveData& profile = store->PlayerData();
-        if (won) profile.CurrentGold += goldOnTable;
+        if (won) profile.CurrentGold = PlayerSaveData::SaneGoldSum(profile.CurrentGold, goldOnTable);
         // The user's card shows the gold the game leaves the user with, the table's gold included.
         if (PlayerCard* card = seats[0] ? seats[0]->PlayerCard() : nullptr)
             card->SetGoldString(GoldFormatter::FormatGold(profile.CurrentGold));

@@ -86,13 +86,15 @@ void ContinueGameOffer::Start() {
     GameInProgress::Found found =
         GameInProgress::Look(store ? std::optional<int>(store->PlayerData().GamePlayed) : std::nullopt);
     // A look at start (--resume) may have moved a file aside already.
-    const std::optional<std::string> earlier = GameInProgress::TakeNotice();
+    const std::optional<GameInProgress::Notice> earlier = GameInProgress::TakeNotice();
     if (found.kind == GameInProgress::Found::Kind::Ready) {
         document_ = std::move(found.document);
         offered_ = true;
+        // The game's record of the stake: a stake the profile did not keep is taken now.
+        GameInProgress::Reconcile(document_);
         Build(Localized("Continue_Game_Title"), DetailText(document_), true);
     } else if (earlier) {
-        message_ = Replaced(Localized("Continue_Game_Damaged"), "{0}", engine::RichText::Escape(*earlier));
+        message_ = Replaced(Localized(earlier->key), "{0}", engine::RichText::Escape(earlier->detail));
         Build(message_, "", false);
     }
 }

@@ -28,8 +28,17 @@ std::string Localized(const char* key) {
 }
 
 // The gift's hour has passed at `now`. Written as a difference so that a damaged GiftTime near
-// the end of the calendar cannot overflow.
+// the end of the calendar cannot overflow. A gift time more than a day ahead of the server's time
+// cannot be when the last gift was collected (an earlier build stored one far-future server answer
+// as it came, which switched the gift off for good): the gift is due.
 bool HourPassed(DateTime giftTime, DateTime now) {
+    constexpr std::int64_t kDayTicks = 86400 * DateTime::TicksPerSecond;
+    if (giftTime.Ticks - now.Ticks > kDayTicks) {
+        engine::Log::Warn("gift: the last gift's time {} is ahead of the server's {}; the gift is due",
+                          Brova::Scripts::Common::NetworkHelper::FormatUtc(giftTime),
+                          Brova::Scripts::Common::NetworkHelper::FormatUtc(now));
+        return true;
+    }
     return now.Ticks - giftTime.Ticks >= GiftController::kGiftIntervalTicks;
 }
 
@@ -96,8 +105,8 @@ void GiftController::CheckBonusAfterClick(int status, DateTime now) {
     if (status > 0 && profile) {
         if (profile->HasGift) {
             const int amount = profile->GiftAmount;
-            profile->CurrentGold += amount;
-            profile->TotalGoldEarned += amount;
+            profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, amount);
+            profile->TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile->TotalGoldEarned, amount);
             if (AnalyticsController* analytics = AnalyticsController::Instance())
                 analytics->SendResourcesEvent(AnalyticsController::ResourceFlow::Source, "Gold",
                                               static_cast<float>(amount), "Gift", "Hourly_Gift");

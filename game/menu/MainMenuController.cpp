@@ -64,8 +64,8 @@ void MainMenuController::Start() {
     if (!profile->HasReceivedOneTimeReward_2_0_6) {
         profile->HasReceivedOneTimeReward_2_0_6 = true;
         const std::int64_t gift = profile->CurrentGold < 5000 ? 500 : profile->CurrentGold / 10;
-        profile->CurrentGold += gift;
-        profile->TotalGoldEarned += gift;
+        profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, gift);
+        profile->TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile->TotalGoldEarned, gift);
         changed = true;
         engine::Log::Info("one-time reward of {} gold", gift);
         SetGiftInfo(ClampToInt(gift));
@@ -74,8 +74,8 @@ void MainMenuController::Start() {
     // A player who cannot enter even the first room is given the gold to play it again.
     if (profile->CurrentGold <= Constants::MIN_GOLD_AMOUNT - 1) {
         const int gift = Constants::MIN_GOLD_AMOUNT;
-        profile->CurrentGold += gift;
-        profile->TotalGoldEarned += gift;
+        profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, gift);
+        profile->TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile->TotalGoldEarned, gift);
         changed = true;
         engine::Log::Info("empty-purse gift of {} gold", gift);
         if (AnalyticsController* analytics = AnalyticsController::Instance())

@@ -1,6 +1,7 @@
 #include "game/players/HardAIController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/SceneObject.h"
@@ -26,9 +27,18 @@ const ControllerRegistry::Registrar registrar{
 using ERoundState = PlayerControllerBase::ERoundState;
 using RoundFinishType = GameManager::RoundFinishType;
 
-std::vector<double>& Micros() {
-    static std::vector<double> micros;
+DecisionTimes& Micros() {
+    static DecisionTimes micros;
     return micros;
+}
+
+constexpr double kSmallestBucket = 0.1;  // µs
+constexpr double kBucketRatio = 1.02;
+
+int BucketOf(double micros) {
+    if (!(micros > kSmallestBucket)) return 0;
+    const double i = std::log(micros / kSmallestBucket) / std::log(kBucketRatio);
+    return static_cast<int>(std::min(i, static_cast<double>(DecisionTimes::kBuckets - 1)));
 }
 
 // CPU time of this thread, in microseconds: the decision's own work, not time the thread spent
@@ -43,7 +53,7 @@ double ThreadMicros() {
 class DecisionTimer {
   public:
     DecisionTimer() : start(ThreadMicros()) {}
-    ~DecisionTimer() { Micros().push_back(ThreadMicros() - start); }
+    ~DecisionTimer() { Micros().Add(ThreadMicros() - start); }
     DecisionTimer(const DecisionTimer&) = delete;
     DecisionTimer& operator=(const DecisionTimer&) = delete;
 
@@ -75,12 +85,38 @@ int HardAIController::RefusedMoves() {
     return Refused();
 }
 
-const std::vector<double>& HardAIController::DecisionMicros() {
+void DecisionTimes::Add(double micros) {
+    if (!std::isfinite(micros) || micros < 0) micros = 0;
+    ++counts_[static_cast<size_t>(BucketOf(micros))];
+    ++count_;
+    max_ = std::max(max_, micros);
+}
+
+void DecisionTimes::Clear() {
+    *this = DecisionTimes{};
+}
+
+double DecisionTimes::Quantile(double q) const {
+    if (count_ == 0) return 0;
+    const auto rank = std::min(count_ - 1, static_cast<long long>(static_cast<double>(count_) * q));
+    long long below = 0;
+    for (int i = 0; i < kBuckets; ++i) {
+        below += counts_[static_cast<size_t>(i)];
+        if (below > rank) {
+            // The bucket's upper end, never above the longest time seen.
+            const double upper = kSmallestBucket * std::pow(kBucketRatio, i + 1);
+            return std::min(upper, max_);
+        }
+    }
+    return max_;
+}
+
+const DecisionTimes& HardAIController::DecisionMicros() {
     return Micros();
 }
 
 void HardAIController::ResetDecisionMicros() {
-    Micros().clear();
+    Micros().Clear();
 }
 
 void HardAIController::OnTurnBegin() {

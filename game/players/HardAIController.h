@@ -18,6 +18,27 @@
 
 namespace okey {
 
+// Decision times kept in a fixed number of buckets, each 2 % wider than the one before (from 0.1 µs
+// up to 100 s; longer ones count in the last), so the record of a whole process's decisions takes
+// the same memory after ten as after ten million. Quantiles come back to within one bucket and
+// never beyond the largest time seen; the count and the largest time are exact.
+class DecisionTimes {
+  public:
+    static constexpr int kBuckets = 1048;
+    void Add(double micros);
+    void Clear();
+    long long Count() const { return count_; }
+    double Max() const { return max_; }
+    // The time below which the fraction q (0..1) of the decisions lie: of the sorted times, the
+    // one at index min(count - 1, count * q), to within its bucket's 2 %.
+    double Quantile(double q) const;
+
+  private:
+    std::array<long long, kBuckets> counts_{};
+    long long count_ = 0;
+    double max_ = 0;
+};
+
 class HardAIController : public AIController {
   public:
     static constexpr const char* kTypeName = "HardAIController";
@@ -41,7 +62,7 @@ class HardAIController : public AIController {
 
     // Thread CPU microseconds of every decision made by any hard player in this process (draw,
     // open, put, discard), for tools and benchmarks.
-    static const std::vector<double>& DecisionMicros();
+    static const DecisionTimes& DecisionMicros();
     static void ResetDecisionMicros();
     // Draws and discards made at a moment the rules refuse them (by any hard player in this
     // process); the simulation stops when it is not 0.

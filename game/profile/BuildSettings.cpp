@@ -7,9 +7,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SmallFile.h"
 
 namespace okey {
 namespace {
+
+// A settings file is a few hundred bytes; anything beyond this is not one.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 BuildSettings& Shared() {
     static BuildSettings settings =
@@ -41,16 +45,14 @@ void BuildSettings::Reload() {
 }
 
 void BuildSettings::MergeFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        engine::Log::Warn("settings file {} cannot be read; its settings are ignored", path);
+    // Through the bounded reader: a fifo, a device or a huge (sparse) file in its place is not read.
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxFileBytes);
+    if (read.missing) return;
+    if (!read.bytes) {
+        engine::Log::Warn("settings file {} cannot be read ({}); its settings are ignored", path, read.error);
         return;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc = nlohmann::json::parse(*read.bytes, nullptr, /*allow_exceptions=*/false);
     if (!doc.is_object()) {
         engine::Log::Warn("settings file {} is not a JSON object; its settings are ignored", path);
         return;

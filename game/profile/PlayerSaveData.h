@@ -91,6 +91,19 @@ class PlayerSaveData {
     // (WatchAdReward, GiftAmount) to at least 0. Returns the names of
     // the fields it changed (empty for a sane profile).
     std::vector<std::string> ClampToSaneRanges();
+    // a + b held in 0..MaxGold (an amount of gold added to or taken from another), never
+    // overflowing whatever the two are.
+    static constexpr std::int64_t SaneGoldSum(std::int64_t a, std::int64_t b) {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(a, b, &sum)) sum = b > 0 ? MaxGold : 0;
+        return sum < 0 ? 0 : sum > MaxGold ? MaxGold : sum;
+    }
+    // n times an amount of gold, held in 0..MaxGold the same way (n >= 0).
+    static constexpr std::int64_t SaneGoldTimes(std::int64_t amount, int n) {
+        std::int64_t product = 0;
+        if (__builtin_mul_overflow(amount, std::int64_t{n}, &product)) product = amount > 0 ? MaxGold : 0;
+        return product < 0 ? 0 : product > MaxGold ? MaxGold : product;
+    }
 
     bool operator==(const PlayerSaveData&) const = default;
 };

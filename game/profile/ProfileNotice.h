@@ -19,6 +19,10 @@ namespace ProfileNoticeKey {
 inline constexpr const char* MovedAside = "Profile_Moved_Aside";
 inline constexpr const char* Unreadable = "Profile_Unreadable";
 inline constexpr const char* SaveFailed = "Profile_Save_Failed";
+// The stake of an unfinished game had not reached the profile and is taken at its resume; or the
+// game cannot be continued and its stake is given back. The detail is the stake.
+inline constexpr const char* StakeTaken = "Stake_Taken_On_Resume";
+inline constexpr const char* StakeGivenBack = "Stake_Given_Back";
 }  // namespace ProfileNoticeKey
 
 }  // namespace okey

@@ -59,6 +59,8 @@ class ProfileStore {
 
     // Takes the notices queued since the last call.
     std::vector<ProfileNotice> TakeNotices();
+    // Queues a notice of another part of the game about the profile (a stake taken or given back).
+    void AddNotice(ProfileNotice notice) { notices_.push_back(std::move(notice)); }
 
     // The earlier app's files folder, or none when it is not configured or does not exist.
     std::optional<std::string> GetOldFilePath() const;

@@ -58,6 +58,14 @@ std::vector<ProfileNotice> UltimateScript::TakeNotices() {
     return store_ ? store_->TakeNotices() : std::vector<ProfileNotice>{};
 }
 
+void UltimateScript::AddNotice(ProfileNotice notice) {
+    if (store_) store_->AddNotice(std::move(notice));
+}
+
+void UltimateScript::SetBeforeRenameHook(ProfileStore::BeforeRenameHook hook) {
+    if (store_) store_->SetBeforeRenameHook(std::move(hook));
+}
+
 void UltimateScript::LoadUser(std::span<const std::uint8_t> data) {
     const auto& source = SignedInPlayerId();
     ProfileStore::LoadUser(_playerData, data, source ? source() : std::nullopt);

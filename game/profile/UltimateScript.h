@@ -71,6 +71,10 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     // Takes and clears what the store queued for the player: a profile moved aside (with the
     // copy's file name), a failed save (with the reason), an unreadable file left in place.
     std::vector<ProfileNotice> TakeNotices();
+    // Queues a notice for the player about the profile (shown with the store's own).
+    void AddNotice(ProfileNotice notice);
+    // For tests: see ProfileStore::SetBeforeRenameHook (the live store's saves).
+    void SetBeforeRenameHook(ProfileStore::BeforeRenameHook hook);
 
     // Where LoadUser gets the signed-in game-services player's id (set by the cloud service).
     static void SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/flow/GameInProgress.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/ProfileStore.h"
@@ -159,20 +160,13 @@ nlohmann::ordered_json PlayRecordingHeader::Capture(const std::string& folder) {
     nlohmann::ordered_json files = nlohmann::ordered_json::object();
     for (const std::string& name : FileNames()) {
         const std::filesystem::path path = std::filesystem::path(folder) / name;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        const std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (ec || size > kMaxFileBytes) {
-            engine::Log::Warn("{} is not copied into the recording (larger than 8 MB or unreadable)", name);
+        const engine::SmallFileRead read = engine::ReadSmallFile(path.string(), kMaxFileBytes);
+        if (read.missing) continue;
+        if (!read.bytes) {
+            engine::Log::Warn("{} is not copied into the recording: {}", name, read.error);
             continue;
         }
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (!in.good() && !in.eof()) {
-            engine::Log::Warn("{} could not be read into the recording", name);
-            continue;
-        }
-        files[name] = Base64Encode(bytes);
+        files[name] = Base64Encode(*read.bytes);
     }
     return files;
 }

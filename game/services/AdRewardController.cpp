@@ -58,8 +58,8 @@ void AdRewardController::WatchEarnReward() {
     if (!store) return;
     PlayerSaveData& profile = store->PlayerData();
     const std::int64_t reward = profile.WatchAdReward;
-    profile.CurrentGold += reward;
-    profile.TotalGoldEarned += reward;
+    profile.CurrentGold = PlayerSaveData::SaneGoldSum(profile.CurrentGold, reward);
+    profile.TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile.TotalGoldEarned, reward);
     if (ServiceHooks::ShowGoldReceived) ServiceHooks::ShowGoldReceived(reward);
     if (AnalyticsController* analytics = AnalyticsController::Instance()) {
         analytics->SendDesignEvent("Ads:Watch_Reward", -1.0f);

@@ -3,12 +3,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
+#include "engine/platform/SmallFile.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/services/AnalyticsLog.h"
 
 namespace okey {
 namespace {
+
+// The analytics log turns over at a megabyte; a file far beyond that is not read.
+constexpr std::size_t kMaxLogBytes = std::size_t{64} << 20;
 
 void Count(nlohmann::ordered_json& obj, const std::string& key) {
     obj[key] = obj.contains(key) ? obj[key].get<long long>() + 1 : 1;
@@ -36,10 +41,11 @@ nlohmann::ordered_json SummarizeAnalytics(const std::string& dataFolder) {
     double earned = 0, spent = 0;
     const std::string roundPrefix = "End of round: ";
     for (const char* name : {AnalyticsLog::kOlderFileName, AnalyticsLog::kFileName}) {
-        // Only a file: a pipe in the log's place would hold the summary until a writer came.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(dataFolder + "/" + name, ec)) continue;
-        std::ifstream in(dataFolder + "/" + name);
+        // Through the bounded reader: a pipe or a device in the log's place would hold the summary
+        // until a writer came, or never end.
+        const engine::SmallFileRead read = engine::ReadSmallFile(dataFolder + "/" + name, kMaxLogBytes);
+        if (!read.bytes) continue;
+        std::istringstream in(*read.bytes);
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
             const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/ui/UIImage.h"
 #include "game/services/CrashHandler.h"
 #include "game/services/ServiceUi.h"
@@ -26,6 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kSeenFile = "seen.txt";
+// The list of seen reports and a report are small text files; anything larger is not one.
+constexpr std::size_t kMaxSeenBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxReportBytes = std::size_t{4} << 20;
 constexpr const char* kDemangledMark = "symbols: demangled";
 
 // "  #3 0x55.. _ZN4okey3FooEv+0x12" -> "  #3 0x55.. okey::Foo()+0x12".
@@ -109,7 +113,12 @@ void CrashReportController::SetCrashKeyValue(const std::string& key, const std::
 
 std::vector<std::string> CrashReportController::UnseenReports() {
     std::set<std::string> seen;
-    std::ifstream in(ReportFolder() + "/" + kSeenFile);
+    // Through the bounded reader: a fifo or a device in the list's place is not read (or waited
+    // for); the list is then taken as empty.
+    const engine::SmallFileRead read = engine::ReadSmallFile(ReportFolder() + "/" + kSeenFile, kMaxSeenBytes);
+    if (!read.bytes && !read.missing)
+        engine::Log::Warn("crash reporter: the list of seen reports cannot be read: {}", read.error);
+    std::istringstream in(read.bytes.value_or(std::string()));
     for (std::string line; std::getline(in, line);) seen.insert(line);
     std::vector<std::string> out;
     std::error_code ec;
@@ -125,14 +134,25 @@ std::vector<std::string> CrashReportController::UnseenReports() {
 void CrashReportController::MarkReportsSeen() {
     const std::vector<std::string> reports = UnseenReports();
     if (reports.empty()) return;
-    std::ofstream out(ReportFolder() + "/" + kSeenFile, std::ios::app);
+    // Anything but a file in the list's place (a fifo, whose open would wait for a reader) is left.
+    const std::string path = ReportFolder() + "/" + kSeenFile;
+    std::error_code ec;
+    if (const auto st = fs::symlink_status(path, ec); fs::exists(st) && !fs::is_regular_file(st)) {
+        engine::Log::Warn("crash reporter: {} is not a file; the reports are not noted as seen", path);
+        return;
+    }
+    std::ofstream out(path, std::ios::app);
     for (const std::string& r : reports) out << r << "\n";
     if (!out.flush()) engine::Log::Warn("crash reporter: cannot note the reports as seen");
 }
 
 bool CrashReportController::DemangleReport(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return false;
+    const engine::SmallFileRead read = engine::ReadSmallFile(path, kMaxReportBytes);
+    if (!read.bytes) {
+        if (!read.missing) engine::Log::Warn("crash reporter: {} is not read: {}", path, read.error);
+        return false;
+    }
+    std::istringstream in(*read.bytes);
     std::ostringstream out;
     bool inStack = false;
     for (std::string line; std::getline(in, line);) {
@@ -144,7 +164,6 @@ bool CrashReportController::DemangleReport(const std::string& path) {
         }
         out << (inStack ? DemangleLine(line) : line) << "\n";
     }
-    in.close();
     // The report is replaced whole or not at all.
     const std::string tmp = path + ".tmp";
     {

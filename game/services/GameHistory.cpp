@@ -6,8 +6,10 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SmallFile.h"
 #include "game/flow/GameManager.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/services/AnalyticsController.h"
@@ -15,6 +17,9 @@
 
 namespace okey {
 namespace {
+
+// The analytics log turns over at a megabyte; a file far beyond that is not read.
+constexpr std::size_t kMaxLogBytes = std::size_t{64} << 20;
 
 // "Room 3" -> 3; anything else (a damaged label) -> -1.
 int RoomNumber(const std::string& label) {
@@ -56,11 +61,11 @@ GameHistory ReadGameHistory(const std::string& dataFolder) {
     std::map<int, GameHistory::Room> rooms;
     const std::string roundPrefix = "End of round: ";
     for (const char* name : {AnalyticsLog::kOlderFileName, AnalyticsLog::kFileName}) {
-        // Only a file: a pipe in the log's place would hold the screen until a writer came.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(dataFolder + "/" + name, ec)) continue;
-        std::ifstream in(dataFolder + "/" + name);
-        if (!in) continue;
+        // Through the bounded reader: a pipe or a device in the log's place would hold the screen
+        // until a writer came, or never end.
+        const engine::SmallFileRead read = engine::ReadSmallFile(dataFolder + "/" + name, kMaxLogBytes);
+        if (!read.bytes) continue;
+        std::istringstream in(*read.bytes);
         h.logFound = true;
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;

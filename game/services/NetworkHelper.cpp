@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -72,6 +73,12 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
+namespace {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 NetworkHelper::NetworkHelper() : DateTime1970(DateTime::FromUnixSeconds(0)) {}
 
 void NetworkHelper::Awake() {
@@ -127,10 +134,32 @@ engine::FrameTask NetworkHelper::InternetTimeTask(Callback onCompleted) {
     } else if (const std::optional<DateTime> parsed = ParseHeaderDate(*header); !parsed) {
         engine::Log::Warn("internet time: the Date header '{}' of {} cannot be read", *header, address_);
         status = kNoDate;
+    } else if (const std::optional<std::string> refused =
+                   RefusalOf(*parsed, lastAccepted_, SteadySeconds() - lastAcceptedAt_)) {
+        engine::Log::Warn("internet time: the Date header '{}' of {} is refused: {}", *header, address_,
+                          *refused);
+        status = kNoDate;
     } else {
         date = *parsed;
+        lastAccepted_ = date;
+        lastAcceptedAt_ = SteadySeconds();
     }
     if (onCompleted) onCompleted(status, date);
+}
+
+std::optional<std::string> NetworkHelper::RefusalOf(DateTime date, std::optional<DateTime> lastAccepted,
+                                                    double secondsSinceLastAccepted) {
+    const std::int64_t seconds = date.ToUnixSeconds();
+    if (seconds < 0 || seconds >= kLatestUnixSeconds) return "outside the dates this build can be running at";
+    if (lastAccepted) {
+        const double since = std::max(0.0, secondsSinceLastAccepted);
+        const double ahead = static_cast<double>(seconds - lastAccepted->ToUnixSeconds()) - since;
+        if (ahead > static_cast<double>(kMostAheadSeconds))
+            return "more than a day ahead of the date accepted " +
+                   std::to_string(static_cast<std::int64_t>(since)) + " s ago (" + FormatUtc(*lastAccepted) +
+                   ")";
+    }
+    return std::nullopt;
 }
 
 std::optional<DateTime> NetworkHelper::ParseHeaderDate(std::string_view headerDate) {

@@ -61,10 +61,23 @@ refused "frames out of order" "line 3: frame 3 out of order" --replay "$work/gap
 refused "another version" "version 7" --replay "$work/version.jsonl"
 refused "a data folder in the launch" "cannot set" --replay "$work/datadir.jsonl"
 refused "a launch value the game refuses" "launch options are refused" --replay "$work/scene.jsonl"
+# A time scale that is not a finite number above 0 would stop the table's clock.
+for scale in nan inf 0 -1; do
+    printf '%s\n' "$(sed -E 's/"--time-scale","[^"]*"/"--time-scale","'"$scale"'"/' <<<"$header")" "$frame" \
+        >"$work/scale.jsonl"
+    grep -q "\"--time-scale\",\"$scale\"" "$work/scale.jsonl" || fail "the time scale $scale was not put in"
+    refused "a recorded time scale of $scale" "time-scale" --replay "$work/scale.jsonl"
+    "$game" --headless --frames 1 --time-scale "$scale" --data-dir "$work/home" >"$work/out" 2>&1 &&
+        fail "--time-scale $scale was accepted"
+    grep -q "above 0" "$work/out" || fail "--time-scale $scale: no reason in $(head -c 300 "$work/out")"
+done
+# A screen beyond the sizes --size takes (a frame of 16384x16384 is a gigabyte).
+printf '%s\n' "$(sed -E 's/"screen":\[[0-9]+,[0-9]+\]/"screen":[16384,16384]/' <<<"$header")" "$frame" >"$work/huge.jsonl"
+refused "a screen of 16384x16384" "screen size is out of range" --replay "$work/huge.jsonl"
 refused "a seed beside the replay" "takes --seed from the recording" --replay "$work/play.jsonl" --seed 5
 refused "record and replay at once" "exclude each other" --replay "$work/play.jsonl" --record "$work/x.jsonl"
 refused "an unwritable recording" "cannot write" --record "$work/no/such/dir/x.jsonl" --frames 1 \
     --data-dir "$work/home"
 
 [ $failures -eq 0 ] || exit 1
-echo "recorded seed $seed: the replay drew the same last frame and $(wc -l <"$work/recorded.rounds") round lines; 10 damaged launches refused"
+echo "recorded seed $seed: the replay drew the same last frame and $(wc -l <"$work/recorded.rounds") round lines; 15 damaged launches refused"

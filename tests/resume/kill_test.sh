@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A headless autoplay game killed with SIGKILL at random moments and resumed with --resume until it
 # ends. After every kill: the saved game reads, holds the 106 tiles of one stock, and the profile's
-# gold plus the stake is the gold the user started with. At the end: the totals, gold, experience
+# gold plus the stake is the gold the user started with (or the profile has not taken the stake
+# yet, which the resume does). At the end: the totals, gold, experience
 # and counters equal those of an uninterrupted run of the same seed with the same build.
 #
 #   kill_test.sh OKEY101 OKEY101_TOOL
@@ -117,7 +118,10 @@ play_game() {
         gold=$("$tool" profile dump "$dir/playerInfo.dat" |
             python3 -c 'import json,sys; print(json.load(sys.stdin)["CurrentGold"])')
         bet=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["game"]["bet"])' "$file")
-        [ $((gold + bet)) -eq "$start_gold" ] || fail "after kill $done_kills: gold $gold + stake $bet is not $start_gold"
+        # The saved game is written before the profile's save that takes the stake: a kill between
+        # the two leaves the gold from before the stake, which the resume then takes.
+        [ $((gold + bet)) -eq "$start_gold" ] || [ "$gold" -eq "$start_gold" ] ||
+            fail "after kill $done_kills: gold $gold + stake $bet is not $start_gold"
         start "$dir" --resume
         resumes=$((resumes + 1))
     done

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -26,6 +27,7 @@
 #include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/InvariantChecker.h"
+#include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/Scoreboard.h"
 #include "game/model/Board.h"
 #include "game/model/Seat.h"
@@ -67,6 +69,7 @@ class ResumeScenario : public ::testing::Test {
         RegisterScenes();
     }
     void TearDown() override {
+        GameInProgress::SetStakeHook({});
         GameInProgress::Flush();
         GameInProgress::SetRecording(false);
         engine::Engine::Get().Shutdown();
@@ -274,6 +277,79 @@ TEST_F(ResumeScenario, GameResumedAfterARestartEndsAsTheUninterruptedOne) {
     SetUp();
 }
 
+// The saved game is the record of the stake: written before the profile's save that takes the
+// stake, with the gold before and after it. Whatever stops in between (the profile's save refused
+// once and the game killed later, a kill right after the record, a kill right after the profile's
+// save), the resumed game ends as the uninterrupted one with the stake taken exactly once, and the
+// player is told when the resume took it. A game that cannot be laid out gives its stake back.
+TEST_F(ResumeScenario, TheStakeIsTakenOnceWhateverStoppedBetweenItsRecordAndTheProfile) {
+    GameInProgress::SetRecording(true);
+    Enter(11);
+    const Ending uninterrupted = PlayToEnd();
+    GameInProgress::Flush();
+    TearDown();
+
+    enum class Stop { ProfileSaveRefused, AfterRecord, AfterProfileSave, CannotBeLaidOut };
+    for (const Stop stop :
+         {Stop::ProfileSaveRefused, Stop::AfterRecord, Stop::AfterProfileSave, Stop::CannotBeLaidOut}) {
+        SCOPED_TRACE(static_cast<int>(stop));
+        SetUp();
+        GameInProgress::SetRecording(true);
+        Enter(11);
+        ASSERT_TRUE(UltimateScript::Inst()->Save()) << "the device holds 5000 gold before the game";
+        bool refuseOnce = stop == Stop::ProfileSaveRefused;
+        UltimateScript::Inst()->SetBeforeRenameHook(
+            [&](const std::string&) { return !std::exchange(refuseOnce, false); });
+        GameInProgress::SetStakeHook([stop](GameInProgress::StakeStep step) {
+            return !(stop == Stop::AfterRecord && step == GameInProgress::StakeStep::RecordWritten) &&
+                   !(stop == Stop::AfterProfileSave && step == GameInProgress::StakeStep::ProfileSaved);
+        });
+        // The first frame deals and takes the stake; after a refused save the game plays on.
+        Step();
+        const std::int64_t onDevice = UltimateScript::Inst()->Store().PeekStored().value().CurrentGold;
+        EXPECT_EQ(onDevice, stop == Stop::ProfileSaveRefused || stop == Stop::AfterRecord
+                                ? 5000
+                                : 5000 - gm->BetValue());
+        if (stop == Stop::ProfileSaveRefused)
+            for (int turns = 0, frame = 0; turns < 14 && frame < 100'000; ++frame)
+                if (Step() && turnEnded) ++turns;
+        GameInProgress::SetStakeHook({});
+        GameInProgress::Flush();
+        const std::int64_t bet = gm->BetValue();
+        ASSERT_GT(bet, 0);
+        Restart();  // killed
+        GameInProgress::SetRecording(true);
+        GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+        ASSERT_EQ(found.kind, GameInProgress::Found::Kind::Ready) << "the record was written first";
+        EXPECT_EQ(found.document.goldBeforeStake, 5000);
+        EXPECT_EQ(found.document.goldAfterStake, 5000 - bet);
+        bool left = false;
+        GameInProgress::SetLeaveHook([&] { left = true; });
+        if (stop == Stop::CannotBeLaidOut) found.document.pileOrder.pop_back();
+        GameInProgress::SetPending(std::move(found.document));
+        Enter(999, /*freshProfileSettings=*/false);
+        Step();  // the resume
+        GameInProgress::SetLeaveHook({});
+        const bool toldTaken = stop == Stop::ProfileSaveRefused || stop == Stop::AfterRecord;
+        auto* banner = engine::Engine::Get().FindObjectOfType<ProfileNoticeBanner>();
+        ASSERT_NE(banner, nullptr);
+        Step();
+        if (stop == Stop::CannotBeLaidOut) {
+            EXPECT_TRUE(left);
+            EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold, 5000) << "the stake is given back";
+            EXPECT_EQ(banner->Banners().size(), 1u);
+            TearDown();
+            continue;
+        }
+        EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold, 5000 - bet);
+        EXPECT_EQ(banner->Banners().size(), toldTaken ? 1u : 0u);
+        const Ending resumed = PlayToEnd();
+        EXPECT_EQ(resumed, uninterrupted);
+        TearDown();
+    }
+    SetUp();
+}
+
 // A game closed while the score table waits for Continue comes back with the table as it was: the
 // line on how the round ended and, behind each name, how the seat's score was made.
 TEST_F(ResumeScenario, ScoreTableResumedBetweenRoundsExplainsTheRoundAgain) {
@@ -374,8 +450,9 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
     }
     EXPECT_EQ(ReadFile(profilePath), profileBytes);
 
-    // A good file this user may not read is put aside with that reason, its bytes kept. Run as
-    // an unprivileged user (root reads any file).
+    // A good file this user may not read is left where it is, as an unreadable profile is, and
+    // told with that reason; the game's saves and its end do not replace or remove it. Run as an
+    // unprivileged user (root reads any file).
     std::ofstream(GameInProgress::FilePath(), std::ios::binary) << text;
     ASSERT_EQ(chmod(GameInProgress::FilePath().c_str(), 0), 0);
     const pid_t child = fork();
@@ -384,25 +461,30 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
         if (geteuid() == 0 &&
             (chown(dataDir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(10);
+        GameInProgress::SetRecording(true);
         const GameInProgress::Found found = GameInProgress::Look(std::nullopt);
-        if (found.kind != GameInProgress::Found::Kind::MovedAside) _exit(11);
+        if (found.kind != GameInProgress::Found::Kind::LeftInPlace) _exit(11);
         if (found.reason.find("Permission denied") == std::string::npos) _exit(12);
+        const auto told = GameInProgress::TakeNotice();
+        if (!told || told->key != GameInProgress::kLeftInPlaceKey) _exit(13);
+        GameInProgress::Discard();
+        GameInProgress::Flush();
+        if (!fs::exists(GameInProgress::FilePath())) _exit(14);
         _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root, 11: not moved aside, 12: another reason";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot drop root, 11: not left in place, 12: another reason, "
+                                         "13: not told, 14: removed";
     ASSERT_EQ(chown(dataDir.c_str(), 0, 0), 0);
     int asideCount = 0;
-    for (const auto& entry : fs::directory_iterator(dataDir)) {
-        if (entry.path().filename().string().rfind("game_in_progress.json.bad-", 0) != 0) continue;
-        ++asideCount;
-        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_EQ(ReadFile(entry.path().string()), text);
-        fs::remove(entry.path());
-    }
-    EXPECT_EQ(asideCount, 1);
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename().string().rfind("game_in_progress.json.bad-", 0) == 0) ++asideCount;
+    EXPECT_EQ(asideCount, 0);
+    fs::permissions(GameInProgress::FilePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(GameInProgress::FilePath()), text);
+    fs::remove(GameInProgress::FilePath());
 
     // A good file the profile has already counted (its game was settled) goes without a notice.
     std::ofstream(GameInProgress::FilePath(), std::ios::binary) << text;

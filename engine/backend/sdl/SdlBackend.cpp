@@ -432,6 +432,18 @@ void SdlBackend::Apply(const InputEvent& e) {
 
 void SdlBackend::Inject(const InputEvent& e) {
     if (e.kind != InputEvent::Kind::Size) return Apply(e);
+    if (headless_) {
+        // Headless frames are always the screen's size in pixels (no scaling of points), within
+        // the window's smallest size as SDL will hold it.
+        int minW = 1, minH = 1;
+        if (window_) SDL_GetWindowMinimumSize(window_, &minW, &minH);
+        pendingWidth_ = std::max({1, minW, e.width});
+        pendingHeight_ = std::max({1, minH, e.height});
+        Screen::SetSize(pendingWidth_, pendingHeight_);
+        mouseScaleX_ = mouseScaleY_ = 1.0f;
+        redraw_ = true;
+        return;
+    }
     // The window takes the recorded size (in its own points); the screen follows its real size.
     if (window_) {
         const int w = std::max(1, static_cast<int>(static_cast<float>(e.width) / mouseScaleX_ + 0.5f));
@@ -574,6 +586,11 @@ void SdlBackend::PollEvents() {
 }
 
 RenderDevice* SdlBackend::Device() {
+    if (pendingWidth_ > 0 && window_) {
+        SDL_SetWindowSize(window_, pendingWidth_, pendingHeight_);
+        pendingWidth_ = pendingHeight_ = 0;
+        if (EnsureRenderer()) UpdateScreenSize();
+    }
     return EnsureRenderer() ? device_.get() : nullptr;
 }
 

@@ -107,6 +107,10 @@ class SdlBackend final : public Backend {
     bool textInput_ = false;                                             // SDL text input events are on
     long long finger_ = -1;                    // the finger that is the pointer, or -1
     float mouseScaleX_ = 1, mouseScaleY_ = 1;  // window points to output pixels
+    // Headless, a replayed size reaches the screen at once and the (unseen) window only when a
+    // frame is drawn: each window size costs a framebuffer of its own, so sizes that change every
+    // frame would otherwise allocate and clear one per frame. 0: none pending.
+    int pendingWidth_ = 0, pendingHeight_ = 0;
 };
 
 }  // namespace engine

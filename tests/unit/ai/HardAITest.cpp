@@ -357,3 +357,41 @@ TEST_F(HardTable, TakesADiscardThatFitsTheTableOnceOpened) {
 
 }  // namespace
 }  // namespace okey::aitest
+
+namespace okey {
+namespace {
+
+// The hard players' decision times of a long process are kept in fixed buckets, not one entry per
+// decision: the quantiles a tool reports come back within a bucket (2 %) of the exact ones, the
+// count and the longest time exactly, for times from well under a microsecond to seconds.
+TEST(DecisionTimesTest, QuantilesOfManyDecisionsStayWithinABucketOfTheExactOnes) {
+    std::mt19937_64 random(2027);
+    std::lognormal_distribution<double> spread(4.0, 2.0);  // median about 55 µs, a long tail
+    DecisionTimes times;
+    std::vector<double> all;
+    for (int i = 0; i < 300'000; ++i) {
+        const double micros = i % 1000 == 0 ? 0.01 : spread(random);
+        times.Add(micros);
+        all.push_back(micros);
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(times.Count(), static_cast<long long>(all.size()));
+    EXPECT_EQ(times.Max(), all.back());
+    for (const double q : {0.0005, 0.1, 0.5, 0.9, 0.99, 0.999}) {
+        const double exact =
+            all[std::min(all.size() - 1, static_cast<size_t>(static_cast<double>(all.size()) * q))];
+        const double kept = times.Quantile(q);
+        if (exact < 0.1) {
+            EXPECT_LE(kept, 0.1 * 1.02) << q;
+        } else {
+            EXPECT_GE(kept, exact) << q;
+            EXPECT_LE(kept, exact * 1.021) << q;
+        }
+    }
+    times.Clear();
+    EXPECT_EQ(times.Count(), 0);
+    EXPECT_EQ(times.Quantile(0.5), 0);
+}
+
+}  // namespace
+}  // namespace okey

@@ -120,6 +120,32 @@ TEST_F(SdlBackendTest, MouseAndFirstFingerAreOnePointerInWindowPixels) {
     EXPECT_EQ(Input::pointerPosition(), (Vec2{320, 360}));
 }
 
+// Headless, a replayed size reaches the screen at once and the device only when a frame asks for
+// it: sizes changing every frame (a recording alternating 7680x4320 and 640x480) then cost no
+// framebuffer of their own for the frames that are not drawn.
+TEST_F(SdlBackendTest, HeadlessReplayedSizesReachTheDeviceOnlyWhenAFrameIsDrawn) {
+    ASSERT_NE(backend.Device(), nullptr);
+    ASSERT_EQ(backend.Device()->width(), 1280);
+    for (int i = 0; i < 6; ++i) {
+        InputEvent size;
+        size.kind = InputEvent::Kind::Size;
+        size.width = i % 2 ? 640 : 7680;
+        size.height = i % 2 ? 480 : 4320;
+        backend.Inject(size);
+        // Within the window's smallest size (800x600 here), as the window itself would be.
+        EXPECT_EQ(Screen::width(), std::max(size.width, 800));
+        EXPECT_EQ(Screen::height(), std::max(size.height, 600));
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+    EXPECT_EQ(w, 1280) << "the unseen window waits for a drawn frame";
+    RenderDevice* device = backend.Device();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->width(), 800);
+    EXPECT_EQ(device->height(), 600);
+    EXPECT_EQ(Screen::width(), 800);
+}
+
 TEST_F(SdlBackendTest, KeysAndTypedText) {
     SdlEventInjector::Key(27);  // Escape
     SdlEventInjector::Key('a');

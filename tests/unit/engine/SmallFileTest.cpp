@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/platform/SmallFile.h"
+#include "engine/platform/WindowState.h"
 
 namespace {
 
@@ -53,6 +54,35 @@ TEST_F(SmallFile, ReadsAFileUpToTheLimitAndRefusesWhatIsNotOne) {
     r = engine::ReadSmallFile(dir_ + "/pipe.json", 100);
     EXPECT_FALSE(r.bytes);
     EXPECT_FALSE(r.missing);
+
+    // A link to a device that never ends, and a sparse gigabyte: refused, not read.
+    std::filesystem::create_symlink("/dev/zero", dir_ + "/zero.json");
+    r = engine::ReadSmallFile(dir_ + "/zero.json", 100);
+    EXPECT_FALSE(r.bytes);
+    EXPECT_NE(r.error.find("not a regular file"), std::string::npos) << r.error;
+    std::ofstream(dir_ + "/sparse.json", std::ios::binary) << "{}";
+    std::filesystem::resize_file(dir_ + "/sparse.json", std::uintmax_t{1} << 30);
+    r = engine::ReadSmallFile(dir_ + "/sparse.json", std::size_t{1} << 20);
+    EXPECT_FALSE(r.bytes);
+    EXPECT_NE(r.error.find("larger than 1048576"), std::string::npos) << r.error;
+}
+
+// The window's state goes through the same reader: a fifo, /dev/zero or a huge file in its place
+// opens the window at the fitted size instead of waiting or reading without end.
+TEST_F(SmallFile, TheWindowStateIsReadThroughIt) {
+    const std::string path = dir_ + "/window.json";
+    std::ofstream(path) << "120 80 1280 720 0\n";
+    ASSERT_TRUE(engine::WindowState::Load(path).has_value());
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(engine::WindowState::Load(path).has_value());
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_FALSE(engine::WindowState::Load(path).has_value());
+    std::filesystem::remove(path);
+    std::ofstream(path) << "120 80 1280 720 0\n";
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    EXPECT_FALSE(engine::WindowState::Load(path).has_value());
 }
 
 }  // namespace

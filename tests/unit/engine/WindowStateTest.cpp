@@ -67,7 +67,9 @@ TEST(WindowState, SizeOptionParsing) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 560);
     EXPECT_TRUE(engine::ParseWindowSize("2560X1080", w, h));
-    for (const char* bad : {"", "1280", "1280x", "x720", "1280x720x3", "100x100", "-800x600", "1280 x 720"})
+    EXPECT_TRUE(engine::ParseWindowSize("7680x4320", w, h));
+    for (const char* bad : {"", "1280", "1280x", "x720", "1280x720x3", "100x100", "-800x600", "1280 x 720",
+                            "16384x16384", "7681x720", "1280x4321"})
         EXPECT_FALSE(engine::ParseWindowSize(bad, w, h)) << bad;
 }
 

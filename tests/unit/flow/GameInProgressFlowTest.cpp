@@ -190,5 +190,31 @@ TEST_F(SavedGameTest, ARoundRestoredBeforeAnyOpeningHasNoTileThatFitsTheTable) {
     EXPECT_EQ(fitting(), std::vector<std::string>{});
 }
 
+// Gold at the top of its range stays there: a saved game whose table and pot hold 2^62 each,
+// resumed with a profile of 2^62 gold and won with a finish that breaks the pot, leaves the table
+// and the profile at the largest sane amount instead of overflowing into a negative purse.
+TEST_F(SavedGameTest, GoldAtTheTopOfItsRangeSaturatesInsteadOfOverflowing) {
+    Load();
+    Profile().CurrentRoundCount = 1;
+    Start();
+    auto document = GameInProgress::Capture(*gm, GameMoment::FirstTurnPending);
+    ASSERT_TRUE(document.has_value());
+    document->goldOnTable = PlayerSaveData::MaxGold;
+    document->pot = PlayerSaveData::MaxGold;
+    document->potBroken = false;
+    Profile().CurrentGold = PlayerSaveData::MaxGold;
+    std::string why;
+    ASSERT_TRUE(GameInProgress::Restore(*gm, *document, &why)) << why;
+    FinishByDiscarding(0, RFT::Okey);
+    ASSERT_EQ(Profile().GamePlayed, 1) << "the one round ended the game";
+    EXPECT_TRUE(gm->IsPotBroken());
+    EXPECT_EQ(gm->GoldOnTable(), PlayerSaveData::MaxGold);
+    EXPECT_EQ(Profile().CurrentGold, PlayerSaveData::MaxGold);
+    EXPECT_EQ(PlayerSaveData::SaneGoldSum(PlayerSaveData::MaxGold, -5), PlayerSaveData::MaxGold - 5);
+    EXPECT_EQ(PlayerSaveData::SaneGoldSum(3, -5), 0);
+    EXPECT_EQ(PlayerSaveData::SaneGoldSum(INT64_MAX, INT64_MAX), PlayerSaveData::MaxGold);
+    EXPECT_EQ(PlayerSaveData::SaneGoldTimes(PlayerSaveData::MaxGold, 4), PlayerSaveData::MaxGold);
+}
+
 }  // namespace
 }  // namespace okey::flowtest

@@ -121,6 +121,22 @@ TEST_F(GiftTest, AShownGiftKeepsItsSenderAvatarAndAmountAcrossARestart) {
     EXPECT_TRUE(gift->GiftPanel->activeSelf());
 }
 
+// A profile that kept a far-future gift time (one server answer of the year 9999, stored by an
+// earlier build) gets its gift again from the true time instead of never.
+TEST_F(GiftTest, AGiftTimeFarAheadOfTheServersDoesNotSwitchTheGiftOff) {
+    OpenMenu(k1000);
+    Press(k1000);  // collect
+    ASSERT_FALSE(Profile().HasGift);
+    Profile().GiftTime =
+        *Brova::Scripts::Common::NetworkHelper::ParseHeaderDate("Fri, 31 Dec 9999 23:59:59 GMT");
+    ASSERT_TRUE(okey::UltimateScript::Inst()->Save());
+    engine::Engine::Get().Shutdown();
+    gift = nullptr;
+    OpenMenu(k1040);
+    EXPECT_TRUE(Profile().HasGift);
+    EXPECT_TRUE(gift->GiftPanel->activeSelf());
+}
+
 TEST_F(GiftTest, FailedTimeRequestsLeaveTheGiftAloneAndExplainExceptATimeout) {
     // Without a readable time the first visit grants nothing.
     OpenMenu("/nodate");

@@ -59,6 +59,13 @@ class InternetTimeTest : public ::testing::Test {
         }
     }
 
+    // "Thu, 24 Dec 2026 10:40:30 GMT" as a path of the time server.
+    static std::string AtPath(const std::string& date) {
+        std::string out = "/at/";
+        for (char c : date) out += c == ' ' ? "%20" : c == ',' ? "%2C" : c == ':' ? "%3A" : std::string(1, c);
+        return out;
+    }
+
     Answer Ask(const std::string& path) {
         helper->SetAddress(server.Url(path));
         const double start = engine::Time::time();
@@ -76,19 +83,67 @@ class InternetTimeTest : public ::testing::Test {
 };
 
 TEST_F(InternetTimeTest, ADateHeaderGivesItsInstantInUtc) {
-    const Answer fixed = Ask("/fixed");
-    EXPECT_EQ(fixed.status, 1);
-    EXPECT_EQ(NetworkHelper::FormatUtc(fixed.date), "1994-11-06T08:49:37Z");
-    EXPECT_EQ(fixed.date.Kind, DateTime::DateTimeKind::Utc);
-
     // "Now" as the server says it: within a few seconds of this machine's clock.
-    answers.clear();
     const Answer now = Ask("/date");
     EXPECT_EQ(now.status, 1);
     const auto unixNow =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     EXPECT_NEAR(static_cast<double>(now.date.ToUnixSeconds()), static_cast<double>(unixNow), 5.0);
+
+    // An earlier date is read as it is (only a leap ahead is refused).
+    answers.clear();
+    const Answer fixed = Ask("/fixed");
+    EXPECT_EQ(fixed.status, 1);
+    EXPECT_EQ(NetworkHelper::FormatUtc(fixed.date), "1994-11-06T08:49:37Z");
+    EXPECT_EQ(fixed.date.Kind, DateTime::DateTimeKind::Utc);
+}
+
+// A server date that cannot be true is a bad answer, not a time to keep: one from the end of the
+// calendar, and one more than a day ahead of the date the helper last accepted. The true time
+// still reads afterwards.
+TEST_F(InternetTimeTest, AFarFutureOrLeapingDateIsStatusMinusTwo) {
+    const Answer last = Ask(AtPath("Fri, 31 Dec 9999 23:59:59 GMT"));
+    EXPECT_EQ(last.status, -2);
+    EXPECT_EQ(last.date, DateTime::FromUnixSeconds(0));
+    answers.clear();
+    const Answer first = Ask(AtPath("Thu, 01 Mar 2029 10:00:00 GMT"));
+    EXPECT_EQ(first.status, 1);
+    answers.clear();
+    EXPECT_EQ(Ask(AtPath("Sat, 03 Mar 2029 10:00:00 GMT")).status, -2) << "two days ahead, seconds later";
+    answers.clear();
+    const Answer hour = Ask(AtPath("Thu, 01 Mar 2029 11:00:00 GMT"));
+    EXPECT_EQ(hour.status, 1) << "an hour ahead is a plausible clock";
+    EXPECT_EQ(NetworkHelper::FormatUtc(hour.date), "2029-03-01T11:00:00Z");
+}
+
+TEST(InternetTimeRefusal, DatesOutsideTheBuildsYearsOrADayAheadOfTheLastAccepted) {
+    const auto at = [](const char* header) { return *NetworkHelper::ParseHeaderDate(header); };
+    struct Case {
+        const char* date;
+        const char* last;  // nullptr: nothing accepted yet
+        double secondsSince;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Fri, 31 Dec 9999 23:59:59 GMT", nullptr, 0, true},
+        {"Fri, 01 Jan 2100 00:00:00 GMT", nullptr, 0, true},
+        {"Thu, 31 Dec 2099 23:59:59 GMT", nullptr, 0, false},
+        {"Wed, 31 Dec 1969 23:59:59 GMT", nullptr, 0, true},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", nullptr, 0, false},
+        {"Mon, 04 Jan 2027 12:00:00 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 3600, false},
+        {"Tue, 05 Jan 2027 11:00:00 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 0, false},  // a day exactly
+        {"Tue, 05 Jan 2027 11:00:01 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 0, true},
+        {"Thu, 07 Jan 2027 11:00:00 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 3 * 86400.0, false},
+        {"Fri, 08 Jan 2027 11:00:00 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 2 * 86400.0, true},
+        {"Sun, 06 Nov 1994 08:49:37 GMT", "Mon, 04 Jan 2027 11:00:00 GMT", 0, false},  // behind
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + " after " + (c.last ? c.last : "nothing"));
+        const auto why = NetworkHelper::RefusalOf(
+            at(c.date), c.last ? std::optional(at(c.last)) : std::nullopt, c.secondsSince);
+        EXPECT_EQ(why.has_value(), c.refused) << why.value_or("");
+    }
 }
 
 TEST_F(InternetTimeTest, AnswersWithoutAReadableDateAreStatusMinusTwoWithThe1970Date) {

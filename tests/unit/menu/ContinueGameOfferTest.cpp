@@ -1,10 +1,13 @@
 // The menu's offer of a saved game: Continue lays the table out as it was left; New game counts
 // the game as quit (the stake stays taken, no counter moves) and removes the saved game.
+#include <functional>
+
 #include "engine/platform/Screen.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameInProgress.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/ProfileNoticeBanner.h"
 #include "game/menu/ContinueGameOffer.h"
 #include "game/model/Board.h"
 #include "game/model/Seat.h"
@@ -25,7 +28,7 @@ class ContinueOfferTest : public MenuTest {
         MenuTest::TearDown();
     }
     // A game dealt and saved (its first turn due), then the menu opened over it.
-    GameDocument SaveAGameAndOpenTheMenu() {
+    GameDocument SaveAGameAndOpenTheMenu(const std::function<void(const GameDocument&)>& beforeMenu = {}) {
         engine::Engine::Get().LoadScene(2);
         UltimateScript::Inst()->PlayerData().PrivacyPolicyDecided = true;
         UltimateScript::Inst()->PlayerData().HasReceivedOneTimeReward_2_0_6 = true;
@@ -35,6 +38,7 @@ class ContinueOfferTest : public MenuTest {
         EXPECT_TRUE(document.has_value()) << why;
         GameInProgress::Flush();
         EXPECT_TRUE(std::filesystem::exists(GameInProgress::FilePath()));
+        if (beforeMenu && document) beforeMenu(*document);
         engine::Engine::Get().LoadScene(1);
         Tick();
         offer = engine::Engine::Get().FindObjectOfType<ContinueGameOffer>();
@@ -71,6 +75,28 @@ TEST_F(ContinueOfferTest, ContinueLaysTheTableOutAsItWasLeft) {
     EXPECT_EQ(again->table.seats, saved.table.seats);
     EXPECT_EQ(again->pileOrder, saved.pileOrder);
     EXPECT_EQ(again->table.indicator, saved.table.indicator);
+}
+
+// The saved game the menu finds is the record of its stake: a profile that still holds the gold
+// from before the stake (its save failed, or the process was killed between the two saves) has the
+// stake taken there, once, before anything else in the menu can change the gold, and is told.
+TEST_F(ContinueOfferTest, AStakeTheProfileDidNotKeepIsTakenWhenTheMenuFindsTheGame) {
+    const GameDocument saved = SaveAGameAndOpenTheMenu([this](const GameDocument& d) {
+        ASSERT_TRUE(d.goldBeforeStake.has_value());
+        Profile().CurrentGold = *d.goldBeforeStake;  // as the device would hold it after such a stop
+    });
+    ASSERT_TRUE(offer && offer->Offered());
+    ASSERT_GT(saved.bet, 0);
+    EXPECT_EQ(Profile().CurrentGold, saved.goldAfterStake);
+    EXPECT_EQ(UltimateScript::Inst()->Store().PeekStored().value().CurrentGold, saved.goldAfterStake);
+    Tick();
+    const auto* banner = engine::Engine::Get().FindObjectOfType<ProfileNoticeBanner>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->Banners().size(), 1u) << "the player is told";
+    Click(offer->Box(), "ContinueButton");
+    Tick();
+    Tick();
+    EXPECT_EQ(Profile().CurrentGold, saved.goldAfterStake) << "taken once";
 }
 
 TEST_F(ContinueOfferTest, NewGameCountsTheSavedGameAsQuitAndRemovesIt) {

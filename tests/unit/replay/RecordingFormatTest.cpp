@@ -3,6 +3,7 @@
 // refused with a reason. The game's header: launch options a recording may not set, file copies
 // under names of its own choosing or in broken Base64 are refused before anything is written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -224,6 +225,14 @@ TEST_F(RecordingFile, DamagedFilesAreRefusedWithTheirReason) {
          "line 2: not a JSON object"},
         {"size negative", kHeader + "\n{\"f\":1,\"e\":\"size\",\"w\":-5,\"h\":720}\n" + frame1,
          "\"w\" is out of range"},
+        // Sizes beyond what --size takes (7680x4320): a frame of 16384x16384 is a gigabyte.
+        {"size wider than --size takes",
+         kHeader + "\n{\"f\":1,\"e\":\"size\",\"w\":7681,\"h\":720}\n" + frame1, "\"w\" is out of range"},
+        {"size taller than --size takes",
+         kHeader + "\n{\"f\":1,\"e\":\"size\",\"w\":1280,\"h\":16384}\n" + frame1, "\"h\" is out of range"},
+        {"screen beyond --size",
+         std::string(R"({"format":"okey101-play","version":1,"screen":[16384,16384]})") + "\n" + frame1,
+         "the screen size is out of range"},
         {"focus not a truth value", kHeader + "\n{\"f\":1,\"e\":\"focus\",\"on\":1}\n" + frame1,
          "no true or false"},
         {"frame without times", kHeader + "\n{\"f\":1}\n", "neither an event nor a frame"},
@@ -245,7 +254,23 @@ TEST_F(RecordingFile, DamagedFilesAreRefusedWithTheirReason) {
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
     std::filesystem::create_directory(folder + "/folder.jsonl");
     EXPECT_FALSE(InputRecording::Load(folder + "/folder.jsonl", kFormat, error));
-    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+    EXPECT_NE(error.find("a folder is in its place"), std::string::npos) << error;
+    // What is not a file is refused at once rather than waited for or read without end: a fifo
+    // with no writer, a link to /dev/zero, a sparse file beyond the limit.
+    ASSERT_EQ(mkfifo((folder + "/fifo.jsonl").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder + "/zero.jsonl");
+    {
+        std::ofstream sparse(folder + "/sparse.jsonl", std::ios::binary);
+        sparse << kHeader << "\n";
+    }
+    std::filesystem::resize_file(folder + "/sparse.jsonl", InputRecording::kMaxFileBytes + 1);
+    for (const char* name : {"/fifo.jsonl", "/zero.jsonl", "/sparse.jsonl"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(InputRecording::Load(folder + name, kFormat, error));
+        EXPECT_NE(error.find(name[1] == 's' ? "larger than" : "not a regular file"), std::string::npos)
+            << error;
+    }
 }
 
 // The recorder writes each line as it goes: a reader sees every frame that ended, while the game
