@@ -320,7 +320,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
                                           {0, 122}, {300, 40}, Color::Rgb(150, 130, 100), "", [] {});
         engine::Text* stopText = stop.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
         const auto showStop = [stopText, stopLabel](bool on) {
-            stopText->SetText((on ? "â " : "â ") + stopLabel);  // ☑ / ☐
+            stopText->SetText((on ? "\xe2\x98\x91 " : "\xe2\x98\x90 ") + stopLabel);  // ☑ / ☐
         };
         showStop(false);
         stop.onClick().AddListener([stopAsking, showStop] {
