@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,14 @@ constexpr float kDropSeconds = 0.15f;
 constexpr float kButtonSeconds = 0.07f;
 constexpr float kCoinSeconds = 0.6f;
 constexpr float kFanfareSeconds = 1.55f;
+constexpr float kTurnSeconds = 0.42f;
+constexpr float kDrawSeconds = 0.12f;
+constexpr float kDiscardSeconds = 0.16f;
+constexpr float kOpeningSeconds = 0.45f;
+constexpr float kPenaltySeconds = 0.5f;
+constexpr float kRefusalSeconds = 0.14f;
+constexpr float kRoundEndSeconds = 0.8f;
+constexpr float kGameEndSeconds = 1.15f;
 
 std::atomic<bool> g_skip{false};
 
@@ -114,6 +123,18 @@ AudioClipPtr Finish(const char* name, std::vector<float> s, float peak) {
         s[i] *= k;
     }
     return std::make_shared<const AudioClip>(name, std::move(s), Synth::kSampleRate);
+}
+
+// A clip made once by make() (each caller passes its own lambda, so each has its own clip), or
+// its silent stand-in while synthesis is skipped.
+template <typename Make>
+AudioClipPtr Built(const char* name, float seconds, Make make) {
+    if (g_skip) {
+        static const AudioClipPtr quiet = Quiet(name, seconds);
+        return quiet;
+    }
+    static const AudioClipPtr clip = make();
+    return clip;
 }
 
 }  // namespace
@@ -218,6 +239,106 @@ AudioClipPtr Synth::WinFanfare() {
     return clip;
 }
 
+AudioClipPtr Synth::TurnChime() {
+    return Built("turn", kTurnSeconds, [] {
+        auto s = Buffer(kTurnSeconds);
+        AddBell(s, 0.0f, 659.26f, 0.7f);   // E5
+        AddBell(s, 0.12f, 987.77f, 0.8f);  // B5
+        return Finish("turn", std::move(s), 0.5f);
+    });
+}
+
+AudioClipPtr Synth::DrawSlide() {
+    return Built("draw", kDrawSeconds, [] {
+        auto s = Buffer(kDrawSeconds);
+        // A piece slid off the stock: a soft band of noise, then the tick of it landing.
+        AddNoise(s, 0.0f, 0.35f, 0.03f, 2500.0f, false);
+        AddMode(s, 0.07f, 1900.0f, 0.5f, 0.006f, 0.0005f);
+        AddMode(s, 0.07f, 2900.0f, 0.25f, 0.004f, 0.0005f);
+        return Finish("draw", std::move(s), 0.45f);
+    });
+}
+
+AudioClipPtr Synth::DiscardKnock() {
+    return Built("discard", kDiscardSeconds, [] {
+        auto s = Buffer(kDiscardSeconds);
+        AddMode(s, 0, 160.0f, 1.0f, 0.04f, 0.001f);
+        AddMode(s, 0, 370.0f, 0.5f, 0.02f, 0.001f);
+        AddMode(s, 0, 690.0f, 0.25f, 0.012f, 0.001f);
+        AddNoise(s, 0, 0.4f, 0.005f, 1200.0f, false);
+        return Finish("discard", std::move(s), 0.7f);
+    });
+}
+
+AudioClipPtr Synth::OpeningFlourish() {
+    return Built("opening", kOpeningSeconds, [] {
+        auto s = Buffer(kOpeningSeconds);
+        AddBell(s, 0.00f, 783.99f, 0.6f);  // G5
+        AddBell(s, 0.07f, 987.77f, 0.6f);  // B5
+        AddBell(s, 0.14f, 1174.7f, 0.8f);  // D6
+        return Finish("opening", std::move(s), 0.55f);
+    });
+}
+
+AudioClipPtr Synth::PenaltyBuzz() {
+    return Built("penalty", kPenaltySeconds, [] {
+        auto s = Buffer(kPenaltySeconds);
+        // Two low notes a semitone apart going down, with a rough edge (odd harmonics).
+        for (const auto& [start, freq] : {std::pair{0.0f, 233.08f}, std::pair{0.2f, 220.0f}}) {
+            const size_t first = static_cast<size_t>(start * kRate);
+            const size_t count = static_cast<size_t>(0.22f * kRate);
+            float phase = 0;
+            for (size_t j = 0; j < count && first + j < s.size(); ++j) {
+                const float t = j / kRate;
+                const float env = std::min(1.0f, t / 0.01f) * std::exp(-t / 0.12f);
+                phase += kTwoPi * freq / kRate;
+                s[first + j] +=
+                    env * (std::sin(phase) + 0.4f * std::sin(3 * phase) + 0.2f * std::sin(5 * phase));
+            }
+        }
+        return Finish("penalty", std::move(s), 0.6f);
+    });
+}
+
+AudioClipPtr Synth::RefusalBonk() {
+    return Built("refusal", kRefusalSeconds, [] {
+        auto s = Buffer(kRefusalSeconds);
+        float phase = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            const float t = i / kRate;
+            const float f = 180.0f + 120.0f * std::exp(-t / 0.02f);  // a short downward bend
+            phase += kTwoPi * f / kRate;
+            s[i] += std::exp(-t / 0.04f) * std::min(1.0f, t / 0.002f) *
+                    (std::sin(phase) + 0.3f * std::sin(2 * phase));
+        }
+        return Finish("refusal", std::move(s), 0.55f);
+    });
+}
+
+AudioClipPtr Synth::RoundEndChord() {
+    return Built("round-end", kRoundEndSeconds, [] {
+        auto s = Buffer(kRoundEndSeconds);
+        constexpr float F4 = 349.23f, A4 = 440.0f, C5 = 523.25f;
+        AddNote(s, 0.0f, 0.45f, F4, 0.3f, 0);
+        AddNote(s, 0.0f, 0.45f, A4, 0.25f, 0);
+        AddNote(s, 0.0f, 0.45f, C5, 0.25f, 0);
+        AddBell(s, 0.05f, 1396.9f, 0.25f);  // F6
+        return Finish("round-end", std::move(s), 0.5f);
+    });
+}
+
+AudioClipPtr Synth::GameEndCadence() {
+    return Built("game-end", kGameEndSeconds, [] {
+        auto s = Buffer(kGameEndSeconds);
+        constexpr float G4 = 392.0f, E4 = 329.63f, D4 = 293.66f, C4 = 261.63f;
+        AddNote(s, 0.00f, 0.16f, G4, 0.5f, 0);
+        AddNote(s, 0.18f, 0.16f, E4, 0.5f, 0);
+        AddNote(s, 0.36f, 0.16f, D4, 0.5f, 0);
+        AddNote(s, 0.54f, 0.35f, C4, 0.55f, 0.003f);
+        return Finish("game-end", std::move(s), 0.55f);
+    });
+}
+
 void Synth::SkipSynthesis(bool skip) {
     g_skip = skip;
 }
@@ -232,6 +353,14 @@ void Synth::Prepare() {
     ButtonClick();
     CoinJingle();
     WinFanfare();
+    TurnChime();
+    DrawSlide();
+    DiscardKnock();
+    OpeningFlourish();
+    PenaltyBuzz();
+    RefusalBonk();
+    RoundEndChord();
+    GameEndCadence();
 }
 
 }  // namespace engine

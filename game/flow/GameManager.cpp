@@ -22,6 +22,7 @@
 #include "game/flow/PotBroken.h"
 #include "game/flow/SceneIndex.h"
 #include "game/flow/Scoreboard.h"
+#include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
 #include "game/model/PlayerCard.h"
@@ -183,6 +184,7 @@ void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(score, false));
+    TableCues::Play(TableCue::Opening);
     DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Serial_Part_1") +
                    std::to_string(score) + Localized("AI_Opened_Serial_Part_2"));
 }
@@ -195,6 +197,7 @@ void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
     if (folding) instance->UpdateIndicators();
     if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
         controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(count, true));
+    TableCues::Play(TableCue::Opening);
     DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Double_Part_1") +
                    std::to_string(count) + Localized("AI_Opened_Double_Part_2"));
 }
@@ -555,6 +558,7 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReaso
                       : reason == PenaltyReason::SecondUndo          ? "Penalty_Reason_Second_Undo"
                                                                      : "Penalty_Reason_Points";
     message += " " + WithValue(Localized(why), "{points}", std::to_string(kPenalty));
+    TableCues::Play(TableCue::Penalty);
     DisplayMessage(message);
 }
 
@@ -659,6 +663,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         }
         startingPlayerIndex = (startingPlayerIndex + 1) % 4;
         SwitchUserControlsOff();
+        TableCues::Play(TableCue::RoundEnd);
         if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfRound);
         GameInProgress::Note(*this, GameMoment::BetweenRounds);
     } else {
@@ -706,6 +711,8 @@ void GameManager::FinishGame(RoundFinishType finishType) {
     gameStartingPlayerIndex = (gameStartingPlayerIndex + 1) % 4;
     startingPlayerIndex = gameStartingPlayerIndex;
     SwitchUserControlsOff();
+    // The user's win has its fanfare; any other end of a game its own cadence.
+    TableCues::Play(won ? TableCue::Win : TableCue::GameEnd);
     if (scoreboard) scoreboard->PopUp(Scoreboard::Type::EndOfGame);
     RequestInterstitial();
     if (data) data->HasSeenRateUsRecently = false;

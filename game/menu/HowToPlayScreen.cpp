@@ -20,6 +20,7 @@
 #include "game/menu/GiftMarketWidgets.h"
 #include "game/model/TileDeckTheme.h"
 #include "game/model/TileThemeArt.h"
+#include "game/profile/GameSettings.h"
 #include "game/rules/Scoring.h"
 #include "game/rules/TileFace.h"
 
@@ -137,6 +138,11 @@ std::vector<GuidePage> MakePages() {
     penalties.examples.push_back(
         {{Run(9, 11, C::Yellow), {Face(12, C::Yellow)}}, {""}, "Guide_Penalty_Discard", {penalty}});
     penalties.examples.push_back({{{Okey(0)}}, {}, "Guide_Penalty_Okey", {okeyOnRack}});
+    // The same tile as the rack shows it, with the switch of the question before such a discard.
+    GuideTile marked = Face(12, C::Yellow);
+    marked.penaltyMark = true;
+    penalties.examples.push_back({{{marked}}, {}, "Guide_Penalty_Mark", {penalty}});
+    penalties.penaltyQuestionSwitch = true;
     pages.push_back(penalties);
 
     GuidePage scoring{
@@ -187,7 +193,19 @@ std::string FillArgs(std::string text, const std::vector<std::string>& args) {
 void HowToPlayController::OnEnable() {
     for (const FilledText& f : filledTexts)
         if (f.text) f.text->SetText(FillArgs(Localized(f.key), f.args));
+    if (penaltyQuestionState) ShowPenaltyQuestionState(GameSettings::LoadCurrent().confirmPenaltyDiscard);
     ShowPage(page_);
+}
+
+void HowToPlayController::TogglePenaltyQuestion() {
+    GameSettings settings = GameSettings::LoadCurrent();
+    settings.confirmPenaltyDiscard = !settings.confirmPenaltyDiscard;
+    settings.SaveCurrent();
+    ShowPenaltyQuestionState(settings.confirmPenaltyDiscard);
+}
+
+void HowToPlayController::ShowPenaltyQuestionState(bool on) {
+    if (penaltyQuestionState) penaltyQuestionState->SetText(Localized(on ? "Setting_On" : "Setting_Off"));
 }
 
 void HowToPlayController::Update() {
@@ -393,6 +411,12 @@ HowToPlayParts BuildHowToPlayScreen(engine::Scene& scene, SceneObject& canvas) {
                         kit.Picture("Tile" + std::to_string(g) + "_" + std::to_string(t), rowObject,
                                     {x + kTile.x * 0.5f, -kTile.y * 0.5f}, kTile, nullptr, topLeft);
                     pictures.push_back({&image, ex.groups[g][t]});
+                    if (ex.groups[g][t].penaltyMark) {
+                        static const engine::SpritePtr mark = TileThemeArt::PaintPenaltyMarker();
+                        kit.Picture("Mark", image.gameObject(), {0, 0},
+                                    kTile * TileThemeArt::kPenaltyMarkScale, mark)
+                            .SetRaycastTarget(false);
+                    }
                     x += kTile.x + (t + 1 < ex.groups[g].size() ? kTileGap : 0);
                 }
             }
@@ -400,6 +424,16 @@ HowToPlayParts BuildHowToPlayScreen(engine::Scene& scene, SceneObject& canvas) {
                 kit.Label("Caption", rowObject, {kPage.x * 0.5f, -kTile.y - 4 - kCaptionHeight * 0.5f},
                           {kPage.x - 28, kCaptionHeight}, "", 18, kDimText, topLeft, Align::MiddleLeft);
             controller.filledTexts.push_back({&caption, ex.captionKey, ex.captionArgs});
+            if (page.penaltyQuestionSwitch && e + 1 == page.examples.size()) {
+                // Beside the marked tile: the question's label and its On / Off button.
+                kit.KeyLabel("AskLabel", rowObject, {400, -kTile.y * 0.5f}, {540, kTile.y},
+                             "Guide_Penalty_Ask", 19, kInk, topLeft);
+                engine::Button& toggle = kit.Button(
+                    "AskSwitch", rowObject, {760, -kTile.y * 0.5f}, {130, 46}, kButtonGold, "", 20, kDarkInk,
+                    [c] { c->TogglePenaltyQuestion(); }, topLeft);
+                controller.penaltyQuestionState =
+                    toggle.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
+            }
             top -= kExampleHeight;
         }
         controller.tilePictures.push_back(std::move(pictures));

@@ -36,6 +36,8 @@ struct GuideTile {
     // The number the tile adds to a set's value in the example (the okey and a joker: what they
     // stand for there).
     int value = 0;
+    // Drawn with the rack's penalty mark (a red frame).
+    bool penaltyMark = false;
 };
 // A row of an example: groups of tiles with a sign between them ("+", "→"), and a caption.
 struct GuideExample {
@@ -49,6 +51,8 @@ struct GuidePage {
     std::vector<std::string> titleArgs, textArgs;
     std::vector<GuideExample> examples;
     bool scoringTable = false;  // the page shows the finish types with their points and factors
+    // The page's last example row carries the switch of the question before a penalty discard.
+    bool penaltyQuestionSwitch = false;
 };
 
 // The seven pages, with their numbers filled in.
@@ -90,11 +94,16 @@ class HowToPlayController : public engine::Component {
         std::vector<std::string> args;
     };
     std::vector<FilledText> filledTexts;
+    // The switch of the question before a discard that costs the penalty (the game settings'
+    // confirmPenaltyDiscard): its button's text shows the state.
+    engine::Text* penaltyQuestionState = nullptr;
+    void TogglePenaltyQuestion();
     // Told after the screen closed (the table gives its keys back).
     std::function<void()> onClose;
 
   private:
     void PaintPage(int index);
+    void ShowPenaltyQuestionState(bool on);
     int page_ = 0;
     std::vector<bool> painted_;
 };

@@ -121,6 +121,7 @@ void Tile::OnBoardRegister(Board* board) {
     const bool usersRack = owningPlayer && (owningPlayer->IsPlayerControlled() ||
                                             (board && userSeat && userSeat->Board() == board));
     if (usersRack && isFlipped && !IsOkey()) Flip();
+    ShowPenaltyMark();
 }
 
 void Tile::OnBoardUnregister() {
@@ -129,6 +130,7 @@ void Tile::OnBoardUnregister() {
 
 void Tile::OnDropPileRegister(DropPile*) {
     owningPlayer = nullptr;
+    ShowPenaltyMark();
 }
 
 void Tile::OnDropPileUnregister() {}
@@ -138,6 +140,7 @@ void Tile::OnReturnToMainPile() {}
 void Tile::OnTableRegister() {
     owningPlayer = nullptr;
     isRegisteredToTable = true;
+    ShowPenaltyMark();
 }
 
 void Tile::UpdatePuttable() {
@@ -171,6 +174,7 @@ void Tile::ResetTile() {
     beingDragged = false;
     animating = false;
     SetSortingOrder(kOrderAtRest);
+    ShowPenaltyMark();
 }
 
 void Tile::PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips) {
@@ -216,10 +220,12 @@ void Tile::Initialize() {
     if (!object) return;
     body = nullptr;
     puttableIndicator = nullptr;
+    penaltyIndicator = nullptr;
     for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         const std::string& name = renderer->gameObject()->name();
         if (!body && name == "Body") body = renderer;
         if (!puttableIndicator && name == "IndicatorPuttable") puttableIndicator = renderer;
+        if (!penaltyIndicator && name == "IndicatorPenalty") penaltyIndicator = renderer;
     }
     sortingGroup = object->GetComponent<engine::SortingGroup>();
     if (auto* collider = object->GetComponent<engine::BoxCollider>())
@@ -231,6 +237,17 @@ void Tile::Initialize() {
 
 bool Tile::PuttableMarkerShown() const {
     return MarkerShownIn(IsOkey(), RoundView::Indicator());
+}
+
+bool Tile::PenaltyMarkShown() const {
+    return isPuttableOnTable && !isRegisteredToTable && owningPlayer && owningPlayer->IsPlayerControlled();
+}
+
+void Tile::ShowPenaltyMark() {
+    if (!initialized || !penaltyIndicator) return;
+    const bool shown = PenaltyMarkShown();
+    if (penaltyIndicator->gameObject()->activeSelf() != shown)
+        penaltyIndicator->gameObject()->SetActive(shown);
 }
 
 bool Tile::MarkerShownIn(bool okey, const Tile* indicator) const {
@@ -250,6 +267,7 @@ void Tile::DrawTheme(bool markerShown) {
         body->SetSprite(SpriteRegistry::Get(face));
     }
     if (puttableIndicator) puttableIndicator->gameObject()->SetActive(markerShown);
+    ShowPenaltyMark();
 }
 
 void Tile::SetSortingOrder(int order) {

@@ -6,7 +6,8 @@
 // through the Draggable2D steps.
 //
 // Scene object layout (made by the tile template): a "Body" sprite, an "IndicatorPuttable" sprite,
-// a box collider and a sorting group on the tile's own object.
+// optionally an "IndicatorPenalty" sprite (the penalty mark), a box collider and a sorting group on
+// the tile's own object.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -153,8 +154,13 @@ class Tile : public Draggable2D {
     int SortingOrder() const { return sortingOrder; }
     engine::SpriteRenderer* Body() const { return body; }
     engine::SpriteRenderer* PuttableIndicator() const { return puttableIndicator; }
+    engine::SpriteRenderer* PenaltyIndicator() const { return penaltyIndicator; }
     // Whether the puttable marker is showing.
     bool PuttableMarkerShown() const;
+    // Whether the tile carries the penalty mark: it belongs to the user's rack (lying there or held)
+    // and fits the table, so that discarding it costs the penalty - whether or not the user has
+    // opened, and for an okey too once any set lies on the table.
+    bool PenaltyMarkShown() const;
 
   private:
     void StartMotion();
@@ -163,6 +169,7 @@ class Tile : public Draggable2D {
     bool MarkerShownIn(bool okey, const Tile* indicator) const;
     // SetTheme with the marker's visibility already decided.
     void DrawTheme(bool markerShown);
+    void ShowPenaltyMark();
     void SetSortingOrder(int order);
     void PlayRandom(engine::AudioSource* source, const std::vector<engine::AudioClipPtr>& clips);
 
@@ -183,6 +190,7 @@ class Tile : public Draggable2D {
     int id = -1;
     engine::SpriteRenderer* body = nullptr;
     engine::SpriteRenderer* puttableIndicator = nullptr;
+    engine::SpriteRenderer* penaltyIndicator = nullptr;
     engine::SortingGroup* sortingGroup = nullptr;
     int sortingOrder = kOrderAtRest;
     bool initialized = false;

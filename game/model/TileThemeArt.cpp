@@ -258,6 +258,26 @@ engine::SpritePtr TileThemeArt::PaintPuttableMarker() {
     return Finish(image, "puttable marker", 200.0f);
 }
 
+engine::SpritePtr TileThemeArt::PaintPenaltyMarker() {
+    const int w = static_cast<int>(kFaceWidth * kPenaltyMarkScale);
+    const int h = static_cast<int>(kFaceHeight * kPenaltyMarkScale);
+    auto image = std::make_shared<engine::Image>(w, h);
+    {
+        Painter p(*image);
+        p.Clear(Color::Clear());
+        const Color red = Color::Rgb(224, 36, 28);
+        // The frame lies just outside the tile's edge, so the face stays whole.
+        p.StrokeRoundedRect({3, 3, w - 6.0f, h - 6.0f}, 14, 9, red);
+        // A "!" badge over the top-left corner.
+        const Vec2 c{22, 22};
+        p.FillCircle(c, 20, Color::White());
+        p.FillCircle(c, 17, red);
+        p.FillRoundedRect({c.x - 3.5f, c.y - 12, 7, 15}, 3, Color::White());
+        p.FillCircle({c.x, c.y + 9}, 3.8f, Color::White());
+    }
+    return Finish(image, "penalty marker", kPixelsPerUnit);
+}
+
 void TileThemeArt::PaintTheme(TileConfiguration::TileTheme& theme, const TileDeckTheme& deck) {
     deck.ApplyColors(theme);
     // 52 faces, the joker and the back, painted on several threads (each picture is independent)

@@ -36,6 +36,10 @@ class TileThemeArt {
                                        const engine::Image* body = nullptr);
     // A small badge shown on a tile that can be added to the table.
     static engine::SpritePtr PaintPuttableMarker();
+    // The penalty mark: a red frame around the whole tile with a "!" badge in its top-left corner,
+    // on a tile whose discard would cost the penalty. It is kPenaltyMarkScale times a tile's size.
+    static engine::SpritePtr PaintPenaltyMarker();
+    static constexpr float kPenaltyMarkScale = 1.12f;
 
     // Looks of the other table pieces.
     static engine::SpritePtr PaintRack();

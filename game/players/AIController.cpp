@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/TableCues.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
@@ -194,6 +195,7 @@ engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
     if (!rules::CheckDraw(turnState).Refused()) {
         co_await engine::Wait::Seconds(config->PickUpTileDuration + additiveTimePickUp);
         DrawTile();
+        TableCues::Play(TableCue::ComputerDraw);
         WaitTileAnimation arrival(drawedTile);
         co_await arrival;
         drawedTile = nullptr;
@@ -205,6 +207,8 @@ engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
     }
 
     co_await engine::Wait::Seconds(config->DropTileDuration + additiveTimeDrop);
+    // A rack emptied by laying its sets ends the round with no discard.
+    if (board && board->TileCount() > 0) TableCues::Play(TableCue::ComputerDiscard);
     DropTile();
 }
 

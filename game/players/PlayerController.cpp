@@ -1,5 +1,6 @@
 #include "game/players/PlayerController.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
 #include "game/model/Draggable2D.h"
@@ -23,6 +25,7 @@
 #include "game/model/TilePile.h"
 #include "game/players/InputWrapper.h"
 #include "game/players/Mascot.h"
+#include "game/profile/GameSettings.h"
 #include "game/rules/Opening.h"
 
 namespace okey {
@@ -84,6 +87,7 @@ void PlayerController::Initialize() {
 void PlayerController::FindSceneReferences() {
     engine::Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
     if (scene && !dropBackButton) dropBackButton = scene->Find(kDropBackButtonName);
+    if (scene && !penaltyQuestion) penaltyQuestion = scene->Find(kPenaltyQuestionName);
     if (scene && !zoomCamera) {
         if (engine::SceneObject* o = scene->Find(kZoomCameraName))
             zoomCamera = o->GetComponent<engine::Camera>();
@@ -116,11 +120,13 @@ void PlayerController::Update() {
 void PlayerController::OnTurnBegin() {
     PlayerControllerBase::OnTurnBegin();
     UpdateHighlights();
+    TableCues::Play(TableCue::UserTurn);
 }
 
 void PlayerController::OnFirstTurnInRound() {
     PlayerControllerBase::OnFirstTurnInRound();
     UpdateHighlights();
+    TableCues::Play(TableCue::UserTurn);
 }
 
 void PlayerController::PlayerReset() {
@@ -133,6 +139,7 @@ void PlayerController::PlayerReset() {
     _hasOpenedThisTurn = false;
     _didUndoThisTurn = false;
     _putTilesThisTurn.clear();
+    ClosePenaltyQuestion();
     ShowDropBackButton(false);
     ShowZoom(false);
     UpdateHighlights();
@@ -157,6 +164,7 @@ void PlayerController::EndTurn(bool finished, FinishType finishType) {
 void PlayerController::EnableControl(bool enable) {
     if (enable == controlsEnabled) return;
     controlsEnabled = enable;
+    if (!enable) ClosePenaltyQuestion();
     if (!enable && UserState == EUserState::Dragging) {
         isPointerDown = false;
         OnPointerUp();
@@ -219,6 +227,8 @@ void PlayerController::OnPointerDown() {
         tile = pile->Draw();
         if (!tile) return;
         drawingFromDrop = true;
+        drawPressScreen = InputWrapper::s_lastPos;
+        drawPressMoved = false;
         turnState = ETurnState::DrawedFromDrop;
         picked = tile;
     } else {
@@ -241,6 +251,8 @@ void PlayerController::OnPointerDown() {
             tile = stock ? stock->DrawTile() : nullptr;
             if (!tile) return;
             drawingFromPile = true;
+            drawPressScreen = InputWrapper::s_lastPos;
+            drawPressMoved = false;
             turnState = ETurnState::DrawedFromPile;
             picked = tile;
         } else if (object->CompareTag("Mascot")) {
@@ -267,6 +279,7 @@ void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
 void PlayerController::OnPointerHold() {
     if (UserState != EUserState::Dragging || !draggable) return;
     const engine::Vec2 p = PointerWorld();
+    if (engine::Vec2::Distance(InputWrapper::s_lastPos, drawPressScreen) > kClickSlop) drawPressMoved = true;
     draggable->OnDrag(p);
     if (auto* tile = dynamic_cast<Tile*>(draggable)) OnTileDrag(tile, p);
 }
@@ -291,6 +304,7 @@ void PlayerController::OnTileDrag(Tile* tile, engine::Vec2 point) {
 void PlayerController::OnPointerUp() {
     if (UserState != EUserState::Dragging) return;
     const engine::Vec2 p = PointerWorld();
+    if (engine::Vec2::Distance(InputWrapper::s_lastPos, drawPressScreen) > kClickSlop) drawPressMoved = true;
     // The drag is over before its outcome is played out: ending the turn may end the round, and
     // the round's end stops any drag in progress, which must find none.
     Draggable2D* released = draggable;
@@ -322,9 +336,13 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
         return;
     }
 
-    // 2. A tile just drawn and let go anywhere else: the draw is cancelled.
+    // 2. A tile just drawn and let go anywhere else: the draw is cancelled, unless the press was a
+    //    plain click on the stock or the discard pile, which draws into the first free slot.
     if (t->OwningPlayer() != this) {
-        if (drawingFromPile) {
+        if ((drawingFromPile || drawingFromDrop) && !drawPressMoved && board) {
+            board->RegisterTile(t, true);
+            if (turnState == ETurnState::DrawedFromDrop && tileDrawnFromDrop) ShowDropBackButton(true);
+        } else if (drawingFromPile) {
             if (TilePile* stock = GameManager::Pile()) stock->ReturnTile(t);
             turnState = ETurnState::Began;
         } else if (drawingFromDrop) {
@@ -343,19 +361,16 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
                 refusal.Refused()) {
                 ReturnToSlot(t);
                 ShowRefusal(refusal);
-            } else {
-                rules::DiscardMove move;
-                move.opened = roundState;
-                move.tileIsOkey = t->IsOkey();
-                move.tileWasPuttable = t->IsPuttableOnTable();
-                move.openedThisTurn = _hasOpenedThisTurn;
-                pile->AddTile(t);
+            } else if (AsksBeforeDiscard(t, board ? board->TileCount() : 0)) {
+                // Held back: the tile waits in its slot for the answer.
+                ReturnToSlot(t);
                 endDrawing();
-                move.tilesLeftOnRack = board ? board->TileCount() : 0;
-                const rules::DiscardResult result = rules::DecideDiscard(move);
-                if (result.penalty)
-                    GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-                EndTurn(result.endsRound, result.finish);
+                pendingPenaltyDiscard = t;
+                penaltyQuestion->SetActive(true);
+                return;
+            } else {
+                endDrawing();
+                Discard(t, pile);
                 return;
             }
         } else if (pile->Consumer() == seat && t == tileDrawnFromDrop) {
@@ -376,6 +391,10 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
             endDrawing();
             return;
         }
+        std::array<int, 2> rowIndex{};
+        int slot = 0;
+        const Table::Row* row = table->GetRowFromPoint(p, rowIndex, slot);
+        const bool rowHasSet = row && row->Set;
         const Table::RegisterResult r = table->RegisterTile(t, p);
         if (r.Registered) {
             _putTilesThisTurn.push_back(r);
@@ -386,12 +405,25 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
             if (board && board->TileCount() == 0) EndTurn(true, FinishTypeAfterPut());
             return;
         }
-        // Refused there: the put pile may still take it (below).
+        // Refused there: back to its slot, saying why (the put pile lies off the table).
+        if (!(putPile && Over(p, putPileMask))) {
+            ReturnToSlot(t);
+            ShowRefusal(rules::RefuseTableAdd(rowHasSet));
+            endDrawing();
+            return;
+        }
     }
 
     // 5. On the put pile, or back to its slot.
-    if (rules::MayPutOnPutPile(turnState, roundState, t->IsPuttableOnTable()) && putPile &&
-        Over(p, putPileMask)) {
+    if (putPile && Over(p, putPileMask)) {
+        if (const rules::MoveRefusal refusal =
+                rules::CheckPutPileDrop(turnState, roundState, t->IsPuttableOnTable());
+            refusal.Refused()) {
+            ReturnToSlot(t);
+            ShowRefusal(refusal);
+            endDrawing();
+            return;
+        }
         if (board) board->UnregisterTile(t, true);
         putPile->PutTile(t);
         tileDrawnFromDrop = nullptr;
@@ -402,6 +434,53 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     }
     ReturnToSlot(t);
     endDrawing();
+}
+
+void PlayerController::Discard(Tile* t, DropPile* pile) {
+    Board* board = UserBoard();
+    rules::DiscardMove move;
+    move.opened = roundState;
+    move.tileIsOkey = t->IsOkey();
+    move.tileWasPuttable = t->IsPuttableOnTable();
+    move.openedThisTurn = _hasOpenedThisTurn;
+    pile->AddTile(t);
+    move.tilesLeftOnRack = board ? board->TileCount() : 0;
+    const rules::DiscardResult result = rules::DecideDiscard(move);
+    if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
+    EndTurn(result.endsRound, result.finish);
+}
+
+bool PlayerController::AsksBeforeDiscard(const Tile* t, int tilesLeft) const {
+    if (!penaltyQuestion || !rules::DiscardCostsPenalty(t->IsPuttableOnTable(), tilesLeft)) return false;
+    const GameManager* game = GameManager::Instance();
+    if (game && game->GamesStarted() == penaltyConfirmedInGame) return false;
+    return GameSettings::LoadCurrent().confirmPenaltyDiscard;
+}
+
+void PlayerController::AnswerPenaltyDiscard(bool discard, bool stopAsking) {
+    Tile* t = pendingPenaltyDiscard;
+    ClosePenaltyQuestion();
+    if (stopAsking) {
+        GameSettings settings = GameSettings::LoadCurrent();
+        settings.confirmPenaltyDiscard = false;
+        settings.SaveCurrent();
+    }
+    if (!discard || !t) return;
+    Board* board = UserBoard();
+    DropPile* pile = seat ? seat->DropPile() : nullptr;
+    // The answer counts only for the tile as it was held back: still on the rack, in a turn that
+    // may discard, with no other tile in the hand.
+    if (!board || !pile || !controlsEnabled || UserState != EUserState::Idle || !t->IsRegisteredToBoard() ||
+        t->OwningPlayer() != this || rules::CheckDiscard(turnState, roundState).Refused())
+        return;
+    if (const GameManager* game = GameManager::Instance()) penaltyConfirmedInGame = game->GamesStarted();
+    board->UnregisterTile(t, true);
+    Discard(t, pile);
+}
+
+void PlayerController::ClosePenaltyQuestion() {
+    pendingPenaltyDiscard = nullptr;
+    if (penaltyQuestion && penaltyQuestion->activeSelf()) penaltyQuestion->SetActive(false);
 }
 
 GameManager::RoundFinishType PlayerController::FinishTypeAfterPut() const {
@@ -555,6 +634,7 @@ void PlayerController::ShowMessage(const char* key) {
 
 void PlayerController::ShowRefusal(const rules::MoveRefusal& refusal) {
     if (!refusal.Refused()) return;
+    TableCues::Play(TableCue::Refusal);
     if (!refusal.tail) {
         ShowMessage(refusal.reason);
         return;

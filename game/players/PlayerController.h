@@ -7,9 +7,14 @@
 // back a tile taken from the discard pile. An illegal move is undone on the spot and explained by
 // a message over the table. The same input loop drags the mascot.
 //
+// A plain click on the stock or on the previous seat's discard pile (pressed and let go without a
+// drag) draws the tile into the rack's first free slot. A tile whose discard would cost the
+// penalty carries the tile's penalty mark; the first such discard of a game is held back and the
+// question "PenaltyDiscardQuestion" asks first (while the game settings ask for it).
+//
 // References set in the scene (looked up by name when left unset, so a controller created by the
 // game manager finds them too): the put-back button ("DropBackButton"), the zoom view ("Zoom
-// Camera") and the put pile.
+// Camera"), the penalty question ("PenaltyDiscardQuestion") and the put pile.
 #include <memory>
 #include <vector>
 
@@ -39,6 +44,9 @@ class PlayerController : public PlayerControllerBase {
     // Names under which the controller finds its scene references when they were not set.
     static constexpr const char* kDropBackButtonName = "DropBackButton";
     static constexpr const char* kZoomCameraName = "Zoom Camera";
+    static constexpr const char* kPenaltyQuestionName = "PenaltyDiscardQuestion";
+    // Screen pixels the pointer may wander between press and release for the press to be a click.
+    static constexpr float kClickSlop = 10.0f;
 
     PlayerController();
     ~PlayerController() override;
@@ -59,6 +67,9 @@ class PlayerController : public PlayerControllerBase {
     // Magnifies the table under the pointer while a puttable tile is dragged over it.
     engine::Camera* zoomCamera = nullptr;
     PutPile* putPile = nullptr;
+    // Shown (activated) to ask before a discard that costs the penalty, while the game settings
+    // ask for it (read at each such discard); none: no question.
+    engine::SceneObject* penaltyQuestion = nullptr;
 
     // --- Overrides of the base, called by the game manager ---
     void OnTurnBegin() override;
@@ -84,6 +95,12 @@ class PlayerController : public PlayerControllerBase {
     void PutBackToDrop(bool unregisterFromBoard);
     // A tile the user sent to the put pile was placed on the table: recorded for undo.
     void AddTableRegisterResult(const Table::RegisterResult& result);
+    // The answer to the penalty question: discard the tile that was held back (it must still lie
+    // on the rack in a turn that may discard), or keep it. stopAsking also turns the question off
+    // for good (kept in the game settings).
+    void AnswerPenaltyDiscard(bool discard, bool stopAsking = false);
+    // The tile waiting for that answer, or none.
+    Tile* PendingPenaltyDiscard() const { return pendingPenaltyDiscard; }
 
     // --- Pointer handlers (per frame) ---
     void HandleInput();
@@ -127,6 +144,12 @@ class PlayerController : public PlayerControllerBase {
     // The message of a refused move (with its number, when it carries one); nothing when allowed.
     void ShowRefusal(const rules::MoveRefusal& refusal);
     void ShowDropBackButton(bool show);
+    // Puts the tile (off the rack already) on the own discard pile and ends the turn, with the
+    // penalty when it fitted the table.
+    void Discard(Tile* t, DropPile* pile);
+    // Whether this discard is held back for the penalty question (tilesLeft: after it).
+    bool AsksBeforeDiscard(const Tile* t, int tilesLeft) const;
+    void ClosePenaltyQuestion();
     void ShowZoom(bool show, engine::Vec2 point = {});
     GameManager::RoundFinishType FinishTypeAfterPut() const;
     // The common end of both openings: the put-back offer ends, an emptied rack ends the turn
@@ -143,6 +166,14 @@ class PlayerController : public PlayerControllerBase {
     // The undo stack: tiles added to the table this turn, newest at the back.
     std::vector<Table::RegisterResult> _putTilesThisTurn;
     bool _didUndoThisTurn = false;
+    // Where the pointer went down for a draw (screen), and whether it has since moved farther
+    // than kClickSlop: a press that never did is a click.
+    engine::Vec2 drawPressScreen{};
+    bool drawPressMoved = false;
+    Tile* pendingPenaltyDiscard = nullptr;
+    // The game (GameManager::GamesStarted) in which the user confirmed a penalty discard; no
+    // further question in it.
+    int penaltyConfirmedInGame = -1;
     // False once this controller is gone (the put pile's callback checks it).
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -47,6 +47,13 @@ GameSettings GameSettings::Load(const std::string& dataFolder) {
         else
             engine::Log::Warn("{}: unknown difficulty {}; Normal is used", path, it->dump());
     }
+    if (const auto it = doc.find("confirmPenaltyDiscard"); it != doc.end()) {
+        if (it->is_boolean())
+            settings.confirmPenaltyDiscard = it->get<bool>();
+        else
+            engine::Log::Warn("{}: confirmPenaltyDiscard {} is not true or false; true is used", path,
+                              it->dump());
+    }
     return settings;
 }
 
@@ -55,7 +62,8 @@ GameSettings GameSettings::LoadCurrent() {
 }
 
 bool GameSettings::Save(const std::string& dataFolder) const {
-    const nlohmann::ordered_json doc{{"difficulty", DifficultyName(difficulty)}};
+    const nlohmann::ordered_json doc{{"difficulty", DifficultyName(difficulty)},
+                                     {"confirmPenaltyDiscard", confirmPenaltyDiscard}};
     const std::string text = doc.dump(2) + "\n";
     return ProfileStore::SaveTextFile(dataFolder + "/" + FileName, text, "game settings");
 }

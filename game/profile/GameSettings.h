@@ -1,6 +1,7 @@
 #pragma once
 // The player's choices that belong to this installation rather than to the profile, kept in
-// <data folder>/gameSettings.json: for now the computer players' difficulty. A missing file gives
+// <data folder>/gameSettings.json: the computer players' difficulty and whether the table asks
+// before a discard that costs the penalty (the first one of each game). A missing file gives
 // the defaults; a damaged one or an unknown value is logged and the defaults are used. The game
 // scene reads it when a game scene starts; the settings screen writes it on every change.
 #include <cstddef>
@@ -16,6 +17,8 @@ struct GameSettings {
     static constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
     Difficulty difficulty = Difficulty::Normal;
+    // Ask before the first discard of a game that costs the penalty ("confirmPenaltyDiscard").
+    bool confirmPenaltyDiscard = true;
 
     // From <dataFolder>/gameSettings.json.
     static GameSettings Load(const std::string& dataFolder);

@@ -30,7 +30,7 @@ MoveRefusal CheckTableDrop(TurnState turn, OpenState opened) {
 DiscardResult DecideDiscard(const DiscardMove& move) {
     DiscardResult result;
     if (move.tilesLeftOnRack > 0) {
-        result.penalty = move.tileWasPuttable;
+        result.penalty = DiscardCostsPenalty(move.tileWasPuttable, move.tilesLeftOnRack);
         return result;
     }
     result.endsRound = true;
@@ -45,8 +45,22 @@ FinishType FinishAfterLaying(OpenState opened) {
     return opened == OpenState::OpenByDoubles ? FinishType::FinishedWithOpenedDoubles : FinishType::Finished;
 }
 
+MoveRefusal RefuseTableAdd(bool rowHasSet) {
+    return {rowHasSet ? "Drop_Not_Fitting_Set" : "Drop_Empty_Table"};
+}
+
+MoveRefusal CheckPutPileDrop(TurnState turn, OpenState opened, bool tilePuttable) {
+    if (const MoveRefusal refusal = CheckTableDrop(turn, opened); refusal.Refused()) return refusal;
+    if (!tilePuttable) return {"Put_Pile_Nothing_Fits"};
+    return {};
+}
+
 bool MayPutOnPutPile(TurnState turn, OpenState opened, bool tilePuttable) {
-    return tilePuttable && !CheckTableDrop(turn, opened).Refused();
+    return !CheckPutPileDrop(turn, opened, tilePuttable).Refused();
+}
+
+bool DiscardCostsPenalty(bool tilePuttable, int tilesLeftOnRack) {
+    return tilePuttable && tilesLeftOnRack > 0;
 }
 
 UndoCheck CheckUndo(TurnState turn, int tilesLaidThisTurn, bool undoneThisTurn) {

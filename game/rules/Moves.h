@@ -70,9 +70,20 @@ DiscardResult DecideDiscard(const DiscardMove& move);
 // The finish of a rack emptied by laying tiles (not by a discard).
 FinishType FinishAfterLaying(OpenState opened);
 
+// Why a tile let go over the table, where the table-drop rule allowed it, was not laid: over a row
+// with no set "Drop_Empty_Table" (new sets go down only by opening), over a set that does not take
+// it "Drop_Not_Fitting_Set".
+MoveRefusal RefuseTableAdd(bool rowHasSet);
+
 // Whether a tile may be sent to the put pile (to be laid wherever it fits on the table): the
-// table-drop rule, and the tile must fit somewhere on the table.
+// table-drop rule, and the tile must fit somewhere on the table ("Put_Pile_Nothing_Fits").
+MoveRefusal CheckPutPileDrop(TurnState turn, OpenState opened, bool tilePuttable);
 bool MayPutOnPutPile(TurnState turn, OpenState opened, bool tilePuttable);
+
+// Whether discarding a tile now costs the penalty: it fits the table (an okey does once any set
+// lies there) and it would not be the rack's last tile. tilesLeftOnRack counts the tiles left once
+// it is gone.
+bool DiscardCostsPenalty(bool tilePuttable, int tilesLeftOnRack);
 
 // Undo takes back the last tile the seat laid on the table this turn (and an okey that tile won
 // goes back in its place). Out of turn "Not_Your_Turn"; nothing laid this turn "Undo_Nothing".

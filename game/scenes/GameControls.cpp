@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -25,6 +26,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RoundDetails.h"
 #include "game/flow/Scoreboard.h"
+#include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/HowToPlayScreen.h"
 #include "game/players/Mascot.h"
@@ -53,6 +55,7 @@ constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr float kCornerInset = 34;
 constexpr float kLabelSize = 19;
 constexpr Vec2 kQuestionSize{520, 220};
+constexpr Vec2 kPenaltyQuestionSize{560, 290};
 
 // The zoom view: a square this share of the window's height, this far above the pointer, showing
 // the world magnified by PlayerController::kZoomMagnification.
@@ -78,6 +81,7 @@ engine::Button& MakeButton(engine::Scene& scene, SceneObject* parent, const std:
     image.SetSliced(engine::UIImage::kRoundedRectRadius);
     auto& button = o.AddComponent<engine::Button>();
     button.SetTargetGraphic(&image);
+    button.onClick().AddListener([] { TableCues::Play(TableCue::Button); });
     button.onClick().AddListener(std::move(action));
     RectTransform& labelRect = RectTransform::Create(scene, "Text", &o);
     labelRect.Stretch(6, 2, 6, 2);
@@ -181,6 +185,15 @@ void GameControls::Update() {
         if (Input::GetKeyDown(Key::Escape)) parts.guide->Close();
         return;
     }
+    // The penalty question has the keys while it waits for its answer: Esc keeps the tile.
+    if (parts.penaltyQuestion && parts.penaltyQuestion->activeSelf()) {
+        PlayerController* user = User();
+        if (!user || !user->PendingPenaltyDiscard())
+            parts.penaltyQuestion->SetActive(false);
+        else if (Input::GetKeyDown(Key::Escape))
+            click(parts.penaltyKeep);
+        return;
+    }
     if (Input::GetKeyDown(Key::Escape)) {
         if (parts.exitQuestion && parts.exitQuestion->activeSelf()) {
             parts.exitQuestion->SetActive(false);
@@ -279,14 +292,69 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         dialog->SetActive(false);
         parts.exitQuestion = dialog;
     }
+    // The question before a discard that costs the penalty; the controller shows it.
+    if (SceneObject* existing = scene.Find(PlayerController::kPenaltyQuestionName)) {
+        parts.penaltyQuestion = existing;
+    } else {
+        RectTransform& question = RectTransform::Create(scene, PlayerController::kPenaltyQuestionName, r);
+        question.Stretch();
+        SceneObject* q = question.gameObject();
+        q->AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.45f});
+        RectTransform& panel = RectTransform::Create(scene, "Panel", q, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                     kPenaltyQuestionSize);
+        panel.gameObject()
+            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), Color::Rgb(245, 236, 215))
+            .SetSliced(engine::UIImage::kRoundedRectRadius);
+        RectTransform& questionText = RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.5f},
+                                                            {1, 1}, {0, 0}, {-40, -24});
+        std::string text = Text("Penalty_Discard_Question");
+        if (const size_t at = text.find("{points}"); at != std::string::npos)
+            text.replace(at, 8, std::to_string(GameManager::kPenalty));
+        questionText.gameObject()
+            ->AddComponent<engine::Text>(text, 24, Color::Rgb(60, 40, 20))
+            .SetBestFit(true, 12);
+        // "Don't ask again": a box that the next answer takes along.
+        auto stopAsking = std::make_shared<bool>(false);
+        const std::string stopLabel = Text("Penalty_Discard_Stop_Asking");
+        engine::Button& stop = MakeButton(scene, panel.gameObject(), "StopAskingButton", {0.5f, 0.0f},
+                                          {0, 122}, {300, 40}, Color::Rgb(150, 130, 100), "", [] {});
+        engine::Text* stopText = stop.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
+        const auto showStop = [stopText, stopLabel](bool on) {
+            stopText->SetText((on ? "\xe2\x98\x91 " : "\xe2\x98\x90 ") + stopLabel);  // ☑ / ☐
+        };
+        showStop(false);
+        stop.onClick().AddListener([stopAsking, showStop] {
+            *stopAsking = !*stopAsking;
+            showStop(*stopAsking);
+        });
+        const auto answer = [stopAsking, showStop](bool discard) {
+            return [stopAsking, showStop, discard] {
+                const bool stopNow = std::exchange(*stopAsking, false);
+                showStop(false);
+                if (PlayerController* user = GameControls::User())
+                    user->AnswerPenaltyDiscard(discard, stopNow);
+            };
+        };
+        parts.penaltyDiscard =
+            &MakeButton(scene, panel.gameObject(), "DiscardButton", {0.5f, 0.0f}, {-110, 52}, {190, 56},
+                        kDanger, Text("Penalty_Discard_Yes"), answer(true));
+        parts.penaltyKeep = &MakeButton(scene, panel.gameObject(), "KeepButton", {0.5f, 0.0f}, {110, 52},
+                                        {190, 56}, kWood, Text("Penalty_Discard_No"), answer(false));
+        parts.penaltyStopAsking = &stop;
+        q->SetActive(false);
+        parts.penaltyQuestion = q;
+    }
+
     SceneObject* dialog = parts.exitQuestion;
     parts.exit = button("ExitButton", topLeft, {kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
                         "\xc3\x97",  // ×
                         [dialog] { dialog->SetActive(true); });
-    // The question draws over the other controls made here.
-    if (dialog->parent() == r) {
-        dialog->SetParent(nullptr, false);
-        dialog->SetParent(r, false);
+    // The questions draw over the other controls made here.
+    for (SceneObject* question : {dialog, parts.penaltyQuestion}) {
+        if (question && question->parent() == r) {
+            question->SetParent(nullptr, false);
+            question->SetParent(r, false);
+        }
     }
 
     // --- Zoom view: beside the pointer, magnified; a scene that placed its own keeps it as it is ---

@@ -9,8 +9,13 @@
 // it on its first frame, after the scene is built); with the computer playing the user's seat
 // they do nothing.
 //
+// The question before a discard that costs the penalty (PlayerController's kPenaltyQuestionName)
+// offers Discard, Keep it and "Don't ask again"; Esc keeps the tile. Every button of the controls
+// plays the table's button cue.
+//
 // Every part is looked up by its name first (the names below, PlayerController's
-// kDropBackButtonName and kZoomCameraName, "Mascot", "ScoreButton", "ExitButton", "ExitDialog"):
+// kDropBackButtonName, kZoomCameraName and kPenaltyQuestionName, "Mascot", "ScoreButton",
+// "ExitButton", "ExitDialog"):
 // a part the scene already has is used as it is, so the controls can be added to a scene that
 // made some of them itself without doubling them. The shortcuts always act on the parts found.
 //
@@ -43,7 +48,12 @@ struct GameControlsParts {
     engine::Button* scoreTable = nullptr;  // none when the scene has its own
     engine::Button* exit = nullptr;
     engine::SceneObject* exitQuestion = nullptr;  // the "quit the game?" dialog, hidden
-    engine::Camera* zoomCamera = nullptr;         // on the object named PlayerController::kZoomCameraName
+    // The question before a discard that costs the penalty, hidden; its three buttons.
+    engine::SceneObject* penaltyQuestion = nullptr;
+    engine::Button* penaltyDiscard = nullptr;
+    engine::Button* penaltyKeep = nullptr;
+    engine::Button* penaltyStopAsking = nullptr;
+    engine::Camera* zoomCamera = nullptr;  // on the object named PlayerController::kZoomCameraName
     Mascot* mascot = nullptr;
     HowToPlayController* guide = nullptr;  // the table's How to play screen (TableGuide), if any
 };

@@ -70,12 +70,14 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
     auto ai = CopyOrDefault(options.assets.ai);
     auto tableConfig = CopyOrDefault(options.assets.table);
 
-    engine::SpritePtr marker, pileSprite, pileLit, putSprite, putLit, highlighterSprite, tableBody;
+    engine::SpritePtr marker, penaltyMark, pileSprite, pileLit, putSprite, putLit, highlighterSprite,
+        tableBody;
     if (options.paintArt) {
         TileThemeArt::PaintTheme(tile->Theme, TileDeckTheme::ForDeck(options.deckIndex));
         board->BoardSprite = SpriteRegistry::Add(TileThemeArt::PaintRack());
         tableConfig->BackgroundCloth = SpriteRegistry::Add(TileThemeArt::PaintCloth());
         marker = TileThemeArt::PaintPuttableMarker();
+        penaltyMark = TileThemeArt::PaintPenaltyMarker();
         pileSprite = TileThemeArt::PaintPileSlot(false);
         pileLit = TileThemeArt::PaintPileSlot(true);
         putSprite = TileThemeArt::PaintPutPile(false);
@@ -109,7 +111,7 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
     const bool art = options.paintArt;
     auto pickUp = art ? engine::Synth::PickUpClick() : nullptr;
     auto drop = art ? engine::Synth::DropKnock() : nullptr;
-    engine::Scene::Template tileTemplate = [tileSize, marker, art, pickUp, drop](
+    engine::Scene::Template tileTemplate = [tileSize, marker, penaltyMark, art, pickUp, drop](
                                                engine::Scene& s, SceneObject* parent) -> SceneObject& {
         SceneObject& o = s.Create("Tile", parent);
         o.SetTag("Tile");
@@ -120,6 +122,10 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
         SpriteRenderer& mark = AddSpriteChild(s, o, "IndicatorPuttable", marker, {0.2f, 0.2f}, 1,
                                               Vec3{tileSize.x * 0.3f, tileSize.y * 0.36f, 0});
         mark.gameObject()->SetActive(false);
+        // Over the face and its marker: a discard that would cost the penalty.
+        SpriteRenderer& penalty = AddSpriteChild(s, o, "IndicatorPenalty", penaltyMark,
+                                                 tileSize * TileThemeArt::kPenaltyMarkScale, 2);
+        penalty.gameObject()->SetActive(false);
         Tile& t = o.AddComponent<Tile>();
         if (art) {
             t.pickUpAudioSource = &o.AddComponent<engine::AudioSource>();

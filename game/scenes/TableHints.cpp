@@ -4,6 +4,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameManager.h"
+#include "game/model/Board.h"
+#include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Tile.h"
 #include "game/profile/UltimateScript.h"
@@ -17,6 +19,16 @@ void Show(engine::SceneObject* o, bool on) {
 
 }  // namespace
 
+bool TableHints::UserHoldsOkey() {
+    const Seat* seat = GameManager::UserSeat();
+    const Board* rack = seat ? seat->Board() : nullptr;
+    if (!rack) return false;
+    for (const auto& row : rack->Tiles())
+        for (const Tile* t : row)
+            if (t && t->IsOkey()) return true;
+    return false;
+}
+
 void TableHints::Dismiss() {
     dismissed = true;
 }
@@ -27,7 +39,9 @@ void TableHints::Update() {
     const UltimateScript* store = UltimateScript::Inst();
     // Without a profile store the user counts as new, as the game manager counts them.
     const bool newProfile = !store || store->PlayerData().GamePlayed == 0;
-    Show(okeyHint, !dismissed && inRound && newProfile && GameManager::RoundCount() == 1);
+    // The note speaks of the okey on the user's rack: none when the okeys lie elsewhere (on the
+    // table after a resumed round, in the stock, on a discard pile).
+    Show(okeyHint, !dismissed && inRound && newProfile && GameManager::RoundCount() == 1 && UserHoldsOkey());
 
     // The okey is the indicator's colour, one number higher (13 wraps to 1).
     const Tile* indicator = inRound ? GameManager::Indicator() : nullptr;

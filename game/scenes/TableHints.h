@@ -2,8 +2,8 @@
 // Help for a newcomer at the table: the okey's face beside the indicator while a round is played,
 // and, in the first round of a profile that has played no game yet, a short note that the
 // face-down tile on the rack (blank in the classic deck, the back's pattern in the others) is the
-// okey. The note goes away when it is clicked (for the rest of the
-// process) or when the round ends; after the first game it is not shown again.
+// okey; only while the user's rack holds an okey. The note goes away when it is clicked (for the
+// rest of the process) or when the round ends; after the first game it is not shown again.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -24,6 +24,8 @@ class TableHints : public engine::Component {
     static void Dismiss();
     static bool Dismissed() { return dismissed; }
     static void ResetDismissed() { dismissed = false; }
+    // Whether an okey lies on the user's rack.
+    static bool UserHoldsOkey();
 
   private:
     static inline bool dismissed = false;

@@ -5,6 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TransparencyGroup.h"
+#include "engine/ui/UIImage.h"
 #include "game/localization/LocalizationManager.h"
 
 namespace okey {
@@ -61,7 +63,27 @@ void ProgressScreen::ShowLoadingScreen() {
     if (SuccessIcon) SuccessIcon->SetActive(false);
     if (FailedIcon) FailedIcon->SetActive(false);
     if (LoadingIcon) LoadingIcon->SetActive(true);
+    HoldInput(true);
     if (Overlay) Overlay->SetActive(true);
+}
+
+void ProgressScreen::HoldInput(bool hold) {
+    if (!Overlay) return;
+    auto* group = Overlay->GetComponent<engine::TransparencyGroup>();
+    if (!group) group = &Overlay->AddComponent<engine::TransparencyGroup>();
+    group->SetBlocksRaycasts(hold);
+    // The dim layer darkens the menu only while it holds the pointer.
+    if (auto* dim = Overlay->GetComponent<engine::UIImage>()) {
+        if (!dimColor_) dimColor_ = dim->color();
+        engine::Color c = *dimColor_;
+        if (!hold) c.a = 0;
+        dim->SetColor(c);
+    }
+}
+
+bool ProgressScreen::HoldsInput() const {
+    const auto* group = Overlay ? Overlay->GetComponent<engine::TransparencyGroup>() : nullptr;
+    return IsShown() && (!group || group->blocksRaycasts());
 }
 
 void ProgressScreen::ShowProgressScreen(bool isSuccessful) {
@@ -69,6 +91,8 @@ void ProgressScreen::ShowProgressScreen(bool isSuccessful) {
     if (LoadingIcon) LoadingIcon->SetActive(false);
     if (SuccessIcon) SuccessIcon->SetActive(isSuccessful);
     if (FailedIcon) FailedIcon->SetActive(!isSuccessful);
+    // A result is only told: the menu behind it takes the pointer at once.
+    HoldInput(false);
     if (Overlay) Overlay->SetActive(true);
     Invoke("DisableScreen", kResultSeconds);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The progress overlay of the cloud backup: a loading icon while an operation runs, then a success
-// or failure icon with its message, hidden by itself 2 seconds after a result. The nine messages
-// are looked up once, at the first use of this overlay.
+// or failure icon with its message, hidden by itself 2 seconds after a result. While an operation
+// runs the overlay dims the menu and holds the pointer; a result lets every press through to the
+// menu behind it. The nine messages are looked up once, at the first use of this overlay.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class SceneObject;
@@ -51,11 +54,15 @@ class ProgressScreen : public engine::Component {
     void Start() override;
 
     bool IsShown() const;
+    // Whether the overlay is shown and takes the pointer (only while an operation runs).
+    bool HoldsInput() const;
     // How many times the messages were looked up (once per overlay).
     int MessageLookups() const { return lookups_; }
 
   private:
+    void HoldInput(bool hold);
     std::vector<std::string> _progressMessages;
+    std::optional<engine::Color> dimColor_;
     int lookups_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "game/services/AnalyticsController.h"
 #include "unit/cloud/CloudTestSupport.h"
 
@@ -219,6 +220,23 @@ TEST_F(CloudFolderTest, OverlayStaysWhileLoadingAndHidesTwoSecondsAfterTheResult
     EXPECT_TRUE(Progress()->IsShown());
     EXPECT_TRUE(Shown(Progress()->LoadingIcon));
     EXPECT_FALSE(Shown(Progress()->SuccessIcon));
+
+    // While an operation runs the overlay holds the pointer; its result lets presses through.
+    const auto overlayTakesPointer = [] {
+        const engine::UISystem::Hit hit = engine::UISystem::Get().Raycast({4, 4});
+        for (const engine::SceneObject* o = hit.object; o; o = o->parent())
+            if (o == Progress()->Overlay) return true;
+        return false;
+    };
+    EXPECT_TRUE(Progress()->HoldsInput());
+    EXPECT_TRUE(overlayTakesPointer());
+    Progress()->ChangeProgressMessage(okey::ProgressScreen::SaveCloudSuccess);
+    Progress()->ShowProgressScreen(true);
+    EXPECT_TRUE(Progress()->IsShown());
+    EXPECT_FALSE(Progress()->HoldsInput());
+    EXPECT_FALSE(overlayTakesPointer()) << "the result must not swallow presses";
+    Progress()->ShowLoadingScreen();
+    EXPECT_TRUE(overlayTakesPointer());
 
     // A result shown just before a new operation does not hide the new operation's overlay.
     Progress()->ShowProgressScreen(true);

@@ -39,11 +39,14 @@ TEST(SynthTest, ClipsAreShortCleanAndShapedAsNamed) {
         AudioClipPtr clip;
         float maxLength;
     };
-    const Case cases[] = {{"pick-up", Synth::PickUpClick(), 0.06f},
-                          {"drop", Synth::DropKnock(), 0.2f},
-                          {"button", Synth::ButtonClick(), 0.1f},
-                          {"coin", Synth::CoinJingle(), 0.7f},
-                          {"fanfare", Synth::WinFanfare(), 1.6f}};
+    const Case cases[] = {
+        {"pick-up", Synth::PickUpClick(), 0.06f},    {"drop", Synth::DropKnock(), 0.2f},
+        {"button", Synth::ButtonClick(), 0.1f},      {"coin", Synth::CoinJingle(), 0.7f},
+        {"fanfare", Synth::WinFanfare(), 1.6f},      {"turn", Synth::TurnChime(), 0.5f},
+        {"draw", Synth::DrawSlide(), 0.15f},         {"discard", Synth::DiscardKnock(), 0.2f},
+        {"opening", Synth::OpeningFlourish(), 0.5f}, {"penalty", Synth::PenaltyBuzz(), 0.6f},
+        {"refusal", Synth::RefusalBonk(), 0.2f},     {"round-end", Synth::RoundEndChord(), 0.9f},
+        {"game-end", Synth::GameEndCadence(), 1.2f}};
     for (const Case& c : cases) {
         ASSERT_TRUE(c.clip) << c.name;
         const auto& s = c.clip->samples();
@@ -61,6 +64,15 @@ TEST(SynthTest, ClipsAreShortCleanAndShapedAsNamed) {
         EXPECT_LT(std::fabs(s.front()), 0.05f) << c.name;
         EXPECT_LT(std::fabs(s.back()), 0.01f) << c.name;
     }
+    // Every clip has a name of its own (the table's cues are told apart by it).
+    for (const Case& a : cases)
+        for (const Case& b : cases)
+            if (&a != &b) {
+                EXPECT_NE(a.clip->name(), b.clip->name());
+            }
+    // The penalty and the refusal are low; the turn's chime is bright.
+    EXPECT_LT(ZeroCrossingsPerSecond(*Synth::PenaltyBuzz()), ZeroCrossingsPerSecond(*Synth::TurnChime()) / 2);
+    EXPECT_LT(ZeroCrossingsPerSecond(*Synth::RefusalBonk()), ZeroCrossingsPerSecond(*Synth::TurnChime()) / 2);
     // The knock is a low, wooden sound; the pick-up tick is bright.
     EXPECT_LT(ZeroCrossingsPerSecond(*Synth::DropKnock()), ZeroCrossingsPerSecond(*Synth::PickUpClick()) / 3);
     // The coin's second strike is an E6; the fanfare holds a C6 after its arpeggio.
@@ -170,8 +182,11 @@ namespace {
 // sound's length, so sources keep the same timing as in a game with sound.
 TEST(SynthTest, SkippingSynthesisGivesSilentClipsOfTheSameLengths) {
     using Maker = AudioClipPtr (*)();
-    const Maker makers[] = {&Synth::PickUpClick, &Synth::DropKnock, &Synth::ButtonClick, &Synth::CoinJingle,
-                            &Synth::WinFanfare};
+    const Maker makers[] = {&Synth::PickUpClick,   &Synth::DropKnock,    &Synth::ButtonClick,
+                            &Synth::CoinJingle,    &Synth::WinFanfare,   &Synth::TurnChime,
+                            &Synth::DrawSlide,     &Synth::DiscardKnock, &Synth::OpeningFlourish,
+                            &Synth::PenaltyBuzz,   &Synth::RefusalBonk,  &Synth::RoundEndChord,
+                            &Synth::GameEndCadence};
     std::vector<AudioClipPtr> sounds;
     for (Maker m : makers) sounds.push_back(m());
     Synth::SkipSynthesis(true);

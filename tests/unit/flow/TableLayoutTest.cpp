@@ -201,6 +201,22 @@ TEST_F(TableLayout, TheOkeyNoteShowsInTheFirstRoundOfANewProfileUntilClosed) {
     ASSERT_NE(face, nullptr);
     EXPECT_TRUE(note->activeSelf()) << "first round of a profile with no game played";
     EXPECT_TRUE(face->activeSelf()) << "the okey's face beside the indicator";
+    // The note speaks of the okey on the user's rack: with the okeys elsewhere (laid on the table
+    // before a resume, say) it does not show.
+    {
+        okey::Board& rack = *GameManager::UserSeat()->Board();
+        std::vector<std::pair<Tile*, engine::Vec2>> okeys;
+        for (const auto& row : rack.Tiles())
+            for (Tile* t : row)
+                if (t && t->IsOkey()) okeys.push_back({t, t->transform()->position().xy()});
+        ASSERT_FALSE(okeys.empty()) << "the new user's first round holds the help okey";
+        for (const auto& [t, at] : okeys) rack.UnregisterTile(t, true);
+        Tick();
+        EXPECT_FALSE(note->activeSelf()) << "no okey on the rack";
+        for (const auto& [t, at] : okeys) rack.RegisterTile(t, at, true);
+        Tick();
+        EXPECT_TRUE(note->activeSelf());
+    }
     // The exit question, asked while the note shows, lies over it: its text and its buttons take
     // the pointer, not the note.
     Find("ExitButton")->GetComponent<engine::Button>()->Click();

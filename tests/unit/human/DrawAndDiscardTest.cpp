@@ -2,6 +2,7 @@
 // go off the rack, taking the previous seat's discard and putting it back three ways, the discard
 // rules before opening, the penalty for a discard that fits the table, and the finishing discard.
 #include "HumanFixture.h"
+#include "game/profile/GameSettings.h"
 
 namespace okey::humantest {
 namespace {
@@ -197,8 +198,11 @@ TEST_F(DrawTest, DiscardOutOfTurnOrBeforeDrawingIsRefused) {
 }
 
 // A discard that could have been added to the table costs a penalty and still ends the turn; an
-// okey always could.
+// okey always could. (With the question before such a discard turned off; PenaltyQuestion has it.)
 TEST_F(DrawTest, DiscardThatFitsTheTableCostsAPenaltyAndEndsTheTurn) {
+    GameSettings noQuestion;
+    noQuestion.confirmPenaltyDiscard = false;
+    ASSERT_TRUE(noQuestion.SaveCurrent());
     struct Case {
         const char* name;
         Face face;

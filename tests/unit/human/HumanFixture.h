@@ -76,6 +76,8 @@ class HumanTable : public ::testing::Test {
   protected:
     // Runs before the first frame, with the profile loaded (mascot tests set the profile here).
     virtual void BeforeFirstFrame() {}
+    // The controller kind of the computer seats: by default one that never plays.
+    virtual const char* ComputerSeatType() const { return "IdleSeat"; }
 
     void SetUp() override {
         engine::Engine::Get().Shutdown();
@@ -94,7 +96,7 @@ class HumanTable : public ::testing::Test {
 
         auto game = std::make_shared<GameConfiguration>();
         game->PlayerControllerTypeName = "PlayerController";
-        game->AIControllerTypeName = "IdleSeat";
+        game->AIControllerTypeName = ComputerSeatType();
         engine::Engine::Get().RegisterScene(0, "human-test", [this, game](engine::Scene& scene) {
             scene.Create("UltimateScript").AddComponent<UltimateScript>();
             auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});

@@ -24,6 +24,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/HowToPlayScreen.h"
 #include "game/menu/StatisticsScreen.h"
+#include "game/profile/GameSettings.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/rules/Scoring.h"
 #include "unit/common/ShotSupport.h"
@@ -415,6 +416,32 @@ TEST_F(GuideStatisticsTest, AMissingOrDamagedLogGivesTheEmptyState) {
     EXPECT_TRUE(Stats().charts->activeSelf());
     EXPECT_TRUE(Stats().noGoldText->gameObject()->activeSelf());
     EXPECT_FALSE(Stats().goldLine->gameObject()->activeSelf());
+}
+
+// The Penalties page shows the penalty mark on its example tile and carries the switch of the
+// question before a costly discard: it shows the game settings' state and writes every change.
+TEST_F(GuideStatisticsTest, ThePenaltiesPageSwitchesTheQuestionBeforeACostlyDiscard) {
+    Open(500);
+    HowToPlayController& guide = Guide();
+    guide.Open();
+    guide.ShowPage(4);
+    Tick();
+    SceneObject* page = guide.pages[4];
+    ASSERT_NE(page->FindChild("Mark"), nullptr) << "the marked tile";
+    SceneObject* toggle = page->FindChild("AskSwitch");
+    ASSERT_NE(toggle, nullptr);
+    engine::Text* state = toggle->FindChild("Text")->GetComponent<engine::Text>();
+    EXPECT_EQ(state->text(), "On");
+    ButtonOf(toggle)->Click();
+    EXPECT_EQ(state->text(), "Off");
+    EXPECT_FALSE(GameSettings::LoadCurrent().confirmPenaltyDiscard);
+    guide.Close();
+    guide.Open();
+    Tick();
+    EXPECT_EQ(state->text(), "Off") << "read again when the screen opens";
+    ButtonOf(toggle)->Click();
+    EXPECT_TRUE(GameSettings::LoadCurrent().confirmPenaltyDiscard);
+    EXPECT_EQ(state->text(), "On");
 }
 
 TEST_F(GuideStatisticsTest, TheGuideQuotesTheRulesNumbersAndItsExamplesAddUp) {

@@ -1,5 +1,5 @@
-// The game settings file: the difficulty survives a save and a load; a missing, damaged or
-// unknown file or value gives the Normal difficulty and the game still starts.
+// The game settings file: the difficulty and the penalty question's switch survive a save and a
+// load; a missing, damaged or unknown file or value gives the defaults and the game still starts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +46,28 @@ TEST(GameSettings, BadFilesGiveTheDefault) {
     TempDir dir;
     Write(dir / GameSettings::FileName, "{\"difficulty\": \"Hard\", \"other\": 3}");
     EXPECT_EQ(GameSettings::Load(dir.path()).difficulty, Difficulty::Hard) << "unknown keys are ignored";
+}
+
+// The question before a discard that costs the penalty is asked unless the file says false; a
+// file of an older game (no such key) or a value that is not true or false keeps it on.
+TEST(GameSettings, PenaltyQuestionSwitchRoundTripsAndDefaultsToOn) {
+    TempDir dir;
+    EXPECT_TRUE(GameSettings::Load(dir.path()).confirmPenaltyDiscard) << "no file";
+    GameSettings off;
+    off.difficulty = Difficulty::Hard;
+    off.confirmPenaltyDiscard = false;
+    ASSERT_TRUE(off.Save(dir.path()));
+    const GameSettings loaded = GameSettings::Load(dir.path());
+    EXPECT_FALSE(loaded.confirmPenaltyDiscard);
+    EXPECT_EQ(loaded.difficulty, Difficulty::Hard) << "the two settings are kept side by side";
+    for (const std::string& text :
+         {std::string("{\"difficulty\": \"Hard\"}"), std::string("{\"confirmPenaltyDiscard\": \"no\"}"),
+          std::string("{\"confirmPenaltyDiscard\": 0}")}) {
+        Write(dir / GameSettings::FileName, text);
+        EXPECT_TRUE(GameSettings::Load(dir.path()).confirmPenaltyDiscard) << text;
+    }
+    Write(dir / GameSettings::FileName, "{\"confirmPenaltyDiscard\": false}");
+    EXPECT_FALSE(GameSettings::Load(dir.path()).confirmPenaltyDiscard);
 }
 
 TEST(GameSettings, AFolderOrAnOversizedFileInItsPlaceGivesTheDefault) {

@@ -40,12 +40,13 @@
 #include "game/model/Seat.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
+#include "game/players/PlayerController.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/profile/ProfileStore.h"
 #include "game/profile/UltimateScript.h"
-#include "game/services/LaunchOptions.h"
 #include "game/scenes/PlayRecordingHeader.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {
@@ -74,6 +75,12 @@ class ScriptedUser {
         if (engine::SceneObject* card = scene->Find("HouseCard"); card && card->activeInHierarchy()) {
             engine::SceneObject* close = card->FindChild("Close");
             if (close && close->activeInHierarchy()) Click(*close);
+            return;
+        }
+        // The question before a discard that costs the penalty: discard all the same.
+        if (engine::SceneObject* question = scene->Find(PlayerController::kPenaltyQuestionName);
+            question && question->activeInHierarchy()) {
+            if (engine::SceneObject* yes = question->FindChild("DiscardButton")) Click(*yes);
             return;
         }
         Scoreboard* board = gm->scoreboard;
