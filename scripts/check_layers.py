@@ -28,7 +28,7 @@ LAYERS = {
     "game/profile": ["engine"],
     "game/localization": ["engine"],
     "game/config": ["engine", "game/rules"],
-    "game/economy": ["game/config", "game/profile"],
+    "game/economy": ["game/config", "game/profile", "game/localization"],
     "game/model": ["game/config", "game/profile", "game/economy", "game/localization", "game/sorter"],
     "game/flow": ["game/model"],
     "game/players": ["game/flow"],
