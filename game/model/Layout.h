@@ -53,8 +53,9 @@ constexpr engine::Rect kTopRowRect{-5.2f, -4.0f, 10.4f, 0.8f};
 // The rack's object sits at the centre of the two rows.
 constexpr engine::Vec2 kRackPosition{0.0f, -4.025f};
 constexpr engine::Vec2 kRackBodySize{11.0f, 1.95f};
-// The counter shows the rack's value at the rack's left end.
-constexpr engine::Vec2 kRackCounterOffset{-5.95f, 0.45f};
+// The counter shows the rack's value left of the rack, between it and the left-hand pile (which
+// ends at x = -6.9), with its caption under it.
+constexpr engine::Vec2 kRackCounterOffset{-6.2f, 0.45f};
 constexpr float kRackCounterSize = 0.34f;
 // Under the counter, its caption: the sets' value before opening, the penalty after.
 constexpr engine::Vec2 kRackCounterCaptionOffset{0.0f, -0.36f};

@@ -211,19 +211,28 @@ engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& th
         // three quarters of the face): a wide number is drawn smaller.
         const Rect area = deck.NumberArea(numberBox, number);
         const Rect centred{area.x, numberBox.y, area.width, numberBox.height};
+        // A shadow falls 3 pixels right of and below the number and must stay inside too.
+        constexpr float kShadowOffset = 3.0f;
+        const float shadowRoom = shadowed ? 2 * kShadowOffset : 0.0f;
         if (FontsDraw()) {
             const std::string text = std::to_string(number);
-            const int size = NumberFontSize(text, number >= 10 ? 68 : 88, area.width);
+            const int size = NumberFontSize(text, number >= 10 ? 68 : 88, area.width - shadowRoom);
             if (shadowed)
-                p.TextCentered(text, {centred.x + 3, centred.y + 3, centred.width, centred.height}, size,
-                               shadow, true);
+                p.TextCentered(
+                    text,
+                    {centred.x + kShadowOffset, centred.y + kShadowOffset, centred.width, centred.height},
+                    size, shadow, true);
             p.TextCentered(text, centred, size, numberInk, true);
         } else {
             constexpr float kStroke = 11.0f;
-            const float w = std::min(number >= 10 ? 70.0f : 42.0f, area.width - kStroke);
+            const float w = std::min(number >= 10 ? 70.0f : 42.0f, area.width - kStroke - shadowRoom);
+            // The strokes' round ends reach half a stroke beyond the digits' box.
+            const float h = std::min(72.0f, area.height - kStroke - shadowRoom);
             const float x = area.x + (area.width - w) * 0.5f;
-            if (shadowed) StrokedNumber(p, number, {x + 3, 21, w, 72}, kStroke, shadow);
-            StrokedNumber(p, number, {x, 18, w, 72}, kStroke, numberInk);
+            const float y = area.y + (area.height - h - (shadowed ? kShadowOffset : 0.0f)) * 0.5f;
+            if (shadowed)
+                StrokedNumber(p, number, {x + kShadowOffset, y + kShadowOffset, w, h}, kStroke, shadow);
+            StrokedNumber(p, number, {x, y, w, h}, kStroke, numberInk);
         }
         deck.PaintOverNumber(p, numberBox, ink);
         PaintColorMark(p, color, {kW * 0.5f, 124}, 12, ink);

@@ -86,6 +86,21 @@ TEST_F(DealAndDetails, EveryRoundIsLaidOutFromItsSealedSeed) {
                                                   " opened: seed " + std::to_string(seal.seed) + ", salt " +
                                                   rules::ToHex(seal.salt));
         EXPECT_TRUE(Board().dealCheck->activeInHierarchy());
+        // The table says it in a player's words; the command is in the round details, with the
+        // opened seal over it.
+        const auto textOf = [](engine::SceneObject* o) { return o->GetComponent<engine::Text>()->text(); };
+        EXPECT_EQ(textOf(Board().dealCheck),
+                  "This deal was sealed before the round began and can be checked: press a name for the "
+                  "round's details.");
+        Board().ShowDetails(1);
+        ASSERT_TRUE(Board().details->IsShown());
+        ASSERT_TRUE(Board().details->dealCheck->activeInHierarchy());
+        EXPECT_EQ(textOf(Board().details->dealCheck).find("Check it with: okey101-tool deal verify --seed"),
+                  0u)
+            << textOf(Board().details->dealCheck);
+        EXPECT_EQ(Board().details->dealReveal->text(), Board().dealReveal->text());
+        EXPECT_TRUE(Board().details->dealReveal->gameObject()->activeInHierarchy());
+        Board().details->Hide();
         if (round < 3) {
             Press(Board().continueButton);
             Tick();

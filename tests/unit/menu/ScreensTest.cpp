@@ -62,7 +62,17 @@ TEST_F(ScreensTest, ProfileShowsTheStatisticsAndAvatarArrowsWrapBothWays) {
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[0]), "12");
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[1]), "5");
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[2]), "2");
-    EXPECT_EQ(TextOf(screen.PlayerStatTexts[3]), "1.234.567");
+    EXPECT_EQ(TextOf(screen.PlayerStatTexts[3]), "1,234,567");
+    // What two of the counts leave out is said under them.
+    for (const auto& [note, text] :
+         {std::pair{"StatNote0", "Games you quit are not counted."},
+          std::pair{"StatNote1",
+                    "Gold from gifts, clips and top-ups; winnings at the table are not counted."}}) {
+        engine::SceneObject* o = engine::Engine::Get().ActiveScene()->Find(note);
+        ASSERT_NE(o, nullptr) << note;
+        EXPECT_TRUE(o->activeInHierarchy()) << note;
+        EXPECT_EQ(TextOf(o->GetComponent<engine::Text>()), text);
+    }
 
     const int last = Data().AvatarsSO->GetUserAvatarCount() - 1;
     ASSERT_GT(last, 0);
