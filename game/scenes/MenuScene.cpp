@@ -646,13 +646,13 @@ void BuildProfileScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
             &ui.Label("StatValue" + std::to_string(i), &panel, {290, y}, {108, 36}, "", 22, kGold,
                       {0.5f, 0.5f}, Anchor::MiddleRight);
     }
-    // What two of the counts leave out: games quit before their end, and gold won at the table.
+    // What two of the counts leave out (games quit before their end, gold won at the table), under
+    // the avatar: below the counts lies the statistics button.
     const char* noteKeys[2] = {"Games_Played_Note", "Total_Gold_Earned_Note"};
-    const float noteY[2] = {-188, -224}, noteHeight[2] = {24, 44};
+    const float noteY[2] = {-96, -152}, noteHeight[2] = {44, 64};
     for (int i = 0; i < 2; ++i) {
-        engine::Text& note =
-            ui.KeyLabel("StatNote" + std::to_string(i), &panel, {180, noteY[i]}, {340, noteHeight[i]},
-                        noteKeys[i], 15, kDimInk, {0.5f, 0.5f}, Anchor::MiddleLeft);
+        engine::Text& note = ui.KeyLabel("StatNote" + std::to_string(i), &panel, {-230, noteY[i]},
+                                         {330, noteHeight[i]}, noteKeys[i], 16, kDimInk, {0.5f, 0.5f});
         note.SetWordWrap(true);
         note.SetBestFit(true, 12);
     }

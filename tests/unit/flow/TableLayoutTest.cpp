@@ -30,6 +30,7 @@
 #include "game/model/Table.h"
 #include "game/model/TileSet.h"
 #include "game/scenes/TableHints.h"
+#include "unit/common/ShotSupport.h"
 
 namespace okey::flowtest {
 namespace {
@@ -300,6 +301,7 @@ TEST_F(TableLayout, NamesAndCaptionsAreWholeAndReadableInTurkish) {
 // lies: over the lowest rows empty in every column, over a single free row (lower) when only one is
 // left, and under the table when none is.
 TEST_F(TableLayout, MessagesStandClearOfTheLaidSets) {
+    const testsupport::ShotFonts fonts;  // real texts in the pictures, when they are asked for
     LoadAndStart();
     ::okey::Table& table = *GameManager::GetTable();
     engine::Screen::SetSize(1280, 720);
@@ -345,6 +347,10 @@ TEST_F(TableLayout, MessagesStandClearOfTheLaidSets) {
         else
             EXPECT_GE(message.rect.y, bottom - 0.5f) << "under the table";
         EXPECT_GE(message.rect.height, 35.5f) << "room for a line of text";
+        if (testsupport::ShotDir()) {
+            Tick(20);  // faded in
+            testsupport::Shot(std::string("message with ") + when);
+        }
     };
     check("an empty table", true);
     lay(10, 4);
