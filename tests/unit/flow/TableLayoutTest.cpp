@@ -188,6 +188,11 @@ class TableLayout : public FlowTest {
         ASSERT_TRUE(fonts.ok()) << "DejaVu Sans is needed to measure the texts";
         LoadAndStart();
         Tick();
+        ASSERT_EQ(LocalizationManager::CurrentLanguage(), language);
+        EXPECT_EQ(Find("SerialThreshold")->FindChild("Caption")->GetComponent<engine::Text>()->text(),
+                  LocalizationManager::GetLocalizedText("Caption_Open_Serial",
+                                                        LocalizationManager::TextType::NORMAL))
+            << "the table is in the language checked";
         Find("OkeyFace")->SetActive(true);
         const char* names[4] = {"Gülşen Ağaoğlu", "Muhammed Abdülkadir Karaosmanoğlu", "Ayşe",
                                 "Şükriye Çağlayangil"};
