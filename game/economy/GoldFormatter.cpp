@@ -1,8 +1,14 @@
 #include "game/economy/GoldFormatter.h"
 
+#include "game/localization/LocalizationManager.h"
+
 namespace okey {
 
 std::string GoldFormatter::FormatGold(std::int64_t gold) {
+    return FormatGold(gold, LocalizationManager::GroupSeparator());
+}
+
+std::string GoldFormatter::FormatGold(std::int64_t gold, char separator) {
     const bool negative = gold < 0;
     // The magnitude of INT64_MIN does not fit in int64; take it in unsigned arithmetic.
     const std::uint64_t magnitude =
@@ -11,7 +17,7 @@ std::string GoldFormatter::FormatGold(std::int64_t gold) {
     std::string out;
     const int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += '.';
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
         out += digits[static_cast<size_t>(i)];
     }
     return negative ? "-" + out : out;

@@ -132,7 +132,8 @@ void GameManager::AddPenalty(PlayerControllerBase* controller, PenaltyReason rea
 }
 
 void GameManager::DisplayMessage(const std::string& message) {
-    if (instance && instance->popUpMessage) instance->popUpMessage->DisplayMessage(message);
+    // Where no laid set is covered.
+    if (instance && instance->popUpMessage) instance->popUpMessage->DisplayMessage(message, instance->table);
 }
 
 void GameManager::QuitGame() {
@@ -450,6 +451,8 @@ void GameManager::UpdateIndicators() {
     ShowNumber(indicatorSerialText, std::to_string(tally.minValueToOpenSerial));
     const std::string pairs = std::to_string(tally.minNumberToOpenDouble);
     ShowNumber(indicatorDoubleText, pairs + pairs);
+    if (indicatorDoubleCaption)
+        indicatorDoubleCaption->SetText(WithValue(Localized("Caption_Open_Double_Count"), "{count}", pairs));
 }
 
 void GameManager::StartNewRound() {

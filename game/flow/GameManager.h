@@ -184,6 +184,8 @@ class GameManager : public engine::Component, public RoundView {
     PutPile* putPile = nullptr;
     engine::Text* indicatorSerialText = nullptr;
     engine::Text* indicatorDoubleText = nullptr;
+    // The pairs' threshold in words over indicatorDoubleText ("5 pairs"), when the scene has one.
+    engine::Text* indicatorDoubleCaption = nullptr;
     engine::Text* goldOnTableText = nullptr;
     engine::Text* potText = nullptr;
     // The short form of the round's deal seal, shown on the table while the round is played.

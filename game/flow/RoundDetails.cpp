@@ -131,6 +131,14 @@ void RoundDetails::Show(const std::string& name, int round, const rules::RoundBr
     }
 }
 
+void RoundDetails::ShowDeal(const std::string& reveal) {
+    if (dealReveal) {
+        dealReveal->SetText(reveal);
+        dealReveal->gameObject()->SetActive(!reveal.empty());
+    }
+    if (dealCheck) dealCheck->SetActive(!reveal.empty());
+}
+
 void RoundDetails::Hide() {
     gameObject()->SetActive(false);
 }

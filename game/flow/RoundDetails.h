@@ -4,8 +4,9 @@
 // factor of a special finish, the penalties), ending in the score the table shows. The numbers
 // come from the rules' breakdown (rules::BreakDownSeat); this view only lays them out.
 //
-// Scene data: a title text, a container for the tiles (tiles are laid out in one row, centred)
-// and a column of line texts, one per possible line.
+// Scene data: a title text, a container for the tiles (tiles are laid out in one row, centred),
+// a column of line texts, one per possible line, and the deal's two lines: its opened seal and
+// how to check it with the tool.
 #include <string>
 #include <vector>
 
@@ -31,9 +32,15 @@ class RoundDetails : public engine::Component {
     engine::Text* title = nullptr;
     engine::RectTransform* tileRow = nullptr;
     std::vector<engine::Text*> lines;
+    // Under the lines: the round's opened deal seal and the command that checks it (either may be
+    // missing).
+    engine::Text* dealReveal = nullptr;
+    engine::SceneObject* dealCheck = nullptr;
 
     // Shows the seat's breakdown; `name` is shown literally.
     void Show(const std::string& name, int round, const rules::RoundBreakdown& breakdown);
+    // The opened seal of the round (empty: the deal lines are hidden, nothing was sealed).
+    void ShowDeal(const std::string& reveal);
     void Hide();
     bool IsShown() const;
 

@@ -92,6 +92,7 @@ void Scoreboard::ResetScoreboard() {
 }
 
 void Scoreboard::SetDealReveal(const std::string& text) {
+    dealRevealText = text;
     SetText(dealReveal, text);
 }
 
@@ -107,6 +108,7 @@ void Scoreboard::ShowDetails(int seat) {
     if (!details || !hasBreakdowns || shownType == Type::Regular || seat < 0 || seat > 3) return;
     const auto i = static_cast<size_t>(seat);
     details->Show(i < plainNames.size() ? plainNames[i] : std::string(), breakdownRound, breakdowns[i]);
+    details->ShowDeal(dealRevealText);
 }
 
 void Scoreboard::SetRoundEnding(const std::string& text) {

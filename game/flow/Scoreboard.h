@@ -49,16 +49,19 @@ class Scoreboard : public engine::Component {
     engine::SceneObject* newGameButton = nullptr;
     engine::SceneObject* winBackground = nullptr;
     engine::SceneObject* notEnoughGold = nullptr;
-    // After a round: the line opening the round's deal seal (seed and salt), the line saying how to
-    // check it, and the hint that a name opens the seat's details. Hidden while a round is played.
+    // After a round: the line opening the round's deal seal (seed and salt), the line saying in a
+    // player's words that the deal was sealed before the round and can be checked (the command is
+    // in the round details), and the hint that a name opens the seat's details. Hidden while a
+    // round is played.
     engine::Text* dealReveal = nullptr;
     engine::SceneObject* dealCheck = nullptr;
     engine::SceneObject* detailsHint = nullptr;
     // The details view of one seat (RoundDetails), opened by ShowDetails.
     RoundDetails* details = nullptr;
 
-    // The opened seal of the round just settled.
+    // The opened seal of the round just settled (shown on the table and in the round details).
     void SetDealReveal(const std::string& text);
+    const std::string& DealReveal() const { return dealRevealText; }
     // How each seat's score of the round just settled is made up (index = seat).
     void SetBreakdowns(const std::array<rules::RoundBreakdown, 4>& breakdowns, rules::FinishType finish);
     // Opens the details of a seat of the last settled round; nothing while a round is played (the
@@ -106,6 +109,7 @@ class Scoreboard : public engine::Component {
     std::vector<std::string> plainNames;
     std::array<rules::RoundBreakdown, 4> breakdowns{};
     bool hasBreakdowns = false;
+    std::string dealRevealText;
     int breakdownRound = 0;
     Type shownType = Type::Regular;
 };

@@ -113,6 +113,12 @@ bool LocalizationManager::HasDictionary() {
     return State().localizationData.has_value();
 }
 
+char LocalizationManager::GroupSeparator() {
+    // Only the two shipped languages: English groups with commas, Turkish (and a culture not
+    // recognised, as the menus have always shown it) with dots.
+    return Ready().language.rfind("en", 0) == 0 ? ',' : '.';
+}
+
 void LocalizationManager::Reset() {
     State() = LocalizationState{};
 }

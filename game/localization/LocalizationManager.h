@@ -42,6 +42,9 @@ class LocalizationManager {
     static const std::string& CurrentLanguage();
     // True when a dictionary is loaded (false after a missing or broken resource).
     static bool HasDictionary();
+    // The character that groups the thousands of a number in the chosen language: "," in English
+    // (1,450), "." in Turkish (1.450). Chooses the language on first use, as the lookups do.
+    static char GroupSeparator();
 
     // Forgets the chosen language, so the next use chooses and loads again. For tests and tools:
     // the game itself never switches language inside a run.

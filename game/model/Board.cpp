@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/config/ConfigManager.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/model/RoundView.h"
 #include "game/model/Seat.h"
 #include "game/model/SeatController.h"
@@ -42,8 +43,11 @@ void Board::Initialize() {
     engine::SceneObject* object = gameObject();
     boxCollider = object->GetComponent<engine::BoxCollider>();
     body = object->GetComponentInChildren<engine::SpriteRenderer>(true);
-    counterText = object->GetComponentInChildren<engine::WorldText>(true);
     counter = object->FindChild("Counter", true, true);
+    counterText = counter ? counter->GetComponent<engine::WorldText>() : nullptr;
+    if (!counterText) counterText = object->GetComponentInChildren<engine::WorldText>(true);
+    if (engine::SceneObject* caption = counter ? counter->FindChild("Caption", true, true) : nullptr)
+        counterCaption = caption->GetComponent<engine::WorldText>();
 
     if (ownedByLocalUser) {
         const engine::Vec2 scale = ConfigManager::TileConfig->Scale;
@@ -307,10 +311,15 @@ std::array<int, 2> Board::GetSlotIndexFromWorldPosition2D(engine::Vec2 position)
 }
 
 void Board::SetScore(int newScore) {
-    if (owningPlayer && owningPlayer->RoundState() != SeatController::ERoundState::NotOpen)
-        newScore = GetTotalTileValuesOnBoard();
+    const bool opened = owningPlayer && owningPlayer->RoundState() != SeatController::ERoundState::NotOpen;
+    if (opened) newScore = GetTotalTileValuesOnBoard();
     score = newScore;
     if (counterText) counterText->SetText(fmt::format("{:03d}", newScore));
+    // What the number is: the value of the rack's sets until the seat opens, then what the tiles
+    // left on the rack would cost.
+    if (counterCaption)
+        counterCaption->SetText(LocalizationManager::GetLocalizedText(
+            opened ? "Rack_Counter_Penalty" : "Rack_Counter_Sets", LocalizationManager::TextType::NORMAL));
 }
 
 int Board::GetTotalTileValuesOnBoard() const {

@@ -8,8 +8,9 @@
 // rack's number there; the rack keeps its layout, counter and look, and a view of its slots as
 // Tiles, built when the store's rack changed.
 //
-// Scene object layout: a sprite (the rack) and a "Counter" child with a world text; a box collider
-// on the rack's own object.
+// Scene object layout: a sprite (the rack) and a "Counter" child with a world text (and, under it,
+// an optional "Caption" child with one saying what the number is); a box collider on the rack's own
+// object.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -107,6 +108,7 @@ class Board : public engine::Component {
 
     // Text on the counter (for tests and the scene).
     engine::WorldText* CounterText() const { return counterText; }
+    engine::WorldText* CounterCaption() const { return counterCaption; }
     engine::SceneObject* CounterObject() const { return counter; }
     engine::BoxCollider* Collider() const { return boxCollider; }
 
@@ -136,6 +138,7 @@ class Board : public engine::Component {
     engine::SpriteRenderer* body = nullptr;
     engine::SceneObject* counter = nullptr;
     engine::WorldText* counterText = nullptr;
+    engine::WorldText* counterCaption = nullptr;  // under the counter: what its number is
     engine::BoxCollider* boxCollider = nullptr;
     Tile::DNotifyOnAnimEnd OnTileArriveDelegate;
 };

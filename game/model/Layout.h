@@ -2,7 +2,8 @@
 // Every layout number of the game table, in world units (the camera is orthographic, 10 units high
 // and about 17.78 wide at 16:9, centred on the origin; y points up). A tile is
 // TileConfiguration::Scale = 0.5 x 0.8 (about 36 x 58 pixels at 1280x720); on the table it is shown
-// at Table::scaleDownFactor (0.6), i.e. 0.3 x 0.48.
+// at Table::scaleDownFactor (0.6), i.e. a slot of 0.3 x 0.48, and drawn at nine tenths of its slot
+// so that neighbours stay apart.
 //
 //   y  5 +-----------------------------------------------------------------------+
 //        | pile 2   |  serial col 0 (13)   serial col 1 (13)   3 double cols    | pile 1 |
@@ -37,8 +38,8 @@ constexpr float kIndicatorGap = 0.1f;
 // The okey's face, small, left of the indicator, with its caption below.
 constexpr engine::Vec2 kOkeyFacePosition{-0.82f, -1.95f};
 constexpr float kOkeyFaceScale = 0.6f;
-constexpr engine::Vec2 kOkeyCaptionOffset{0.0f, -0.42f};
-constexpr float kOkeyCaptionSize = 0.2f;
+constexpr engine::Vec2 kOkeyCaptionOffset{0.0f, -0.44f};
+constexpr float kOkeyCaptionSize = 0.25f;
 // Extra margin of the stock's hit box around a tile.
 constexpr float kStockHitMargin = 0.2f;
 constexpr float kStockCounterSize = 0.32f;
@@ -52,9 +53,12 @@ constexpr engine::Rect kTopRowRect{-5.2f, -4.0f, 10.4f, 0.8f};
 // The rack's object sits at the centre of the two rows.
 constexpr engine::Vec2 kRackPosition{0.0f, -4.025f};
 constexpr engine::Vec2 kRackBodySize{11.0f, 1.95f};
-// The counter shows the rack's value at the rack's left end.
-constexpr engine::Vec2 kRackCounterOffset{-5.95f, 0.45f};
+// The counter shows the rack's value left of the rack, between it and the left-hand pile (which
+// ends at x = -6.9), with its caption under it.
+constexpr engine::Vec2 kRackCounterOffset{-6.2f, 0.45f};
 constexpr float kRackCounterSize = 0.34f;
+// Under the counter, its caption: the sets' value before opening, the penalty after.
+constexpr engine::Vec2 kRackCounterCaptionOffset{0.0f, -0.36f};
 
 // --- Table ---
 constexpr int kTableRows = 11;
@@ -95,14 +99,28 @@ constexpr std::array<engine::Vec2, 4> kPlayerCardPositions{{
     {-7.4f, -2.2f},  // seat 3: above its pile, bottom left
 }};
 // Arrows in the gaps beside the table: up the right side, down the left (counter-clockwise).
-constexpr engine::Vec2 kDirectionArrowRight{6.0f, 0.3f};
-constexpr engine::Vec2 kDirectionArrowLeft{-6.0f, 0.3f};
+// Each is centred in its gap (the right one between the table and the put pile), its two-line
+// caption under it.
+constexpr engine::Vec2 kDirectionArrowRight{6.05f, 0.45f};
+constexpr engine::Vec2 kDirectionArrowLeft{-6.4f, 0.45f};
 constexpr float kDirectionArrowSize = 0.6f;
+constexpr engine::Vec2 kDirectionCaptionOffset{0.0f, -0.6f};
+constexpr engine::Vec2 kDirectionCaptionSize{1.1f, 0.6f};
 // Player cards are laid out by their own code; this is the room kept for one.
 constexpr engine::Vec2 kPlayerCardSize{2.6f, 1.2f};
+
+// --- Text ---
+// The smallest size of a world text that must be read (a name, a caption): 10 pixels in an
+// 800x600 window, where a world unit is 800 / 17.78 = 45 pixels.
+constexpr float kMinReadableText = 0.225f;
+// Captions of the table's pieces (the rack's counter, the put pile, the direction arrows).
+constexpr float kCaptionTextSize = 0.24f;
 
 // --- Put pile: on the right, between the right player's card and the user's ---
 constexpr engine::Vec2 kPutPilePosition{7.3f, 0.0f};
 constexpr engine::Vec2 kPutPileSize{1.3f, 1.3f};
+// Its caption, under it.
+constexpr engine::Vec2 kPutPileCaptionOffset{0.0f, -0.82f};
+constexpr engine::Vec2 kPutPileCaptionSize{1.9f, 0.3f};
 
 }  // namespace okey::layout

@@ -5,7 +5,9 @@
 //
 // Scene object layout: among the children a sprite named "Avatar" and world texts named "Name",
 // "GoldStatusText" and "RoundStateText". The gold of the highest rooms (eleven digits and more) is
-// drawn smaller so that it ends inside the card.
+// drawn smaller so that it ends inside the card. A long name is drawn smaller down to the smallest
+// readable size (layout::kMinReadableText) and, if it still runs past the card's right edge, cut
+// short with an ellipsis; NameString() keeps the whole name.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,6 +39,9 @@ class PlayerCard : public engine::Component {
     // Finds the displays among the children and shows the stored values.
     void Awake() override;
 
+    // The room from the start of a text on the card to the card's right edge, in world units.
+    static float RoomFor(const engine::WorldText& text);
+
     // The displays (none until found).
     engine::SpriteRenderer* Avatar() const { return avatar; }
     engine::WorldText* NameText() const { return nameText; }
@@ -47,6 +52,9 @@ class PlayerCard : public engine::Component {
     void Show();
     // The gold text at its own size, or smaller when it would run past the card's right edge.
     void FitGold();
+    // The name at its own size, smaller, or shortened with an ellipsis, so that it ends inside
+    // the card.
+    void FitName();
 
     engine::SpritePtr avatarSprite;
     std::string nameString;
@@ -57,6 +65,7 @@ class PlayerCard : public engine::Component {
     engine::WorldText* goldText = nullptr;
     engine::WorldText* statusText = nullptr;
     float goldSize = 0;  // the gold text's own size, taken when it is first fitted
+    float nameSize = 0;  // the name text's own size, taken when it is first fitted
 };
 
 }  // namespace okey

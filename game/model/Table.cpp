@@ -295,7 +295,7 @@ void Table::PlaceRow(const Row& row, int rowIndex, int column) {
 }
 
 void Table::PlaceInSlot(Tile* tile, int rowIndex, int slotIndex) {
-    tile->PositionCorrection(GetWorldPositionOfSlot(rowIndex, slotIndex), 0.0f, scaleDownFactor);
+    tile->PositionCorrection(GetWorldPositionOfSlot(rowIndex, slotIndex), 0.0f, LyingTileScale());
     tile->OnTableRegister();
 }
 
@@ -307,6 +307,28 @@ bool Table::HasEmptyRowFor(TileSet::EType setType) const {
         for (int v = 0; v < numberOfRows; ++v)
             if (GetRow(v, c).Type == Row::EType::Empty) return true;
     return false;
+}
+
+float Table::RowY(int rowIndex) const {
+    if (numberOfRows <= 1) return rowStartPositionY;
+    const float step = (rowEndPositionY - rowStartPositionY) / static_cast<float>(numberOfRows - 1);
+    return rowStartPositionY + step * static_cast<float>(rowIndex);
+}
+
+std::optional<float> Table::EmptyBandY(int count) const {
+    if (count < 1 || count > numberOfRows || static_cast<int>(rows.size()) < numberOfRows)
+        return std::nullopt;
+    auto empty = [&](int v) {
+        for (int c = 0; c < ColumnCount(); ++c)
+            if (GetRow(v, c).Type != Row::EType::Empty) return false;
+        return true;
+    };
+    int run = 0;
+    for (int v = numberOfRows - 1; v >= 0; --v) {
+        run = empty(v) ? run + 1 : 0;
+        if (run == count) return (RowY(v) + RowY(v + count - 1)) * 0.5f;
+    }
+    return std::nullopt;
 }
 
 bool Table::OpenSet(TileSet* set) {

@@ -124,7 +124,10 @@ class Table : public engine::Component {
     };
 
     // --- Editor data, with defaults ---
-    float scaleDownFactor = 0.6f;  // scale of tiles lying on the table
+    float scaleDownFactor = 0.6f;  // scale of a table slot (a tile's width at it is the slot step)
+    // Share of a slot a lying tile is drawn at: a thin line of cloth parts neighbours, so that two
+    // two-digit tiles side by side do not read as one long number.
+    float drawnShareOfSlot = 0.9f;
     int numberOfRows = 11;
     int numberOfSerialColumns = 2;  // S
     int numberOfDoubleColumns = 3;  // D
@@ -135,6 +138,8 @@ class Table : public engine::Component {
 
     bool DoubleHasBeenOpened() const { return doubleHasBeenOpened; }
     float ScaleDownFactor() const { return scaleDownFactor; }
+    // The scale a tile lying on the table is drawn at.
+    float LyingTileScale() const { return scaleDownFactor * drawnShareOfSlot; }
 
     // Lays a rack's set in the first empty row of its kind. When every row of that kind is taken
     // the set is refused (false) and nothing changes; callers keep its tiles.
@@ -144,6 +149,12 @@ class Table : public engine::Component {
     bool RestoreSet(TileSet* set, int rowIndex, int column);
     // Whether OpenSet would find a row for a set of this type.
     bool HasEmptyRowFor(TileSet::EType setType) const;
+    // World y of the middle of the lowest stretch of `count` consecutive rows that are empty in every
+    // column (sets are laid from row 0 down, so the free rows are at the bottom), for a message that
+    // must not cover a laid set; nothing when no such stretch is left.
+    std::optional<float> EmptyBandY(int count) const;
+    // World y of a row's centre.
+    float RowY(int rowIndex) const;
     // Adds tile wherever it fits (rows in order, all columns of a row before the next row).
     RegisterResult RegisterTile(Tile* tile);
     // Adds tile to the row under a world point.

@@ -88,7 +88,8 @@ int TileDeckTheme::ActiveDeckIndex(bool readDevice) {
     // The live profile is loaded later in this frame; only peek, so that what the real load does
     // with the file (moving a damaged one aside, telling the player) still happens there.
     const std::optional<PlayerSaveData> stored =
-        ProfileStore::FromSettings(engine::Platform::PersistentDataPath(), BuildSettings::Current()).PeekStored();
+        ProfileStore::FromSettings(engine::Platform::PersistentDataPath(), BuildSettings::Current())
+            .PeekStored();
     return stored ? stored->CurrentDeckIndex : 0;
 }
 
@@ -102,12 +103,35 @@ void TileDeckTheme::ApplyColors(TileConfiguration::TileTheme& theme) const {
     theme.JokerColor = Joker;
 }
 
-void TileDeckTheme::PaintUnderNumber(engine::Painter& p, Rect box, Color ink, int number) const {
+Rect TileDeckTheme::PlateRect(Rect box, int number) {
     const float plateW = number >= 10 ? box.width - 4 : box.width * 0.66f;
-    const Rect plate{box.x + (box.width - plateW) * 0.5f, box.y + 6, plateW, box.height - 8};
+    return {box.x + (box.width - plateW) * 0.5f, box.y + 6, plateW, box.height - 8};
+}
+
+Rect TileDeckTheme::NumberArea(Rect box, int number) const {
+    // Room left between the number and a frame's inner edge or a plate's edge.
+    constexpr float kPadding = 4.0f;
+    const Rect plate = PlateRect(box, number);
+    switch (Number) {
+        case NumberStyle::Framed: {
+            const float in = kFrameWidth * 0.5f + kPadding;
+            return {plate.x + in, plate.y + in, plate.width - 2 * in, plate.height - 2 * in};
+        }
+        case NumberStyle::Plate:
+            return {plate.x + kPadding, plate.y + kPadding, plate.width - 2 * kPadding,
+                    plate.height - 2 * kPadding};
+        default: {
+            const float width = std::min(box.width, (box.x * 2 + box.width) * 0.76f);
+            return {box.x + (box.width - width) * 0.5f, box.y, width, box.height};
+        }
+    }
+}
+
+void TileDeckTheme::PaintUnderNumber(engine::Painter& p, Rect box, Color ink, int number) const {
+    const Rect plate = PlateRect(box, number);
     switch (Number) {
         case NumberStyle::Framed:
-            p.StrokeRoundedRect(plate, 10, 4.0f, ink);
+            p.StrokeRoundedRect(plate, 10, kFrameWidth, ink);
             break;
         case NumberStyle::Plate:
             p.FillRoundedRect(plate, 12, Shade(ink, 0.92f));

@@ -42,6 +42,14 @@ struct TileDeckTheme {
 
     // Gives a tile theme this deck's colours (the classic deck leaves it as configured).
     void ApplyColors(TileConfiguration::TileTheme& theme) const;
+    // Where a number's ink must stay on a face (numberBox, in face pixels): inside a frame or plate
+    // with room to spare; elsewhere no wider than three quarters of the face, so that two-digit
+    // tiles lying side by side on the table keep a gap between their numbers.
+    engine::Rect NumberArea(engine::Rect numberBox, int number) const;
+    // The frame of the Framed style and the plate of the Plate style.
+    static engine::Rect PlateRect(engine::Rect numberBox, int number);
+    static constexpr float kFrameWidth = 4.0f;
+
     // Drawing steps of a face around its number (numberBox, in face pixels) and of a back's panel.
     void PaintUnderNumber(engine::Painter& p, engine::Rect numberBox, engine::Color ink, int number) const;
     engine::Color NumberInk(engine::Color ink) const;

@@ -1,5 +1,6 @@
 #include "game/model/TileThemeArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -188,6 +189,12 @@ engine::SpritePtr Finish(engine::ImagePtr image, const std::string& name, float 
 
 }  // namespace
 
+int TileThemeArt::NumberFontSize(const std::string& text, int largest, float width) {
+    int size = largest;
+    while (size > 8 && engine::Fonts::Get().Measure(text, size, true).x > width) --size;
+    return size;
+}
+
 engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& theme, int number,
                                           TileEColor color, const TileDeckTheme& deck,
                                           const engine::Image* body) {
@@ -195,19 +202,37 @@ engine::SpritePtr TileThemeArt::PaintFace(const TileConfiguration::TileTheme& th
     {
         Painter p(*image);
         const Color ink = theme.GetColor(color);
-        const Rect numberBox{6, 10, kW - 12, 92};
+        const Rect numberBox = TileThemeArt::kNumberBox;
         deck.PaintUnderNumber(p, numberBox, ink, number);
         const Color numberInk = deck.NumberInk(ink);
         const bool shadowed = deck.Number == TileDeckTheme::NumberStyle::Shadowed;
         const Color shadow = Color::Rgb(60, 40, 20, 110);
+        // The number's ink stays inside the deck's area for it (a frame's inside, a plate, or
+        // three quarters of the face): a wide number is drawn smaller.
+        const Rect area = deck.NumberArea(numberBox, number);
+        const Rect centred{area.x, numberBox.y, area.width, numberBox.height};
+        // A shadow falls 3 pixels right of and below the number and must stay inside too.
+        constexpr float kShadowOffset = 3.0f;
+        const float shadowRoom = shadowed ? 2 * kShadowOffset : 0.0f;
         if (FontsDraw()) {
-            const int size = number >= 10 ? 68 : 88;
-            if (shadowed) p.TextCentered(std::to_string(number), {9, 13, kW - 12, 92}, size, shadow, true);
-            p.TextCentered(std::to_string(number), numberBox, size, numberInk, true);
+            const std::string text = std::to_string(number);
+            const int size = NumberFontSize(text, number >= 10 ? 68 : 88, area.width - shadowRoom);
+            if (shadowed)
+                p.TextCentered(
+                    text,
+                    {centred.x + kShadowOffset, centred.y + kShadowOffset, centred.width, centred.height},
+                    size, shadow, true);
+            p.TextCentered(text, centred, size, numberInk, true);
         } else {
-            const float w = number >= 10 ? 70.0f : 42.0f;
-            if (shadowed) StrokedNumber(p, number, {(kW - w) * 0.5f + 3, 21, w, 72}, 11.0f, shadow);
-            StrokedNumber(p, number, {(kW - w) * 0.5f, 18, w, 72}, 11.0f, numberInk);
+            constexpr float kStroke = 11.0f;
+            const float w = std::min(number >= 10 ? 70.0f : 42.0f, area.width - kStroke - shadowRoom);
+            // The strokes' round ends reach half a stroke beyond the digits' box.
+            const float h = std::min(72.0f, area.height - kStroke - shadowRoom);
+            const float x = area.x + (area.width - w) * 0.5f;
+            const float y = area.y + (area.height - h - (shadowed ? kShadowOffset : 0.0f)) * 0.5f;
+            if (shadowed)
+                StrokedNumber(p, number, {x + kShadowOffset, y + kShadowOffset, w, h}, kStroke, shadow);
+            StrokedNumber(p, number, {x, y, w, h}, kStroke, numberInk);
         }
         deck.PaintOverNumber(p, numberBox, ink);
         PaintColorMark(p, color, {kW * 0.5f, 124}, 12, ink);

@@ -3,6 +3,8 @@
 // a large number in the tile's colour and a small colour mark (Black ●, Blue ▲, Red ■, Yellow ◆)
 // so that colour-blind players can tell the colours apart; a joker face; the plain back; the
 // "puttable" marker; and the other table pieces' looks (rack, stock, piles, cloth, highlighter).
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "game/config/TileConfiguration.h"
@@ -34,6 +36,11 @@ class TileThemeArt {
     static engine::SpritePtr PaintBack(const TileConfiguration::TileTheme& theme,
                                        const TileDeckTheme& deck = TileDeckTheme::ForDeck(0),
                                        const engine::Image* body = nullptr);
+    // Where a face's number is drawn (face pixels); the deck's NumberArea narrows it.
+    static constexpr engine::Rect kNumberBox{6, 10, kFaceWidth - 12, 92};
+    // The largest bold pixel size, up to largest, at which text is at most width pixels wide.
+    static int NumberFontSize(const std::string& text, int largest, float width);
+
     // A small badge shown on a tile that can be added to the table.
     static engine::SpritePtr PaintPuttableMarker();
     // The penalty mark: a red frame around the whole tile with a "!" badge in its top-left corner,

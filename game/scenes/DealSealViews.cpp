@@ -24,14 +24,18 @@ using engine::Vec2;
 // The seal's label: in the gap between the table's bottom edge (-79) and the top of the stock and
 // the indicator (-111.6), over the stock (see the table's layout test).
 constexpr Vec2 kSealLabel{0, -96};
-constexpr Vec2 kSealLabelSize{220, 18};
+constexpr Vec2 kSealLabelSize{260, 22};
+// 10 pixels in an 800x600 window (a canvas scale of 0.625), never shrunk below that.
+constexpr float kSealTextSize = 16;
 // The score table's panel grows by this much at its bottom, where the seal's lines go.
 constexpr float kPanelGrowth = 80;
 constexpr float kRevealY = -588, kCheckY = -612, kHintY = -640;
 constexpr Vec2 kLineSize{760, 22};
 // The details view, over the score table's panel.
-constexpr Vec2 kDetailsSize{780, 450};
+constexpr Vec2 kDetailsSize{860, 520};
 constexpr float kDetailsTitleY = -36, kTileRowY = -104, kFirstLineY = -176, kLineStep = 34;
+// The deal's two lines, under the score's lines and over the back button.
+constexpr float kDealRevealY = -394, kDealCheckY = -422;
 constexpr int kDetailLines = 6;
 
 constexpr Color kInk = Color::Rgb(250, 245, 230);
@@ -60,9 +64,9 @@ void Grow(SceneObject* o, float by) {
 engine::Text& BuildDealSealLabel(engine::Scene& scene, SceneObject& canvas) {
     RectTransform& r = RectTransform::Create(scene, "DealSeal", &canvas, {0.5f, 0.5f}, {0.5f, 0.5f},
                                              kSealLabel, kSealLabelSize);
-    auto& t = r.gameObject()->AddComponent<engine::Text>("", 14, kSoft);
+    auto& t = r.gameObject()->AddComponent<engine::Text>("", kSealTextSize, kSoft);
     t.SetWordWrap(false);
-    t.SetBestFit(true, 10);
+    t.SetBestFit(true, kSealTextSize);
     t.SetRaycastTarget(false);
     r.gameObject()->SetActive(false);
     return t;
@@ -81,8 +85,9 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
     }
 
     board.dealReveal = &AddText(scene, panel, "DealReveal", {0, kRevealY}, kLineSize, 15, kSoft);
-    engine::Text& check = AddText(scene, panel, "DealCheck", {0, kCheckY}, kLineSize, 13, kSoft);
-    check.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_How_To_Check",
+    // In a player's words; the command itself is in the round details.
+    engine::Text& check = AddText(scene, panel, "DealCheck", {0, kCheckY}, kLineSize, 16, kSoft);
+    check.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_Player_Note",
                                                        LocalizationManager::TextType::NORMAL);
     board.dealCheck = check.gameObject();
     engine::Text& hint = AddText(scene, panel, "DetailsHint", {0, kHintY}, kLineSize, 16, kGold);
@@ -125,6 +130,15 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
         details.lines.push_back(&AddText(scene, frame, "Line" + std::to_string(k),
                                          {0, kFirstLineY - kLineStep * static_cast<float>(k)}, {680, 30}, 19,
                                          kInk, engine::Text::Anchor::MiddleLeft));
+    details.dealReveal =
+        &AddText(scene, frame, "DealReveal", {0, kDealRevealY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+    engine::Text& command =
+        AddText(scene, frame, "DealCheck", {0, kDealCheckY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+    command.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_How_To_Check",
+                                                         LocalizationManager::TextType::NORMAL);
+    details.dealCheck = command.gameObject();
+    details.dealReveal->gameObject()->SetActive(false);
+    details.dealCheck->SetActive(false);
     RoundDetails* d = &details;
     engine::UIImage& back = ui.Panel("BackButton", frame, {0, -kDetailsSize.y + 40}, {200, 48},
                                      Color::Rgb(58, 96, 74), {0.5f, 1.0f});

@@ -84,14 +84,16 @@ constexpr Vec2 kCanvas{1280, 720};
 // (GameControls) in two rows left of them and in the upper row right of them; the displays, each
 // with its caption over its value, take the lower row on the right.
 const Vec2 kCentre{0.5f, 0.5f};
+// Captions are 16 canvas units: 10 pixels in an 800x600 window (a canvas scale of 0.625), never
+// shrunk below that.
 constexpr float kHudY = -190;
-constexpr float kBadgeHeight = 44;
+constexpr float kBadgeHeight = 48;
 constexpr Vec2 kSerialBadge{100, kHudY}, kSerialBadgeSize{70, kBadgeHeight};
-constexpr Vec2 kDoubleBadge{171, kHudY}, kDoubleBadgeSize{60, kBadgeHeight};
-constexpr Vec2 kTableGold{257, kHudY};
-constexpr Vec2 kPot{363, kHudY};
+constexpr Vec2 kDoubleBadge{178, kHudY}, kDoubleBadgeSize{80, kBadgeHeight};
+constexpr Vec2 kTableGold{270, kHudY};
+constexpr Vec2 kPot{374, kHudY};
 constexpr Vec2 kGoldBoxSize{100, kBadgeHeight};
-constexpr float kCaptionSize = 12, kCaptionY = 12, kValueY = -6;
+constexpr float kCaptionSize = 16, kCaptionY = 12, kValueY = -9;
 constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr Vec2 kScoreButton{-34, -34};  // from the top-right corner
 constexpr Vec2 kMessage{0, 160};
@@ -336,9 +338,10 @@ void BuildPlayerCard(engine::Scene& scene, SceneObject& card, const engine::Spri
                       .AddComponent<engine::WorldText>("", size, color, engine::TextAlign::Left, -4);
         t.SetBold(bold);
     };
-    text("Name", 0.29f, 0.22f, kInk, true);
-    text("GoldStatusText", 0.0f, 0.22f, kGold, false);
-    text("RoundStateText", -0.3f, 0.22f, Color::Rgb(170, 230, 180), false);
+    // Every line at least the smallest readable size; a long name shrinks to it, then is cut short.
+    text("Name", 0.3f, 0.25f, kInk, true);
+    text("GoldStatusText", 0.0f, 0.24f, kGold, false);
+    text("RoundStateText", -0.3f, 0.24f, Color::Rgb(170, 230, 180), false);
     card.AddComponent<PlayerCard>();
 }
 
@@ -559,8 +562,13 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     const auto badge = [&](const char* name, Vec2 at, Vec2 size, const char* captionKey,
                            float captionX) -> SceneObject& {
         SceneObject& o = *ui.Panel(name, &canvas, at, size, kBadge, kCentre).gameObject();
-        ui.KeyLabel("Caption", &o, {captionX, kCaptionY}, {size.x - 8 - 2 * captionX, 16}, captionKey,
-                    kCaptionSize, Color::Rgb(200, 215, 200), {0.5f, 0.5f});
+        const Vec2 captionBox{size.x - 6 - 2 * captionX, 20};
+        engine::Text& caption =
+            *captionKey ? ui.KeyLabel("Caption", &o, {captionX, kCaptionY}, captionBox, captionKey,
+                                      kCaptionSize, Color::Rgb(200, 215, 200), {0.5f, 0.5f})
+                        : ui.Label("Caption", &o, {captionX, kCaptionY}, captionBox, "", kCaptionSize,
+                                   Color::Rgb(200, 215, 200), {0.5f, 0.5f});
+        caption.SetBestFit(true, kCaptionSize);
         return o;
     };
     SceneObject& serialBadge =
@@ -568,8 +576,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     engine::Text& serialText =
         ui.Label("Value", &serialBadge, {0, kValueY}, {60, 24}, "101", 20, kGold, {0.5f, 0.5f});
     serialText.SetBold(true);
-    SceneObject& doubleBadge =
-        badge("DoubleThreshold", kDoubleBadge, kDoubleBadgeSize, "Caption_Open_Double", 0);
+    // The pairs' caption says how many pairs open ("5 pairs" over the "55" the table shows); the
+    // game manager writes it with the threshold.
+    SceneObject& doubleBadge = badge("DoubleThreshold", kDoubleBadge, kDoubleBadgeSize, "", 0);
     engine::Text& doubleText =
         ui.Label("Value", &doubleBadge, {0, kValueY}, {52, 24}, "55", 20, kGold, {0.5f, 0.5f});
     doubleText.SetBold(true);
@@ -628,6 +637,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     gm.putPile = model.putPile;
     gm.indicatorSerialText = &serialText;
     gm.indicatorDoubleText = &doubleText;
+    gm.indicatorDoubleCaption = doubleBadge.FindChild("Caption")->GetComponent<engine::Text>();
     gm.goldOnTableText = &goldText;
     gm.potText = &potText;
     gm.dealSealText = &dealSeal;

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "game/flow/GameManager.h"
+#include "game/localization/LocalizedText.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Layout.h"
@@ -180,6 +181,9 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
         SceneObject& counter = scene.Create("Counter", &rack, Vec3{layout::kRackCounterOffset});
         counter.AddComponent<engine::WorldText>("000", layout::kRackCounterSize, engine::Color::White(),
                                                 engine::TextAlign::Center, kOrderCounters);
+        scene.Create("Caption", &counter, Vec3{layout::kRackCounterCaptionOffset})
+            .AddComponent<engine::WorldText>("", layout::kCaptionTextSize, engine::Color::Rgb(220, 230, 215),
+                                             engine::TextAlign::Center, kOrderCounters);
         Board& b = rack.AddComponent<Board>();
         b.ownedByLocalUser = user;
         b.bottomRowRect = layout::kBottomRowRect;
@@ -198,14 +202,22 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
         model.seats[static_cast<size_t>(i)] = &seatObject.AddComponent<Seat>();
     }
 
-    // The direction of play: up the right side, down the left.
+    // The direction of play: up the right side, down the left, each arrow captioned.
+    const engine::Color captionInk = engine::Color::Rgb(220, 230, 215);
+    const auto caption = [&](SceneObject& parent, Vec2 offset, const char* key) {
+        SceneObject& o = scene.Create("Caption", &parent, Vec3{offset});
+        o.AddComponent<engine::WorldText>("", layout::kCaptionTextSize, captionInk, engine::TextAlign::Center,
+                                          kOrderCounters);
+        o.AddComponent<LocalizedTextWorld>(key, LocalizationManager::TextType::NORMAL);
+    };
     for (const auto& [name, at, glyph] :
          {std::tuple{"PlayDirectionRight", layout::kDirectionArrowRight, "\xe2\x86\x91"},   // ↑
           std::tuple{"PlayDirectionLeft", layout::kDirectionArrowLeft, "\xe2\x86\x93"}}) {  // ↓
-        scene.Create(name, &root, Vec3{at})
-            .AddComponent<engine::WorldText>(glyph, layout::kDirectionArrowSize,
-                                             engine::Color::Rgb(230, 215, 170, 170),
-                                             engine::TextAlign::Center, kOrderCounters);
+        SceneObject& arrow = scene.Create(name, &root, Vec3{at});
+        arrow.AddComponent<engine::WorldText>(glyph, layout::kDirectionArrowSize,
+                                              engine::Color::Rgb(230, 215, 170, 170),
+                                              engine::TextAlign::Center, kOrderCounters);
+        caption(arrow, layout::kDirectionCaptionOffset, "Caption_Play_Direction");
     }
 
     // --- Put pile ---
@@ -213,6 +225,7 @@ TableModel BuildTableModel(engine::Scene& scene, const TableModelOptions& option
     putObject.SetLayer(engine::Layers::PutPile);
     putObject.AddComponent<engine::BoxCollider>(layout::kPutPileSize);
     AddSpriteChild(scene, putObject, "Body", putSprite, layout::kPutPileSize, kOrderPieces);
+    caption(putObject, layout::kPutPileCaptionOffset, "Caption_Put_Pile");
     PutPile& put = putObject.AddComponent<PutPile>();
     put.defaultSprite = putSprite;
     put.highlightedSprite = putLit;

@@ -68,6 +68,8 @@ using Anchor = engine::Text::Anchor;
 constexpr Vec2 kCanvas{1280, 720};
 constexpr float kHeaderHeight = 112;
 constexpr float kBottomBarHeight = 96;
+// The link buttons of the bottom bar stand this far apart, each with its caption under it.
+constexpr float kLinkStep = 84;
 constexpr float kListInset = 16;  // between the list and the bars
 constexpr float kActionButton = 76;
 constexpr float kActionGap = 14;
@@ -500,15 +502,18 @@ void BuildBottomBar(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
         engine::SpritePtr icon;
     };
     const MenuArt& art = ui.art();
+    // Each link's icon with its caption under it, saying where it leads.
     auto linkRow = [&](const std::string& name, const std::vector<Link>& links) {
-        RectTransform& row =
-            RectTransform::Create(ui.scene(), name, b, {0, 0.5f}, {0, 0.5f}, {24, 0}, {400, 64}, {0, 0.5f});
+        RectTransform& row = RectTransform::Create(ui.scene(), name, b, {0, 0.5f}, {0, 0.5f}, {20, 0},
+                                                   {kLinkStep * 4, 88}, {0, 0.5f});
         MainMenuController* m = &menu;
         for (size_t i = 0; i < links.size(); ++i) {
             const int id = links[i].id;
-            ui.IconButton("Link" + std::to_string(id), row.gameObject(),
-                          {32 + 76.0f * static_cast<float>(i), 0}, {64, 64}, links[i].icon,
+            const float x = kLinkStep * (static_cast<float>(i) + 0.5f);
+            ui.IconButton("Link" + std::to_string(id), row.gameObject(), {x, 10}, {52, 52}, links[i].icon,
                           [m, id] { m->TopButtonsPressed(id); }, {0, 0.5f});
+            ui.KeyLabel("LinkCaption" + std::to_string(id), row.gameObject(), {x, -29}, {kLinkStep - 4, 22},
+                        "Link_Caption_" + std::to_string(id), 15, kDimInk, {0, 0.5f});
         }
         return row.gameObject();
     };
@@ -640,6 +645,16 @@ void BuildProfileScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
         controller.PlayerStatTexts[static_cast<size_t>(i)] =
             &ui.Label("StatValue" + std::to_string(i), &panel, {290, y}, {108, 36}, "", 22, kGold,
                       {0.5f, 0.5f}, Anchor::MiddleRight);
+    }
+    // What two of the counts leave out (games quit before their end, gold won at the table), under
+    // the avatar: below the counts lies the statistics button.
+    const char* noteKeys[2] = {"Games_Played_Note", "Total_Gold_Earned_Note"};
+    const float noteY[2] = {-96, -152}, noteHeight[2] = {44, 64};
+    for (int i = 0; i < 2; ++i) {
+        engine::Text& note = ui.KeyLabel("StatNote" + std::to_string(i), &panel, {-230, noteY[i]},
+                                         {330, noteHeight[i]}, noteKeys[i], 16, kDimInk, {0.5f, 0.5f});
+        note.SetWordWrap(true);
+        note.SetBestFit(true, 12);
     }
     parts.profile = layer;
     parts.profileScreen = &controller;

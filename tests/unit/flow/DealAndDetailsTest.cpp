@@ -17,6 +17,7 @@
 #include "game/rules/Deal.h"
 #include "game/rules/DealSeal.h"
 #include "game/rules/RoundState.h"
+#include "unit/common/ShotSupport.h"
 
 namespace okey::flowtest {
 namespace {
@@ -48,6 +49,7 @@ class DealAndDetails : public FlowTest {
 };
 
 TEST_F(DealAndDetails, EveryRoundIsLaidOutFromItsSealedSeed) {
+    const testsupport::ShotFonts fonts;  // real texts in the pictures, when they are asked for
     LoadAndStart();
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(::testing::Message() << "round " << round);
@@ -86,6 +88,23 @@ TEST_F(DealAndDetails, EveryRoundIsLaidOutFromItsSealedSeed) {
                                                   " opened: seed " + std::to_string(seal.seed) + ", salt " +
                                                   rules::ToHex(seal.salt));
         EXPECT_TRUE(Board().dealCheck->activeInHierarchy());
+        // The table says it in a player's words; the command is in the round details, with the
+        // opened seal over it.
+        const auto textOf = [](engine::SceneObject* o) { return o->GetComponent<engine::Text>()->text(); };
+        EXPECT_EQ(
+            textOf(Board().dealCheck),
+            "This deal was sealed before the round began and can be checked: the round details say how.");
+        if (round == 1) testsupport::Shot("score_table_after_round");
+        Board().ShowDetails(1);
+        ASSERT_TRUE(Board().details->IsShown());
+        if (round == 1) testsupport::Shot("round_details");
+        ASSERT_TRUE(Board().details->dealCheck->activeInHierarchy());
+        EXPECT_EQ(textOf(Board().details->dealCheck).find("Check it with: okey101-tool deal verify --seed"),
+                  0u)
+            << textOf(Board().details->dealCheck);
+        EXPECT_EQ(Board().details->dealReveal->text(), Board().dealReveal->text());
+        EXPECT_TRUE(Board().details->dealReveal->gameObject()->activeInHierarchy());
+        Board().details->Hide();
         if (round < 3) {
             Press(Board().continueButton);
             Tick();

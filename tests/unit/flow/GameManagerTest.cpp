@@ -165,7 +165,7 @@ TEST_F(FlowTest, StakesSplitBetweenTableAndPotAndThePotCarriesIntoPlayAgain) {
         EXPECT_EQ(gm->potText->text(), std::to_string(c.pot));
         // The user's card shows the gold left after the bet, grouped by thousands.
         EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(),
-                  c.bet == 1000 ? "4.000" : "4." + std::to_string(1000 - c.bet));
+                  c.bet == 1000 ? "4,000" : "4," + std::to_string(1000 - c.bet));
         // An unbroken pot stays for the next game of the scene; the table gold does not.
         FinishRound(1, RFT::Finished);
         Press(Board().newGameButton);
@@ -196,12 +196,16 @@ TEST_F(FlowTest, FoldingOpeningsRaiseTheThresholdsForTheRestOfTheRound) {
     Start();
     EXPECT_EQ(gm->indicatorSerialText->text(), "101");
     EXPECT_EQ(gm->indicatorDoubleText->text(), "55");
+    // The caption says what the doubled digits mean.
+    ASSERT_NE(gm->indicatorDoubleCaption, nullptr);
+    EXPECT_EQ(gm->indicatorDoubleCaption->text(), "5 pairs");
     GameManager::OpenedSerial(&C(1), 120);
     EXPECT_EQ(GameManager::MinValueToOpenSerial(), 121);
     EXPECT_EQ(gm->indicatorSerialText->text(), "121");
     GameManager::OpenedDouble(&C(2), 6);
     EXPECT_EQ(GameManager::MinNumberToOpenDouble(), 7);
     EXPECT_EQ(gm->indicatorDoubleText->text(), "77");
+    EXPECT_EQ(gm->indicatorDoubleCaption->text(), "7 pairs");
     EXPECT_EQ(SeatAt(1).PlayerCard()->StatusString(), "120 Series");
     EXPECT_EQ(SeatAt(2).PlayerCard()->StatusString(), "6 Pairs");
     FinishRound(1, RFT::Finished);

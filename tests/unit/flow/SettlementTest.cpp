@@ -182,7 +182,7 @@ TEST_F(SettlementTest, PotBreaksOnceAGameAndPaysTheWinner) {
     // The user won: the bet of 1000 left at the start, the table's 4000 come in, and the user's
     // card shows it at the game's end.
     EXPECT_EQ(Profile().CurrentGold, 5000 - 1000 + 4000);
-    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "8.000");
+    EXPECT_EQ(SeatAt(0).PlayerCard()->GoldString(), "8,000");
     // The celebration hides itself when it is over.
     Seconds(PotBroken::kDuration + 0.5f);
     EXPECT_FALSE(gm->potBroken->gameObject()->activeSelf());

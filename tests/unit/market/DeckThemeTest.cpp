@@ -1,11 +1,16 @@
 // The decks' tile looks: the game table takes the active deck's look when it loads, the five
-// looks differ from each other, and none is harder to read than the classic one.
+// looks differ from each other, none is harder to read than the classic one, and a number stays
+// inside its frame (or clear of the face's sides), with fonts and with the stroked digits.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -163,6 +168,80 @@ TEST(DeckThemes, FiveDifferentLooksNoneHarderToReadThanTheClassic) {
     // A deck index a damaged profile might hold gives the classic look.
     EXPECT_EQ(&TileDeckTheme::ForDeck(7), &TileDeckTheme::ForDeck(0));
     EXPECT_EQ(&TileDeckTheme::ForDeck(-1), &TileDeckTheme::ForDeck(0));
+}
+
+// Pixels of a face that are not the body: further than a little from the body's colour in the
+// same row (the body is a vertical gradient; x = 4 lies inside its edge on every face).
+int InkPixels(const engine::Image& face, int x0, int y0, int x1, int y1) {
+    int ink = 0;
+    for (int y = y0; y < y1; ++y) {
+        const engine::Rgba8 body = face.at(4, y);
+        for (int x = x0; x < x1; ++x) {
+            const engine::Rgba8 p = face.at(x, y);
+            const int d = std::max({std::abs(p.r - body.r), std::abs(p.g - body.g), std::abs(p.b - body.b)});
+            if (d > 48) ++ink;
+        }
+    }
+    return ink;
+}
+
+// Every deck's numbers, the two-digit ones above all: in the Marble deck inside the frame with a
+// clear line of the body between them and it; in the decks without frame or plate within the
+// middle three quarters of the face, so that two-digit tiles side by side keep their numbers
+// apart. Checked with the real font and with the stroked digits drawn when no font is installed.
+TEST(DeckThemes, NumbersStayInsideTheFrameAndClearOfTheFacesSides) {
+    for (const bool withFonts : {true, false}) {
+        SCOPED_TRACE(withFonts ? "DejaVu Sans" : "stroked digits");
+        std::unique_ptr<engine::SdlTextRasterizer> fonts;
+        if (withFonts) {
+            ASSERT_EQ(TTF_Init(), 0);
+            fonts = std::make_unique<engine::SdlTextRasterizer>();
+            ASSERT_TRUE(fonts->ok()) << "DejaVu Sans is needed";
+            engine::Fonts::Install(fonts.get());
+        }
+        okey::TileConfiguration::TileTheme base;
+        for (int i = 0; i < TileDeckTheme::kCount; ++i) {
+            const TileDeckTheme& deck = TileDeckTheme::ForDeck(i);
+            if (deck.Number == TileDeckTheme::NumberStyle::Plate) continue;  // a light number on its plate
+            okey::TileConfiguration::TileTheme theme = base;
+            deck.ApplyColors(theme);
+            for (int n = 1; n <= 13; ++n) {
+                SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(n));
+                const engine::SpritePtr sprite =
+                    okey::TileThemeArt::PaintFace(theme, n, okey::TileEColor::Blue, deck);
+                const engine::Image& face = *sprite->image();
+                const engine::Rect box = okey::TileThemeArt::kNumberBox;
+                if (deck.Number == TileDeckTheme::NumberStyle::Framed) {
+                    // The band inside the frame's stroke, along its straight sides.
+                    const engine::Rect f = TileDeckTheme::PlateRect(box, n);
+                    const int in0 = static_cast<int>(TileDeckTheme::kFrameWidth * 0.5f) + 1, in1 = in0 + 2;
+                    const int left = static_cast<int>(f.x), right = static_cast<int>(f.x + f.width);
+                    const int top = static_cast<int>(f.y), bottom = static_cast<int>(f.y + f.height);
+                    EXPECT_EQ(InkPixels(face, left + in0, top + 12, left + in1, bottom - 12), 0)
+                        << "left side";
+                    EXPECT_EQ(InkPixels(face, right - in1, top + 12, right - in0, bottom - 12), 0)
+                        << "right side";
+                    EXPECT_EQ(InkPixels(face, left + 12, top + in0, right - 12, top + in1), 0) << "top";
+                    EXPECT_EQ(InkPixels(face, left + 12, bottom - in1, right - 12, bottom - in0), 0)
+                        << "bottom";
+                } else {
+                    // Nothing of the number in the outer eighth of either side.
+                    const int side = okey::TileThemeArt::kFaceWidth / 8;
+                    const int y0 = static_cast<int>(box.y), y1 = static_cast<int>(box.y + box.height);
+                    EXPECT_EQ(InkPixels(face, 6, y0, side, y1), 0) << "left side";
+                    EXPECT_EQ(InkPixels(face, okey::TileThemeArt::kFaceWidth - side, y0,
+                                        okey::TileThemeArt::kFaceWidth - 6, y1),
+                              0)
+                        << "right side";
+                }
+            }
+        }
+        if (withFonts) {
+            engine::Fonts::Install(nullptr);
+            fonts.reset();
+            TTF_Quit();
+        }
+    }
 }
 
 }  // namespace

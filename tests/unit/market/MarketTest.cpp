@@ -137,7 +137,7 @@ TEST_F(MarketTest, ANewProfileListsTheActiveDeckFirstAndTheOthersForSaleWithThei
     using S = State;
     EXPECT_EQ(States(), (std::vector<State>{S::Active, S::ForSale, S::ForSale, S::ForSale, S::ForSale}));
     EXPECT_EQ(Listing(), (std::vector<int>{0, 2, 1, 3, 4})) << "the asset's preferred order";
-    EXPECT_EQ(Deck(3).PurchaseAmountText->text(), "<sprite=0>10.000");
+    EXPECT_EQ(Deck(3).PurchaseAmountText->text(), "<sprite=0>10,000");
     EXPECT_EQ(market->GoldText->text(), "950<sprite=0>");
     testsupport::Shot("market-new-profile");
 }
@@ -149,7 +149,7 @@ TEST_F(MarketTest, BuyingWithExactlyThePriceLeavesZeroAndMakesTheDeckActiveAmong
     Open(p);
     Click(Deck(2).PurchaseButtonObject);
     ASSERT_TRUE(market->PurchaseConfirmPopUp->activeSelf());
-    EXPECT_EQ(market->PurchaseText->text(), "Do you want to purchase this deck for 5.000<sprite=0>");
+    EXPECT_EQ(market->PurchaseText->text(), "Do you want to purchase this deck for 5,000<sprite=0>");
     testsupport::Shot("market-confirm");
     Click(market->PurchaseConfirmPopUp->FindChild("Yes"));
 

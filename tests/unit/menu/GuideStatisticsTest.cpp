@@ -329,8 +329,8 @@ TEST_F(GuideStatisticsTest, TheChartsFollowTheRecordedGames) {
     EXPECT_TRUE(s.goldDots[2]->gameObject()->activeSelf());
     EXPECT_FALSE(s.goldDots[3]->gameObject()->activeSelf());
     EXPECT_EQ(s.goldTicks[0]->text(), "800");
-    EXPECT_EQ(s.goldTicks[1]->text(), "1.400");
-    EXPECT_EQ(s.goldTicks[2]->text(), "2.000");
+    EXPECT_EQ(s.goldTicks[1]->text(), "1,400");
+    EXPECT_EQ(s.goldTicks[2]->text(), "2,000");
     EXPECT_EQ(s.gameTicks[1]->text(), "3");
     EXPECT_FALSE(s.noGoldText->gameObject()->activeSelf());
     // Drawn, the line passes through the points in window pixels, lowest gold at the bottom.
@@ -364,7 +364,7 @@ TEST_F(GuideStatisticsTest, TheChartsFollowTheRecordedGames) {
     for (int g = 0; g < 30; ++g) many.goldAfterGames.push_back(100 * g);
     s.Show(many);
     ASSERT_EQ(s.goldLine->points().size(), static_cast<size_t>(StatisticsController::kGoldGames));
-    EXPECT_EQ(s.goldTicks[0]->text(), "1.000") << "the first of the last 20 games";
+    EXPECT_EQ(s.goldTicks[0]->text(), "1,000") << "the first of the last 20 games";
     EXPECT_FLOAT_EQ(s.goldLine->points().back().y, 1.0f);
 
     // The largest gold a profile holds keeps the axis in range.

@@ -269,7 +269,7 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     pump();
     ASSERT_NE(parts.menu, before) << "the load rebuilt the menu scene";
     EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
-    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.200");
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4,200");
     EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
     EXPECT_TRUE(S().progress->IsShown()) << "the rebuilt menu says how the load ended";
     EXPECT_EQ(
@@ -298,7 +298,8 @@ TEST_F(MenuServicesTest, NothingInTheHeaderBottomBarOrSettingsScreenOverlapsInAn
         {"AvatarFrame", "PlayerName", "LevelBar", "GoldBox", "MarketButton", "ProfileButton",
          "SettingsButton", "ExitButton"},
         // The bottom bar: the links of the device language, the gift, watch and earn, quick play.
-        {"Link0", "Link2", "Link3", "Link4", "Gift", "WatchEarnButton", "QuickPlay"},
+        {"Link0", "Link2", "Link3", "Link4", "LinkCaption0", "LinkCaption2", "LinkCaption3", "LinkCaption4",
+         "Gift", "WatchEarnButton", "QuickPlay"},
         // The settings screen, with the cloud section in its slot.
         {"GameTypeNext", "RoundCountNext", "SoundSwitch", "NotificationSwitch", "OpponentAvatarSwitch",
          "MascotBox", "MascotNext", "PrivacyPolicy", "CloudSection"},
@@ -318,6 +319,16 @@ TEST_F(MenuServicesTest, NothingInTheHeaderBottomBarOrSettingsScreenOverlapsInAn
             const std::vector<std::string> problems = ScreenLayout::Check(boxes, size.w, size.h);
             EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
         }
+    }
+    // Each link says where it leads.
+    const std::pair<const char*, const char*> captions[] = {{"LinkCaption0", "Community"},
+                                                            {"LinkCaption2", "Our games"},
+                                                            {"LinkCaption3", "Okey Online"},
+                                                            {"LinkCaption4", "Batak"}};
+    for (const auto& [name, text] : captions) {
+        SceneObject* o = FindUnder(parts.canvas, name);
+        ASSERT_NE(o, nullptr) << name;
+        EXPECT_EQ(o->GetComponent<engine::Text>()->text(), text);
     }
 }
 

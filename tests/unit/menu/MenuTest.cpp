@@ -68,17 +68,17 @@ TEST_F(MenuTest, GiftCoinsFlyIntoTheHeaderGoldOverOnePointTwoSeconds) {
     Load();
     Profile().CurrentGold = 4999;
     Tick();
-    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.999")
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4,999")
         << "the header shows the old gold until the coins arrive";
     engine::SceneObject* flyer = parts.menu->GiftGoldTextAnimated->gameObject()->parent();
     parts.menu->OnGiftAccepted();
     EXPECT_FALSE(parts.giftGoldScreen->activeSelf());
     EXPECT_TRUE(flyer->activeSelf());
     Seconds(1.0f);
-    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.999");
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4,999");
     EXPECT_LT(flyer->transform().localScale(), 0.5f);
     Seconds(0.3f);
-    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "5.499");
+    EXPECT_EQ(TextOf(parts.menu->PlayerGold), "5,499");
     EXPECT_FALSE(flyer->activeSelf());
     // A later gift starts from the middle again, at full size.
     parts.menu->SetGiftInfo(10);
@@ -92,7 +92,7 @@ TEST_F(MenuTest, RoomsAboveTheLevelStayLockedAndShowTheLevelNeeded) {
     std::vector<Room*>& rooms = parts.rooms->Rooms;
     ASSERT_EQ(rooms.size(), GameDynamics::ROOMS.size());
     EXPECT_EQ(TextOf(rooms[0]->MinGoldText), "Min 10<sprite=0>");
-    EXPECT_EQ(TextOf(rooms[29]->MaxGoldText), "Max 1.000.000.000<sprite=0>");
+    EXPECT_EQ(TextOf(rooms[29]->MaxGoldText), "Max 1,000,000,000<sprite=0>");
     EXPECT_TRUE(rooms[4]->unlocked());
     EXPECT_FALSE(rooms[4]->LockedPanel->activeSelf());
     EXPECT_TRUE(rooms[4]->UnlockedPanel->activeSelf());

@@ -2,8 +2,10 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/UIImage.h"
 #include "game/menu/AvatarScreenController.h"
 #include "game/menu/MainMenuController.h"
@@ -62,7 +64,28 @@ TEST_F(ScreensTest, ProfileShowsTheStatisticsAndAvatarArrowsWrapBothWays) {
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[0]), "12");
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[1]), "5");
     EXPECT_EQ(TextOf(screen.PlayerStatTexts[2]), "2");
-    EXPECT_EQ(TextOf(screen.PlayerStatTexts[3]), "1.234.567");
+    EXPECT_EQ(TextOf(screen.PlayerStatTexts[3]), "1,234,567");
+    // What two of the counts leave out is said under them.
+    for (const auto& [note, text] : {std::pair{"StatNote0", "Games Played: games you quit are not counted."},
+                                     std::pair{"StatNote1",
+                                               "Total Gold Earned: gold from gifts, clips and top-ups; "
+                                               "winnings at the table are not counted."}}) {
+        engine::SceneObject* o = engine::Engine::Get().ActiveScene()->Find(note);
+        ASSERT_NE(o, nullptr) << note;
+        EXPECT_TRUE(o->activeInHierarchy()) << note;
+        EXPECT_EQ(TextOf(o->GetComponent<engine::Text>()), text);
+    }
+    // ... clear of the screen's other parts.
+    std::vector<engine::ScreenLayout::Box> boxes;
+    for (const char* name : {"StatNote0", "StatNote1", "AvatarFrame", "PreviousAvatar", "NextAvatar",
+                             "StatRow3", "StatisticsButton"}) {
+        engine::SceneObject* o = engine::Engine::Get().ActiveScene()->Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        boxes.push_back(engine::ScreenLayout::UiBox(*o));
+    }
+    EXPECT_TRUE(engine::ScreenLayout::Check(boxes, engine::Screen::width(), engine::Screen::height()).empty())
+        << ::testing::PrintToString(
+               engine::ScreenLayout::Check(boxes, engine::Screen::width(), engine::Screen::height()));
 
     const int last = Data().AvatarsSO->GetUserAvatarCount() - 1;
     ASSERT_GT(last, 0);

@@ -72,7 +72,11 @@ TEST_F(TableRules, RealTileReplacesTheOkeyItStandsFor) {
     for (int p = 0; p < 3; ++p)
         EXPECT_EQ(run->Tiles()[static_cast<size_t>(p)]->transform()->position().xy(),
                   table().GetWorldPositionOfSlot(0, 2 + p));
-    EXPECT_FLOAT_EQ(run->Tiles()[0]->transform()->localScale(), table().ScaleDownFactor());
+    const float scale = run->Tiles()[0]->transform()->localScale();
+    EXPECT_FLOAT_EQ(scale, table().LyingTileScale());
+    // Neighbours are drawn apart, a line of cloth between them ("10 11 12", not "101112").
+    const float step = table().GetWorldPositionOfSlot(0, 3).x - table().GetWorldPositionOfSlot(0, 2).x;
+    EXPECT_LT(ConfigManager::TileConfig->Scale.x * scale, step * 0.95f);
 }
 
 TEST_F(TableRules, AFullRunTakesOnlyTheTileItsOkeyStandsFor) {
