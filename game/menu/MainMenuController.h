@@ -51,8 +51,12 @@ class MainMenuController : public engine::Component {
     engine::UIImage* LevelProgress = nullptr;
     engine::UIImage* PlayerAvatar = nullptr;
     // Called with true when notifications are switched on in the settings, false when off (the
-    // reminder service schedules or cancels its reminders); may be empty.
-    std::function<void(bool)> NotifCont;
+    // reminder service schedules or cancels its reminders); returns false when switching on
+    // scheduled nothing. May be empty.
+    std::function<bool(bool)> NotifCont;
+    // Whether this system can schedule reminders at all (the settings show the switch off and say
+    // so when not); empty: it can.
+    std::function<bool()> RemindersAvailable;
 
     static constexpr float GiftFlightSeconds = 1.2f;
 

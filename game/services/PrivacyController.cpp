@@ -4,9 +4,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/config/DataContainer.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
@@ -35,8 +37,15 @@ void PrivacyScreenHandler::OnPolicyAccepted() {
 
 void PrivacyScreenHandler::OnPolicyWebsite() {
     const std::string url = BuildSettings::Current().Get("privacyPolicyUrl", "");
-    if (url.empty() || !engine::Platform::OpenURL(url))
-        engine::Log::Warn("the privacy policy could not be opened");
+    if (!url.empty() && engine::Platform::OpenURL(url)) return;
+    engine::Log::Warn("the privacy policy could not be opened");
+    if (!_policyAddressText || url.empty()) return;
+    std::string text = LocalizationManager::GetLocalizedText("Privacy_Policy_Address",
+                                                             LocalizationManager::TextType::NORMAL);
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, engine::RichText::Escape(url));
+    _policyAddressText->SetText(text);
+    _policyAddressText->gameObject()->SetActive(true);
 }
 
 void PrivacyController::Start() {
@@ -59,6 +68,9 @@ engine::SceneObject& BuildPrivacyScreen(engine::Scene& scene, engine::SceneObjec
     ui::TextButton(
         scene, p, "PolicyLink", {0, -60}, {320, 56}, "Privacy_Policy",
         [&handler] { handler.OnPolicyWebsite(); }, ui::kButtonDark, ui::kInk);
+    engine::Text& address = ui::Label(scene, p, "PolicyAddress", {0, -106}, {760, 34}, "", 20, ui::kInk);
+    address.gameObject()->SetActive(false);
+    handler._policyAddressText = &address;
     engine::UIImage& buttons =
         ui::Panel(scene, p, "PlayButtons", {0, -160}, {300, 76}, engine::Color::Clear());
     buttons.SetRaycastTarget(false);

@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Scene;
 class SceneObject;
+class Text;
 }  // namespace engine
 
 namespace okey {
@@ -18,12 +19,14 @@ class PrivacyScreenHandler : public engine::Component {
   public:
     void ShowPlayButton();
     void OnPolicyAccepted();
-    // Opens the "privacyPolicyUrl" build setting in the browser.
+    // Opens the "privacyPolicyUrl" build setting in the browser; when none opens it, the address
+    // is shown under the link instead.
     void OnPolicyWebsite();
 
     engine::SceneObject* _playButtons = nullptr;
     engine::SceneObject* _privacyText = nullptr;
     engine::Button* _playButton = nullptr;
+    engine::Text* _policyAddressText = nullptr;  // hidden until the link fails; optional
 };
 
 class PrivacyController : public engine::Component {

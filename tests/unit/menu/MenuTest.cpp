@@ -143,10 +143,15 @@ TEST_F(MenuTest, BetSliderRangeAndRoundingToTheRoomStep) {
     engine::Slider& slider = *parts.bet->BetSlider;
     EXPECT_EQ(slider.minValue(), 50);
     EXPECT_EQ(slider.maxValue(), 137) << "the top is the player's gold";
+    // The screen opens at the room's minimum: no more is staked than the player chooses.
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 50);
+    EXPECT_EQ(slider.value(), 50);
+    EXPECT_EQ(TextOf(parts.bet->CurrentBet), "<sprite=0>50");
+    slider.SetValue(137);
     EXPECT_EQ(parts.bet->GetCurrentBet(), 130);
-    EXPECT_EQ(TextOf(parts.bet->CurrentBet), "<sprite=0>130");
     slider.SetValue(88.7);
     EXPECT_EQ(parts.bet->GetCurrentBet(), 80);
+    EXPECT_EQ(slider.value(), 80) << "the knob stands on the step shown";
 
     // The arrow keys move one step; Esc closes the screen.
     slider.SetValue(137);
@@ -160,6 +165,41 @@ TEST_F(MenuTest, BetSliderRangeAndRoundingToTheRoomStep) {
 
     EXPECT_EQ(BetController::GetIncreasedValue(10, 137), 130);
     EXPECT_EQ(BetController::GetIncreasedValue(100000000, 999999999), 900000000);
+}
+
+TEST_F(MenuTest, EveryKeyPressOfAFrameMovesTheBet) {
+    Open(500, 3);
+    parts.rooms->Rooms[2]->OnRoomPressed();  // 50..200, step 10
+    parts.bet->BetSlider->SetValue(200);
+    // Three presses that arrive between two frames (a few milliseconds apart) are three steps.
+    engine::Input::BeginFrame();
+    for (int i = 0; i < 3; ++i) engine::Input::OnKey(engine::Key::Left);
+    Tick();
+    engine::Input::BeginFrame();
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 170);
+    EXPECT_EQ(parts.bet->BetSlider->value(), 170);
+    // Both ways in one frame: they cancel out.
+    engine::Input::OnKey(engine::Key::Left);
+    engine::Input::OnKey(engine::Key::Right);
+    engine::Input::OnKey(engine::Key::Right);
+    Tick();
+    engine::Input::BeginFrame();
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 180);
+}
+
+TEST_F(MenuTest, EnterPlaysOnlyAChoiceTheBetScreenHasShown) {
+    Open(500, 3);
+    // A press arriving with the opening stakes nothing.
+    parts.rooms->Rooms[2]->OnRoomPressed();
+    Key(engine::Key::Enter);
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(parts.betScreen->activeSelf());
+    // Once the screen has settled, Enter plays the bet it shows (the room's minimum).
+    Seconds(static_cast<float>(BetController::kEnterSettleSeconds) + 0.05f);
+    Key(engine::Key::Enter);
+    Tick();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(Data().CurrentBet, 50);
 }
 
 TEST_F(MenuTest, BetNeverFallsBelowTheRoomMinimum) {
@@ -218,7 +258,7 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     parts.rooms->Rooms[1]->OnRoomPressed();  // 30..100, step 10
     parts.bet->BetSlider->SetValue(74);
     ASSERT_EQ(parts.bet->GetCurrentBet(), 70);
-    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding");
+    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding \u00b7 Difficulty: Normal");
     Key(engine::Key::Enter);
     Tick();  // the game scene's first frame starts the game
     ASSERT_NE(GameManager::Instance(), nullptr);
@@ -259,7 +299,7 @@ TEST_F(MenuTest, AWholeGameFromTheMenuComesBackWithTheResultInTheHeader) {
     Tick();
     ASSERT_NE(GameManager::Instance(), nullptr);
     const std::int64_t staked = 500 - Profile().CurrentGold;
-    EXPECT_EQ(staked, 50);
+    EXPECT_EQ(staked, 10) << "the bet screen's first bet is the room's minimum";
     // The computer plays the user's seat; the game ends with the score table up.
     Scoreboard* board = GameManager::Instance()->scoreboard;
     for (int i = 0; i < 60 * 60 * 10 && !board->newGameButton->activeInHierarchy(); ++i) Tick();

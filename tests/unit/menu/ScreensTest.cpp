@@ -1,6 +1,7 @@
 // The profile and settings screens and the game table's sound switch, on the real menu scene.
 #include <string>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Image.h"
 #include "engine/ui/InputField.h"
@@ -13,6 +14,15 @@
 
 namespace okey::menutest {
 namespace {
+
+// A sound device that plays nothing.
+class SilentDevice : public engine::AudioDevice {
+  public:
+    Voice Play(const engine::AudioClipPtr&, float) override { return 1; }
+    void Stop(Voice) override {}
+    bool IsPlaying(Voice) const override { return false; }
+    void SetMasterVolume(float) override {}
+};
 
 class ScreensTest : public MenuTest {
   protected:
@@ -112,7 +122,10 @@ TEST_F(ScreensTest, OpeningTheSettingsChangesNothingEvenWithValuesOutsideTheList
     Profile().SendNotification = true;
     Profile().ShowOpponentAvatars = false;
     Tick();
-    parts.menu->NotifCont = [&](bool) { ++notificationCalls; };
+    parts.menu->NotifCont = [&](bool) {
+        ++notificationCalls;
+        return true;
+    };
     const PlayerSaveData before = Profile();
     SettingsController& s = OpenSettings();
     EXPECT_EQ(Profile(), before);
@@ -136,6 +149,57 @@ TEST_F(ScreensTest, OpeningTheSettingsChangesNothingEvenWithValuesOutsideTheList
     EXPECT_TRUE(Stored().Sounds);
     s.OnOpponenetAvatarPressed(false);
     EXPECT_TRUE(Stored().ShowOpponentAvatars);
+}
+
+TEST_F(ScreensTest, SwitchesShowWhatThisSystemCanDoAndSayWhy) {
+    // Reminders: this system schedules nothing (the menu's own attempt at its first frame fails).
+    scheduler->fail = true;
+    Load();
+    Profile().HasReceivedOneTimeReward_2_0_6 = true;
+    Profile().SendNotification = true;
+    Tick();
+    SettingsController& s = OpenSettings();
+    EXPECT_TRUE(Profile().SendNotification) << "opening the screen changes no setting";
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.DisabledToggleImage);
+    ASSERT_TRUE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(s.NotificationNote), "Not available on this system");
+    // A press tries again; the failure leaves the switch, and the stored setting, off.
+    s.OnNotificationPressed(false);
+    EXPECT_FALSE(Profile().SendNotification);
+    EXPECT_FALSE(Stored().SendNotification);
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.DisabledToggleImage);
+    EXPECT_TRUE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    // Once scheduling works the press turns them on and the note goes.
+    scheduler->fail = false;
+    s.OnNotificationPressed(false);
+    EXPECT_TRUE(Profile().SendNotification);
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.EnabledToggleImage);
+    EXPECT_FALSE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_EQ(scheduler->scheduled.size(), 2u);
+
+    // Sounds: on in the profile, but there is no sound device here.
+    ASSERT_EQ(engine::AudioDevice::Get(), nullptr);
+    EXPECT_TRUE(Profile().Sounds);
+    EXPECT_EQ(s.ToggleImages[0]->sprite(), s.DisabledSoundImage);
+    EXPECT_EQ(TextOf(s.SoundNote), "No sound device found");
+    SilentDevice device;
+    engine::AudioDevice::Install(&device);
+    s.OnSoundPressed(true);
+    engine::AudioDevice::Install(nullptr);
+    EXPECT_EQ(s.ToggleImages[0]->sprite(), s.EnabledSoundImage);
+    EXPECT_FALSE(s.SoundNote->gameObject()->activeSelf());
+
+    // The privacy policy without a browser shows its address.
+    engine::Platform::SetUrlOpener([](const std::string&) { return false; });
+    EXPECT_FALSE(s.PolicyAddressText->gameObject()->activeSelf());
+    s.OnPolicyWebsite();
+    ASSERT_TRUE(s.PolicyAddressText->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(s.PolicyAddressText),
+              "Open this address in a web browser: " + BuildSettings::Current().Get("privacyPolicyUrl", "?"));
+    engine::Platform::SetUrlOpener([](const std::string&) { return true; });
+    s.OnPolicyWebsite();
+    EXPECT_FALSE(s.PolicyAddressText->gameObject()->activeSelf());
 }
 
 TEST_F(ScreensTest, MascotChooserShowsTheOffStateForNoMascot) {
