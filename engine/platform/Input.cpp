@@ -11,13 +11,11 @@ bool Input::GetKeyDown(Key k) {
 }
 
 int Input::GetKeyDownCount(Key k) {
-    return static_cast<int>(
-        std::count_if(keys_.begin(), keys_.end(), [k](const auto& e) { return e.first == k; }));
+    return static_cast<int>(std::count_if(keys_.begin(), keys_.end(), [k](const auto& e) { return e.first == k; }));
 }
 
 bool Input::GetCharDown(char32_t c) {
-    return std::any_of(keys_.begin(), keys_.end(),
-                       [c](const auto& e) { return e.first == Key::Char && e.second == c; });
+    return std::any_of(keys_.begin(), keys_.end(), [c](const auto& e) { return e.first == Key::Char && e.second == c; });
 }
 
 bool Input::GetKeyUp(Key k) {
@@ -45,21 +43,13 @@ void Input::OnPointerRelease(Vec2 p) {
     held_ = false;
 }
 
-void Input::OnKey(Key k, char32_t ch) {
-    keys_.emplace_back(k, ch);
-}
+void Input::OnKey(Key k, char32_t ch) { keys_.emplace_back(k, ch); }
 
-void Input::OnKeyUp(Key k, char32_t ch) {
-    keysUp_.emplace_back(k, ch);
-}
+void Input::OnKeyUp(Key k, char32_t ch) { keysUp_.emplace_back(k, ch); }
 
-void Input::Script(int64_t frame, ScriptAction action, Vec2 screen) {
-    script_.push_back({frame, action, screen});
-}
+void Input::Script(int64_t frame, ScriptAction action, Vec2 screen) { script_.push_back({frame, action, screen}); }
 
-void Input::ClearScript() {
-    script_.clear();
-}
+void Input::ClearScript() { script_.clear(); }
 
 void Input::DeliverScript(int64_t frame) {
     // Events stay in the order they were queued; each frame takes those due.
@@ -73,15 +63,9 @@ void Input::DeliverScript(int64_t frame) {
         InputEvent e;
         e.pos = it->screen;
         switch (it->action) {
-            case ScriptAction::Press:
-                e.kind = InputEvent::Kind::PointerDown;
-                break;
-            case ScriptAction::Move:
-                e.kind = InputEvent::Kind::PointerMove;
-                break;
-            case ScriptAction::Release:
-                e.kind = InputEvent::Kind::PointerUp;
-                break;
+            case ScriptAction::Press: e.kind = InputEvent::Kind::PointerDown; break;
+            case ScriptAction::Move: e.kind = InputEvent::Kind::PointerMove; break;
+            case ScriptAction::Release: e.kind = InputEvent::Kind::PointerUp; break;
         }
         InputEvents::Deliver(e);
         it = script_.erase(it);

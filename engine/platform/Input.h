@@ -13,12 +13,12 @@ namespace engine {
 enum class Key { None, Escape, Enter, Backspace, Left, Right, Up, Down, Space, Tab, Delete, Home, End, Char };
 
 class Input {
-  public:
+public:
     // Pointer state of the current frame.
-    static Vec2 pointerPosition() { return pos_; }  // screen pixels, origin top-left
-    static bool GetPointerDown() { return down_; }  // pressed this frame
-    static bool GetPointer() { return held_; }      // held
-    static bool GetPointerUp() { return up_; }      // released this frame
+    static Vec2 pointerPosition() { return pos_; }            // screen pixels, origin top-left
+    static bool GetPointerDown() { return down_; }             // pressed this frame
+    static bool GetPointer() { return held_; }                 // held
+    static bool GetPointerUp() { return up_; }                 // released this frame
     // Set by the UI when a widget took this frame's press/release (the world must ignore it).
     static bool PointerOverUI() { return overUI_; }
     static void SetPointerOverUI(bool v) { overUI_ = v; }
@@ -28,7 +28,7 @@ class Input {
     // quick double tap, or key repeat on a slow frame) are each counted.
     static int GetKeyDownCount(Key k);
     static bool GetCharDown(char32_t c);  // a printable key pressed this frame (lower case)
-    static bool GetKeyUp(Key k);          // released this frame
+    static bool GetKeyUp(Key k);           // released this frame
     static const std::string& TypedText() { return typed_; }  // UTF-8 text typed this frame
 
     // Backend side: events of the frame, then EndSampling before the next frame's events.
@@ -60,7 +60,7 @@ class Input {
     static void DeliverScript(int64_t frame);
     static bool ScriptPending() { return !script_.empty(); }
 
-  private:
+private:
     static inline Vec2 pos_{};
     static inline bool down_ = false, held_ = false, up_ = false, overUI_ = false, moved_ = false;
     static inline std::vector<std::pair<Key, char32_t>> keys_, keysUp_;
