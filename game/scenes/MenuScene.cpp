@@ -744,6 +744,9 @@ void BuildGiftPopup(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     ui.Picture("Coin", &panel, {-90, 10}, {80, 80}, ui.art().coin);
     menu.GiftGoldText = &ui.Label("GiftGoldText", &panel, {40, 10}, {220, 70}, "", 52, kGold);
     menu.GiftGoldText->SetBold(true);
+    menu.GiftReasonText = &ui.Label("GiftReason", &panel, {0, -56}, {480, 48}, "", 21, kInk);
+    menu.GiftReasonText->SetWordWrap(true);
+    menu.GiftReasonText->gameObject()->SetActive(false);
     MainMenuController* m = &menu;
     ui.TextButton("CollectButton", &panel, {0, 50}, {240, 64}, kButton, "Collect", 30, kButtonInk,
                   [m] { m->OnGiftAccepted(); }, {0.5f, 0});

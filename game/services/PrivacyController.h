@@ -1,13 +1,17 @@
 #pragma once
-// The privacy screen: shown in the menu to a profile that has not accepted the policy yet;
-// accepting records it, disables the score table's new-game button after this first game and
-// starts a game at once through the menu's Play (ServiceHooks::OnPlayPressed).
+// The privacy screen: shown in the menu to a profile that has not accepted the policy yet (the
+// first start); it also asks for the player's name. Accepting records the answer and a name of at
+// least two letters (an empty or shorter one keeps the profile's name), disables the score
+// table's new-game button after this first game and starts a game at once through the menu's
+// Play (ServiceHooks::OnPlayPressed).
+#include <cstddef>
 #include <functional>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 class Button;
+class InputField;
 class Scene;
 class SceneObject;
 class Text;
@@ -27,6 +31,9 @@ class PrivacyScreenHandler : public engine::Component {
     engine::SceneObject* _privacyText = nullptr;
     engine::Button* _playButton = nullptr;
     engine::Text* _policyAddressText = nullptr;  // hidden until the link fails; optional
+    engine::InputField* _nameField = nullptr;    // the name asked for; optional
+
+    static constexpr size_t kMinNameLength = 2;  // code points, as on the profile screen
 };
 
 class PrivacyController : public engine::Component {

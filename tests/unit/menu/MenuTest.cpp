@@ -29,11 +29,15 @@ TEST_F(MenuTest, OneTimeRewardIsPaidOncePerProfileAndSaved) {
         engine::Engine::Get().Shutdown();
         Load();
         Profile().CurrentGold = c.gold;
+        Profile().PrivacyPolicyDecided = true;
         Tick();
         EXPECT_EQ(Profile().CurrentGold, c.gold + c.gift);
         EXPECT_EQ(Profile().TotalGoldEarned, c.gift);
         EXPECT_TRUE(parts.giftGoldScreen->activeSelf());
         EXPECT_EQ(TextOf(parts.menu->GiftGoldText), GoldFormatter::FormatGold(c.gift));
+        // It says what the gold is for.
+        EXPECT_TRUE(parts.menu->GiftReasonText->gameObject()->activeInHierarchy());
+        EXPECT_EQ(TextOf(parts.menu->GiftReasonText), "Welcome to the table! Here is gold to start with.");
         // Written at once, not only at the next pause.
         EXPECT_EQ(Stored().CurrentGold, c.gold + c.gift);
         EXPECT_TRUE(Stored().HasReceivedOneTimeReward_2_0_6);
@@ -44,6 +48,23 @@ TEST_F(MenuTest, OneTimeRewardIsPaidOncePerProfileAndSaved) {
         EXPECT_EQ(Profile().CurrentGold, c.gold + c.gift);
         EXPECT_FALSE(parts.giftGoldScreen->activeSelf());
     }
+}
+
+TEST_F(MenuTest, TheWelcomeGiftWaitsUntilThePrivacyScreenIsAnswered) {
+    // A new profile's first menu is covered by the privacy screen, whose Accept starts a game at
+    // once: the gift would arrive unseen.
+    Load();
+    Tick();
+    EXPECT_EQ(Profile().CurrentGold, 950);
+    EXPECT_FALSE(Profile().HasReceivedOneTimeReward_2_0_6);
+    EXPECT_FALSE(parts.giftGoldScreen->activeSelf());
+    // Answered: the next menu pays and announces it.
+    Profile().PrivacyPolicyDecided = true;
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_EQ(Profile().CurrentGold, 950 + 500);
+    EXPECT_TRUE(parts.giftGoldScreen->activeSelf());
+    EXPECT_TRUE(parts.menu->GiftReasonText->gameObject()->activeInHierarchy());
 }
 
 TEST_F(MenuTest, EmptyPurseGiftBelowTenGoldOnEveryVisit) {
@@ -67,6 +88,7 @@ TEST_F(MenuTest, EmptyPurseGiftBelowTenGoldOnEveryVisit) {
 TEST_F(MenuTest, GiftCoinsFlyIntoTheHeaderGoldOverOnePointTwoSeconds) {
     Load();
     Profile().CurrentGold = 4999;
+    Profile().PrivacyPolicyDecided = true;
     Tick();
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4.999")
         << "the header shows the old gold until the coins arrive";
