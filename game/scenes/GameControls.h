@@ -24,6 +24,7 @@ class Canvas;
 class Scene;
 class SceneObject;
 class Camera;
+class Text;
 }  // namespace engine
 
 namespace okey {
@@ -43,6 +44,7 @@ struct GameControlsParts {
     engine::Button* scoreTable = nullptr;  // none when the scene has its own
     engine::Button* exit = nullptr;
     engine::SceneObject* exitQuestion = nullptr;  // the "quit the game?" dialog, hidden
+    engine::Text* difficulty = nullptr;           // "Difficulty: Hard" beside the exit button
     engine::Camera* zoomCamera = nullptr;         // on the object named PlayerController::kZoomCameraName
     Mascot* mascot = nullptr;
     HowToPlayController* guide = nullptr;  // the table's How to play screen (TableGuide), if any

@@ -65,7 +65,7 @@ bool SystemdNotificationScheduler::UserManagerAvailable() {
 
 bool SystemdNotificationScheduler::Available(std::string& why) {
     if (available_ < 0) available_ = UserManagerAvailable() ? 1 : 0;
-    if (available_ == 0) why = "no user service manager answers (systemctl --user)";
+    if (available_ == 0) why = "no user service manager answers to systemctl --user";
     return available_ == 1;
 }
 

@@ -75,7 +75,8 @@ engine::SceneObject& BuildPrivacyScreen(engine::Scene& scene, engine::SceneObjec
             .gameObject();
 
     // The name, asked once here (the first start); left empty, the profile keeps its name.
-    ui::Label(scene, p, "NamePrompt", {-190, 4}, {380, 50}, "Name_Prompt", 22, ui::kInk, true);
+    ui::Label(scene, p, "NamePrompt", {-190, 4}, {380, 50}, "Name_Prompt", 24, ui::kInk);
+    ui::Label(scene, p, "NameHint", {190, -40}, {340, 24}, "Name_Hint", 17, ui::kInk);
     engine::UIImage& field =
         ui::Panel(scene, p, "NameField", {190, 4}, {340, 54}, engine::Color::Rgb(250, 245, 230));
     auto makeText = [&scene, &field](const std::string& name, engine::Color color) -> engine::Text& {
