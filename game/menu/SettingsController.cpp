@@ -188,12 +188,9 @@ void SettingsController::UpdateMascotPreview(const engine::SpritePtr& sprite) {
 }
 
 void SettingsController::OnPolicyWebsite() {
-    if (MainMenuController::OpenSettingsUrl(MainMenuController::PrivacyPolicySettingKey)) {
-        if (PolicyAddressText) PolicyAddressText->gameObject()->SetActive(false);
-        return;
-    }
-    // No browser opened it (none installed, or none answers): the address is shown instead, so
-    // that the player can open it elsewhere.
+    MainMenuController::OpenSettingsUrl(MainMenuController::PrivacyPolicySettingKey);
+    // The address is shown as well: the desktop's opener reports success once it has started, also
+    // when no browser then comes up, so a player without one would see nothing happen.
     const std::string url = BuildSettings::Current().Get(MainMenuController::PrivacyPolicySettingKey, "");
     if (!PolicyAddressText || url.empty()) return;
     std::string text = LocalizationManager::GetLocalizedText("Privacy_Policy_Address",

@@ -32,8 +32,8 @@ class SettingsController : public engine::Component {
     // The computer players' difficulty (Normal, Hard), kept in the game settings file.
     engine::Text* DifficultyText = nullptr;
     // Small notes beside the switches and under the policy link, empty unless there is something
-    // to say: no sound device, no reminders on this system, the policy's address when no browser
-    // opened it. Optional.
+    // to say: no sound device, no reminders on this system, the policy's address once the link was
+    // pressed (for a desktop without a browser). Optional.
     engine::Text* SoundNote = nullptr;
     engine::Text* NotificationNote = nullptr;
     engine::Text* PolicyAddressText = nullptr;

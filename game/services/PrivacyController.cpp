@@ -45,8 +45,10 @@ void PrivacyScreenHandler::OnPolicyAccepted() {
 
 void PrivacyScreenHandler::OnPolicyWebsite() {
     const std::string url = BuildSettings::Current().Get("privacyPolicyUrl", "");
-    if (!url.empty() && engine::Platform::OpenURL(url)) return;
-    engine::Log::Warn("the privacy policy could not be opened");
+    if (url.empty() || !engine::Platform::OpenURL(url))
+        engine::Log::Warn("the privacy policy could not be opened");
+    // The address is shown as well: the desktop's opener reports success once it has started, also
+    // when no browser then comes up.
     if (!_policyAddressText || url.empty()) return;
     std::string text = LocalizationManager::GetLocalizedText("Privacy_Policy_Address",
                                                              LocalizationManager::TextType::NORMAL);
@@ -76,7 +78,7 @@ engine::SceneObject& BuildPrivacyScreen(engine::Scene& scene, engine::SceneObjec
 
     // The name, asked once here (the first start); left empty, the profile keeps its name.
     ui::Label(scene, p, "NamePrompt", {-190, 4}, {380, 50}, "Name_Prompt", 24, ui::kInk);
-    ui::Label(scene, p, "NameHint", {190, -40}, {340, 24}, "Name_Hint", 17, ui::kInk);
+    ui::Label(scene, p, "NameHint", {190, -42}, {340, 28}, "Name_Hint", 20, ui::kInk);
     engine::UIImage& field =
         ui::Panel(scene, p, "NameField", {190, 4}, {340, 54}, engine::Color::Rgb(250, 245, 230));
     auto makeText = [&scene, &field](const std::string& name, engine::Color color) -> engine::Text& {
@@ -94,9 +96,9 @@ engine::SceneObject& BuildPrivacyScreen(engine::Scene& scene, engine::SceneObjec
     handler._nameField = &field.gameObject()->AddComponent<engine::InputField>(&typed, &placeholder, 20);
 
     ui::TextButton(
-        scene, p, "PolicyLink", {0, -84}, {320, 56}, "Privacy_Policy",
+        scene, p, "PolicyLink", {0, -92}, {320, 56}, "Privacy_Policy",
         [&handler] { handler.OnPolicyWebsite(); }, ui::kButtonDark, ui::kInk);
-    engine::Text& address = ui::Label(scene, p, "PolicyAddress", {0, -130}, {760, 34}, "", 20, ui::kInk);
+    engine::Text& address = ui::Label(scene, p, "PolicyAddress", {0, -138}, {760, 34}, "", 20, ui::kInk);
     address.gameObject()->SetActive(false);
     handler._policyAddressText = &address;
     engine::UIImage& buttons =

@@ -23,8 +23,8 @@ class PrivacyScreenHandler : public engine::Component {
   public:
     void ShowPlayButton();
     void OnPolicyAccepted();
-    // Opens the "privacyPolicyUrl" build setting in the browser; when none opens it, the address
-    // is shown under the link instead.
+    // Opens the "privacyPolicyUrl" build setting in the browser and shows the address under the
+    // link (for a desktop without a browser).
     void OnPolicyWebsite();
 
     engine::SceneObject* _playButtons = nullptr;

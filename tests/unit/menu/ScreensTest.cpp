@@ -1,5 +1,6 @@
 // The profile and settings screens and the game table's sound switch, on the real menu scene.
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/SceneObject.h"
@@ -190,16 +191,18 @@ TEST_F(ScreensTest, SwitchesShowWhatThisSystemCanDoAndSayWhy) {
     EXPECT_EQ(s.ToggleImages[0]->sprite(), s.EnabledSoundImage);
     EXPECT_FALSE(s.SoundNote->gameObject()->activeSelf());
 
-    // The privacy policy without a browser shows its address.
-    engine::Platform::SetUrlOpener([](const std::string&) { return false; });
+    // The privacy policy shows its address: also where no browser opens it.
+    std::vector<std::string> opened;
+    engine::Platform::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
     EXPECT_FALSE(s.PolicyAddressText->gameObject()->activeSelf());
     s.OnPolicyWebsite();
+    const std::string url = BuildSettings::Current().Get("privacyPolicyUrl", "?");
+    EXPECT_EQ(opened, std::vector<std::string>{url});
     ASSERT_TRUE(s.PolicyAddressText->gameObject()->activeSelf());
-    EXPECT_EQ(TextOf(s.PolicyAddressText),
-              "Open this address in a web browser: " + BuildSettings::Current().Get("privacyPolicyUrl", "?"));
-    engine::Platform::SetUrlOpener([](const std::string&) { return true; });
-    s.OnPolicyWebsite();
-    EXPECT_FALSE(s.PolicyAddressText->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(s.PolicyAddressText), "The policy is at " + url);
 }
 
 TEST_F(ScreensTest, MascotChooserShowsTheOffStateForNoMascot) {
