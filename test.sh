@@ -58,12 +58,19 @@ if [[ -f tests/fuzz/run.sh ]]; then
   echo "Fuzzing for 105 seconds"
   # The fuzzing counts as one test in the closing line.
   total=$((total + 1))
+  fuzz_start="$(mktemp)"
+  trap 'rm -rf "$XDG_DATA_HOME" "$log" "$clang_log" "$fuzz_start"' EXIT
   if bash tests/fuzz/run.sh 105; then
     echo "Fuzzing: no fault found"
     notes="$notes, fuzzing"
   else
-    echo "Fuzzing: a fault was found (inputs in build/fuzz/fuzz-artifacts/)"
-    notes="$notes, fuzzing found a fault"
+    if [[ -n $(find build/fuzz/fuzz-artifacts -type f -newer "$fuzz_start" 2>/dev/null | head -n 1) ]]; then
+      echo "Fuzzing: a fault was found (inputs in build/fuzz/fuzz-artifacts/)"
+      notes="$notes, fuzzing found a fault"
+    else
+      echo "Fuzzing: did not run to the end (see above)"
+      notes="$notes, fuzzing did not run"
+    fi
     failed=$((failed + 1)) status=1
   fi
 fi
