@@ -234,11 +234,18 @@ TEST_F(ScreensTest, TableSoundSwitchFlipsAndSavesTheSetting) {
     sw.SoundImage = &image;
     sw.EnabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));
     sw.DisabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));
+    SilentDevice device;
+    engine::AudioDevice::Install(&device);
     Tick();
     EXPECT_EQ(image.sprite(), sw.EnabledSoundImage);
     sw.OnSoundPressed();
     EXPECT_FALSE(Profile().Sounds);
     EXPECT_FALSE(Stored().Sounds);
+    EXPECT_EQ(image.sprite(), sw.DisabledSoundImage);
+    // Without a sound device it shows off, also with sounds on.
+    engine::AudioDevice::Install(nullptr);
+    sw.OnSoundPressed();
+    EXPECT_TRUE(Profile().Sounds);
     EXPECT_EQ(image.sprite(), sw.DisabledSoundImage);
 }
 
