@@ -3,7 +3,7 @@
 # undefined-behaviour sanitizers (the `asan` preset) and runs every test with CTest, headless.
 # Then builds and tests everything once more with clang (the `clang` preset, warnings are errors),
 # so the code stays clean for both compilers, and, when the fuzz targets exist, runs them for 105
-# seconds in all.
+# seconds in all. Skipped tests are listed with their reasons; the last line sums up every run.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -23,23 +23,65 @@ set +e
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
+python3 scripts/skip_reasons.py build/asan "$log"
+
+# "N% tests passed, F tests failed out of T" of a CTest run: prints "F T", or nothing.
+counts() { sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\? failed out of \([0-9]*\).*/\1 \2/p' "$1" | tail -n 1; }
+read -r failed total < <(counts "$log" || true) || true
+failed=${failed:-0} total=${total:-0}
+((total > 0)) || { echo "No test ran in the sanitizer build"; status=1; }
 
 echo "Building and testing with clang"
 clang_log="$(mktemp)"
+trap 'rm -rf "$XDG_DATA_HOME" "$log" "$clang_log"' EXIT
 cmake --preset clang >/dev/null
 set +e
 cmake --build --preset clang && ctest --test-dir build/clang --output-on-failure -j "$(nproc)" >"$clang_log" 2>&1
 clang_status=$?
 set -e
-# Only the summary and what failed; the whole output is the sanitizer run's above.
+# Only the summary, what was skipped and why, and what failed; the whole output is the sanitizer
+# run's above.
 grep -E "tests passed|tests failed|\((Failed|Timeout|SEGFAULT|Subprocess aborted)\)" "$clang_log" || true
+clang_skipped=$(grep -cE "^\s*[0-9]+ - .* \((Skipped|Not Run|Disabled)\)\s*$" "$clang_log" || true)
+echo "clang: ${clang_skipped:-0} tests skipped"
+python3 scripts/skip_reasons.py build/clang "$clang_log"
 ((clang_status == 0)) || { tail -n 60 "$clang_log"; status=1; }
-rm -f "$clang_log"
+read -r clang_failed clang_total < <(counts "$clang_log" || true) || true
+failed=$((failed + ${clang_failed:-0})) total=$((total + ${clang_total:-0}))
+notes="sanitizer and clang runs"
+if ((clang_status != 0 && ${clang_total:-0} == 0)); then  # the clang build failed: one failure
+  failed=$((failed + 1)) total=$((total + 1))
+  notes="$notes; the clang build failed"
+fi
 
 if [[ -f tests/fuzz/run.sh ]]; then
   echo "Fuzzing for 105 seconds"
-  bash tests/fuzz/run.sh 105 || status=1
-  # The run closes with the sanitizer run's test summary.
-  grep -E "tests passed|tests failed" "$log" | tail -n 1
+  # The fuzzing counts as one test in the closing line.
+  total=$((total + 1))
+  fuzz_start="$(mktemp)"
+  trap 'rm -rf "$XDG_DATA_HOME" "$log" "$clang_log" "$fuzz_start"' EXIT
+  if bash tests/fuzz/run.sh 105; then
+    echo "Fuzzing: no fault found"
+    notes="$notes, fuzzing"
+  else
+    if [[ -n $(find build/fuzz/fuzz-artifacts -type f -newer "$fuzz_start" 2>/dev/null | head -n 1) ]]; then
+      echo "Fuzzing: a fault was found (inputs in build/fuzz/fuzz-artifacts/)"
+      notes="$notes, fuzzing found a fault"
+    else
+      echo "Fuzzing: did not run to the end (see above)"
+      notes="$notes, fuzzing did not run"
+    fi
+    failed=$((failed + 1)) status=1
+  fi
 fi
+# A run that failed without a failing test to count (ctest could not run, say) is not 100%.
+if ((status != 0 && failed == 0)); then
+  failed=1
+  ((total > 0)) || total=1
+fi
+# The closing line sums up the whole run in CTest's words (CI reads it); the percentage is rounded
+# down, so that only a run without failures says 100%.
+percent=0
+((total == 0)) || percent=$(((total - failed) * 100 / total))
+echo "${percent}% tests passed, ${failed} tests failed out of ${total} (${notes})"
 exit "$status"

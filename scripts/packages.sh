@@ -1,21 +1,27 @@
 # Debian packages the project needs, and the install step shared by run.sh and test.sh.
 # Sourced, not run.
 
+# What the game needs: to build it (compiler, build tools, the libraries and their headers) and,
+# at run time, the font, notify-send and systemd's user timers for the return reminders (without
+# them the game runs and says that reminders are not available).
 GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libx11-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
-  libunwind-dev libnotify-bin systemd libsecret-1-dev zlib1g-dev
-  googletest libgtest-dev libbenchmark-dev)
+  libunwind-dev libnotify-bin systemd libsecret-1-dev zlib1g-dev)
 
-# The tests also talk to Mono's BinaryFormatter, fuzz with clang, drive a window under Xvfb, run a
-# loopback web server (python3) for the internet time, and serve WebDAV on loopback with rclone for
-# the cloud backup (openssl makes its certificate), behind nginx as a reverse proxy too.
-TEST_PACKAGES=("${GAME_PACKAGES[@]}" xvfb xauth imagemagick xdotool mono-mcs mono-runtime clang libclang-rt-14-dev
-  python3 rclone openssl nginx-light)
-# Installing and packaging: the desktop-entry and metainfo validators, dpkg-shlibdeps for the package.
-TEST_PACKAGES+=(desktop-file-utils appstream dpkg-dev)
-# GNU time: the peak memory of a game run against hostile data-folder files.
-TEST_PACKAGES+=(time)
+# What only the tests need, on top of the game's: GoogleTest and Google Benchmark; Mono's
+# BinaryFormatter to talk to; clang for the second build and the fuzzing; Xvfb, xauth, ImageMagick
+# and xdotool to drive a real window; python3 for a loopback web server (the internet time) and the
+# skip report; rclone serving WebDAV on loopback for the cloud backup (openssl makes its
+# certificate), behind nginx as a reverse proxy too; GNU time for the peak memory of a game run
+# against hostile data-folder files; and, for installing and packaging, the desktop-entry and metainfo validators and
+# dpkg-shlibdeps.
+TEST_ONLY_PACKAGES=(googletest libgtest-dev libbenchmark-dev
+  mono-mcs mono-runtime clang libclang-rt-14-dev
+  xvfb xauth imagemagick xdotool
+  python3 rclone openssl nginx-light time
+  desktop-file-utils appstream dpkg-dev)
+TEST_PACKAGES=("${GAME_PACKAGES[@]}" "${TEST_ONLY_PACKAGES[@]}")
 
 # Installs the missing ones with apt-get (as root or with sudo); otherwise prints the command.
 ensure_packages() {

@@ -160,7 +160,7 @@ int Cloud(const std::vector<std::string>& args) {
 }
 
 const tool::Register reg{"cloud",
-                         "cloud save|load --data-dir D [--folder DIR | --webdav URL --user U] [--timeout S]  "
+                         "save|load --data-dir D [--folder DIR | --webdav URL --user U] [--timeout S]  "
                          "(password: OKEY101_CLOUD_PASSWORD)",
                          Cloud};
 

@@ -522,7 +522,7 @@ int RunSimulate(const std::vector<std::string>& args) {
 }
 
 const tool::Register registration{"simulate",
-                                  "simulate --seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai "
+                                  "--seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai "
                                   "A,B,C,D] [--rotate] [--no-help]",
                                   RunSimulate};
 

@@ -10,6 +10,10 @@ bool Input::GetKeyDown(Key k) {
     return std::any_of(keys_.begin(), keys_.end(), [k](const auto& e) { return e.first == k; });
 }
 
+int Input::GetKeyDownCount(Key k) {
+    return static_cast<int>(std::count_if(keys_.begin(), keys_.end(), [k](const auto& e) { return e.first == k; }));
+}
+
 bool Input::GetCharDown(char32_t c) {
     return std::any_of(keys_.begin(), keys_.end(), [c](const auto& e) { return e.first == Key::Char && e.second == c; });
 }

@@ -24,6 +24,9 @@ public:
     static void SetPointerOverUI(bool v) { overUI_ = v; }
 
     static bool GetKeyDown(Key k);
+    // How many times the key went down this frame: presses that arrive between two frames (a
+    // quick double tap, or key repeat on a slow frame) are each counted.
+    static int GetKeyDownCount(Key k);
     static bool GetCharDown(char32_t c);  // a printable key pressed this frame (lower case)
     static bool GetKeyUp(Key k);           // released this frame
     static const std::string& TypedText() { return typed_; }  // UTF-8 text typed this frame

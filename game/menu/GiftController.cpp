@@ -1,10 +1,12 @@
 #include "game/menu/GiftController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
@@ -100,32 +102,43 @@ void GiftController::OnGiftCollected() {
     NetworkHelp->InternetTimeWith([this](int status, DateTime now) { CheckBonusAfterClick(status, now); });
 }
 
+void GiftController::Collect(PlayerSaveData& profile, DateTime now) {
+    const int amount = profile.GiftAmount;
+    profile.CurrentGold = PlayerSaveData::SaneGoldSum(profile.CurrentGold, amount);
+    profile.TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile.TotalGoldEarned, amount);
+    if (AnalyticsController* analytics = AnalyticsController::Instance())
+        analytics->SendResourcesEvent(AnalyticsController::ResourceFlow::Source, "Gold",
+                                      static_cast<float>(amount), "Gift", "Hourly_Gift");
+    profile.GiftTime = now;
+    profile.HasGift = false;
+    SaveProfile();
+    Show(GiftPanel, false);
+    Show(NoGiftPanel, true);
+    engine::Log::Info("gift: {} gold collected", amount);
+    if (SetGiftInfo) SetGiftInfo(amount);
+}
+
 void GiftController::CheckBonusAfterClick(int status, DateTime now) {
+    _countingDown = false;
     PlayerSaveData* profile = status > 0 ? Profile() : nullptr;
     if (status > 0 && profile) {
         if (profile->HasGift) {
-            const int amount = profile->GiftAmount;
-            profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, amount);
-            profile->TotalGoldEarned = PlayerSaveData::SaneGoldSum(profile->TotalGoldEarned, amount);
-            if (AnalyticsController* analytics = AnalyticsController::Instance())
-                analytics->SendResourcesEvent(AnalyticsController::ResourceFlow::Source, "Gold",
-                                              static_cast<float>(amount), "Gift", "Hourly_Gift");
-            profile->GiftTime = now;
-            profile->HasGift = false;
-            SaveProfile();
-            Show(GiftPanel, false);
-            Show(NoGiftPanel, true);
-            engine::Log::Info("gift: {} gold collected", amount);
-            if (SetGiftInfo) SetGiftInfo(amount);
+            Collect(*profile, now);
         } else if (HourPassed(profile->GiftTime, now)) {
+            // The hour passed while the menu was open: the press that finds it pays it, as a press
+            // on a waiting gift does, rather than only showing its sender.
             profile->HasGift = true;
             GenerateGiftBot();
             FillGiftSenderInfo();
-            SaveProfile();
+            Collect(*profile, now);
         } else {
             const std::int64_t remaining = profile->GiftTime.Ticks + kGiftIntervalTicks - now.Ticks;
-            if (GiftInfoMessage) GiftInfoMessage->SetText(_timeLeft + "\n\n" + FormatRemaining(remaining));
+            ShowRemaining(remaining);
             Show(GiftInfoPanel, true);
+            // The wait counts down while it shows (engine time since the server's answer).
+            _countingDown = true;
+            _remainingAtAnswer = remaining;
+            _answeredAt = engine::Time::unscaledTime();
         }
     } else if (status == Brova::Scripts::Common::NetworkHelper::kTimedOut) {
         // A timeout shows nothing.
@@ -136,6 +149,23 @@ void GiftController::CheckBonusAfterClick(int status, DateTime now) {
         Show(GiftInfoPanel, true);
     }
     SetButtonInteractable(true);
+}
+
+void GiftController::ShowRemaining(std::int64_t remainingTicks) {
+    if (GiftInfoMessage) GiftInfoMessage->SetText(_timeLeft + "\n\n" + FormatRemaining(remainingTicks));
+}
+
+void GiftController::Update() {
+    if (!_countingDown) return;
+    if (!GiftInfoPanel || !GiftInfoPanel->activeSelf()) {
+        _countingDown = false;
+        return;
+    }
+    const double elapsed = engine::Time::unscaledTime() - _answeredAt;
+    const auto passed = static_cast<std::int64_t>(elapsed * static_cast<double>(DateTime::TicksPerSecond));
+    const std::int64_t remaining = std::max<std::int64_t>(0, _remainingAtAnswer - passed);
+    ShowRemaining(remaining);
+    if (remaining == 0) _countingDown = false;
 }
 
 std::string GiftController::FormatRemaining(std::int64_t remainingTicks) {

@@ -2,8 +2,9 @@
 // The hourly gift of the menu: once an hour of server time a made-up player "sends" gold. On the
 // menu's first frame the controller asks the internet time and, when an hour has passed since the
 // last collection (or none was ever made), makes a sender (name, avatar, amount) and shows it;
-// pressing the gift button asks the time again and pays the waiting gift, shows the sender of a
-// new one, or says how long the next one takes ("0h:Mm:Ss"). Without a server time nothing is
+// pressing the gift button asks the time again and pays the waiting gift (or the one whose hour
+// has passed since the menu opened), or says how long the next one takes ("0h:Mm:Ss", counting
+// down while it shows). Without a server time nothing is
 // granted or paid. The waiting gift lives in the profile, so it survives restarts unchanged; the
 // profile is saved after every change. The device clock plays no part.
 #include <functional>
@@ -45,6 +46,8 @@ class GiftController : public engine::Component {
 
     // Reads the three texts, disables the button and asks the time (CheckBonusInitial).
     void Start() override;
+    // Counts the shown wait down.
+    void Update() override;
     void CheckBonusInitial(int status, DateTime now);
     void CheckBonusAfterClick(int status, DateTime now);
     // A sender of either sex with equal chance (a name of the non-Turkish lists, an avatar of
@@ -63,9 +66,15 @@ class GiftController : public engine::Component {
     PlayerSaveData* Profile() const;
     void SaveProfile() const;
     void SetButtonInteractable(bool on) const;
+    // Pays the waiting gift at server time `now` and shows the gold-gift pop-up.
+    void Collect(PlayerSaveData& profile, DateTime now);
+    void ShowRemaining(std::int64_t remainingTicks);
     static void Show(engine::SceneObject* o, bool on);
 
     std::string _timeLeft, _noConnection, _giftSent;
+    bool _countingDown = false;
+    std::int64_t _remainingAtAnswer = 0;
+    double _answeredAt = 0;
 };
 
 }  // namespace okey

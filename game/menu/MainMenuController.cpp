@@ -18,6 +18,7 @@
 #include "game/economy/GameDynamics.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/SceneIndex.h"
+#include "game/localization/LocalizationManager.h"
 #include "game/menu/BetController.h"
 #include "game/menu/MenuProfile.h"
 #include "game/menu/SoundController.h"
@@ -60,8 +61,10 @@ void MainMenuController::Start() {
     }
     bool changed = false;
 
-    // A one-time thank-you for players of the earlier version: 500 gold, or a tenth of a larger purse.
-    if (!profile->HasReceivedOneTimeReward_2_0_6) {
+    // A one-time thank-you for players of the earlier version: 500 gold, or a tenth of a larger purse;
+    // for a new player the welcome gift. It waits for a menu that the privacy screen does not
+    // cover: that screen's Accept starts a game at once, and the pop-up would go unseen.
+    if (!profile->HasReceivedOneTimeReward_2_0_6 && profile->PrivacyPolicyDecided) {
         profile->HasReceivedOneTimeReward_2_0_6 = true;
         const std::int64_t gift = profile->CurrentGold < 5000 ? 500 : profile->CurrentGold / 10;
         profile->CurrentGold = PlayerSaveData::SaneGoldSum(profile->CurrentGold, gift);
@@ -69,6 +72,11 @@ void MainMenuController::Start() {
         changed = true;
         engine::Log::Info("one-time reward of {} gold", gift);
         SetGiftInfo(ClampToInt(gift));
+        if (GiftReasonText) {
+            GiftReasonText->SetText(
+                LocalizationManager::GetLocalizedText("Welcome_Gift", LocalizationManager::TextType::NORMAL));
+            GiftReasonText->gameObject()->SetActive(true);
+        }
     }
 
     // A player who cannot enter even the first room is given the gold to play it again.
@@ -143,6 +151,7 @@ void MainMenuController::UpdateWatchEarnText() {
 void MainMenuController::SetGiftInfo(int giftAmount) {
     const std::string amount = GoldFormatter::FormatGold(giftAmount);
     if (GiftGoldText) GiftGoldText->SetText(amount);
+    if (GiftReasonText) GiftReasonText->gameObject()->SetActive(false);
     if (GiftGoldTextAnimated) {
         GiftGoldTextAnimated->SetText(amount);
         if (engine::SceneObject* flyer = GiftGoldTextAnimated->gameObject()->parent()) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: the player's header (name, level, level progress, gold, avatar), the two gold
-// gifts paid when the menu opens (the one-time reward and the empty-purse gift), the gold-gift
+// gifts paid when the menu opens (the one-time reward, which waits until the privacy screen has
+// been answered so that its pop-up is seen, and the empty-purse gift), the gold-gift
 // pop-up whose coins fly into the header's gold, the link buttons of the device language, the
 // online-promo pop-up, Play, the link buttons' addresses and quitting. One per menu scene; the
 // first instance is Instance() and a later one destroys its own object.
@@ -44,6 +45,9 @@ class MainMenuController : public engine::Component {
     engine::Text* PlayerLevel = nullptr;
     engine::Text* PlayerGold = nullptr;
     engine::Text* GiftGoldText = nullptr;
+    // A line in the gold-gift pop-up saying what the gold is for (the welcome gift); hidden for
+    // the other gifts. Optional.
+    engine::Text* GiftReasonText = nullptr;
     // The flying amount; its parent is what flies (it is not inside GiftGoldScreen, so it stays
     // visible while the pop-up closes).
     engine::Text* GiftGoldTextAnimated = nullptr;
@@ -51,8 +55,12 @@ class MainMenuController : public engine::Component {
     engine::UIImage* LevelProgress = nullptr;
     engine::UIImage* PlayerAvatar = nullptr;
     // Called with true when notifications are switched on in the settings, false when off (the
-    // reminder service schedules or cancels its reminders); may be empty.
-    std::function<void(bool)> NotifCont;
+    // reminder service schedules or cancels its reminders); returns false when switching on
+    // scheduled nothing. May be empty.
+    std::function<bool(bool)> NotifCont;
+    // Whether this system can schedule reminders at all (the settings show the switch off and say
+    // so when not); empty: it can.
+    std::function<bool()> RemindersAvailable;
 
     static constexpr float GiftFlightSeconds = 1.2f;
 

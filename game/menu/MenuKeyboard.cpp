@@ -43,12 +43,10 @@ void MenuKeyboard::Update() {
     if (!betScreen || top != betScreen) return;
     MainMenuController* menu = MainMenuController::Instance();
     if (!menu || !menu->BetCont) return;
-    if (Input::GetKeyDown(Key::Enter))
-        menu->OnPlayPressed();
-    else if (Input::GetKeyDown(Key::Left))
-        menu->BetCont->StepBet(-1);
-    else if (Input::GetKeyDown(Key::Right))
-        menu->BetCont->StepBet(+1);
+    // Every press counts, also when several arrive between two frames.
+    const int steps = Input::GetKeyDownCount(Key::Right) - Input::GetKeyDownCount(Key::Left);
+    if (steps != 0) menu->BetCont->StepBet(steps);
+    if (Input::GetKeyDown(Key::Enter) && menu->BetCont->EnterPlays()) menu->OnPlayPressed();
 }
 
 }  // namespace okey

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's keys. Esc closes the topmost open pop-up or screen (the gold-gift pop-up counts as
-// accepted), or, with nothing open, asks whether to quit; Enter plays from the bet screen; Left
-// and Right move the bet one step. Keys are ignored while the name field has the keyboard.
+// accepted), or, with nothing open, asks whether to quit; Enter plays from the bet screen (once
+// the player has moved the bet or the screen has settled, BetController::EnterPlays); Left and
+// Right move the bet one step per press. Keys are ignored while the name field has the keyboard.
 #include <functional>
 #include <vector>
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/config/DataContainer.h"
@@ -12,6 +14,7 @@
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MenuProfile.h"
 #include "game/model/SpriteRegistry.h"
+#include "game/profile/BuildSettings.h"
 #include "game/profile/GameSettings.h"
 
 namespace okey {
@@ -73,11 +76,22 @@ void SettingsController::ShowSwitch(size_t index, bool on, bool soundStyle) {
         image->SetSprite(on ? EnabledToggleImage : DisabledToggleImage);
 }
 
+void SettingsController::ShowNote(engine::Text* note, const char* key, bool shown) {
+    if (!note) return;
+    note->SetText(shown ? LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL)
+                        : std::string());
+    note->gameObject()->SetActive(shown);
+}
+
 void SettingsController::OnSoundPressed(bool isInitial) {
     PlayerSaveData* profile = menu::Profile();
     if (!profile) return;
     if (!isInitial) profile->Sounds = !profile->Sounds;
-    ShowSwitch(0, profile->Sounds, true);
+    // Without a sound device nothing is heard whatever the setting; the setting itself is kept
+    // for when there is one.
+    const bool device = engine::AudioDevice::Get() != nullptr;
+    ShowSwitch(0, profile->Sounds && device, true);
+    ShowNote(SoundNote, "Sounds_No_Device", !device);
     if (!isInitial) menu::SaveProfile();
 }
 
@@ -92,12 +106,25 @@ void SettingsController::OnOpponenetAvatarPressed(bool isInitial) {
 void SettingsController::OnNotificationPressed(bool isInitial) {
     PlayerSaveData* profile = menu::Profile();
     if (!profile) return;
-    if (!isInitial) profile->SendNotification = !profile->SendNotification;
+    MainMenuController* menuController = MainMenuController::Instance();
+    const bool available =
+        !menuController || !menuController->RemindersAvailable || menuController->RemindersAvailable();
+    if (isInitial) {
+        ShowSwitch(2, profile->SendNotification && available, false);
+        ShowNote(NotificationNote, "Notifications_Unavailable", !available);
+        return;
+    }
+    // A press asks for the opposite of what the switch shows.
+    const bool on = !(profile->SendNotification && available);
+    profile->SendNotification = on;
+    bool done = true;
+    if (menuController && menuController->NotifCont) done = menuController->NotifCont(on);
+    if (on && !done) {
+        engine::Log::Info("reminders could not be scheduled; the switch stays off");
+        profile->SendNotification = false;
+    }
     ShowSwitch(2, profile->SendNotification, false);
-    if (isInitial) return;
-    if (MainMenuController* menuController = MainMenuController::Instance();
-        menuController && menuController->NotifCont)
-        menuController->NotifCont(profile->SendNotification);
+    ShowNote(NotificationNote, "Notifications_Unavailable", on && !done);
     menu::SaveProfile();
 }
 
@@ -162,6 +189,16 @@ void SettingsController::UpdateMascotPreview(const engine::SpritePtr& sprite) {
 
 void SettingsController::OnPolicyWebsite() {
     MainMenuController::OpenSettingsUrl(MainMenuController::PrivacyPolicySettingKey);
+    // The address is shown as well: the desktop's opener reports success once it has started, also
+    // when no browser then comes up, so a player without one would see nothing happen.
+    const std::string url = BuildSettings::Current().Get(MainMenuController::PrivacyPolicySettingKey, "");
+    if (!PolicyAddressText || url.empty()) return;
+    std::string text = LocalizationManager::GetLocalizedText("Privacy_Policy_Address",
+                                                             LocalizationManager::TextType::NORMAL);
+    if (const size_t at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, engine::RichText::Escape(url));
+    PolicyAddressText->SetText(text);
+    PolicyAddressText->gameObject()->SetActive(true);
 }
 
 }  // namespace okey

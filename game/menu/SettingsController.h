@@ -4,6 +4,9 @@
 // privacy-policy link, and the computer players' difficulty (in the game settings file, not the
 // profile). Opening the screen only shows the stored values; a stored round count or
 // game type outside the lists is shown as the first entry and left as it is until changed.
+// A switch shows what the player gets: sounds show off without a sound device, reminders off
+// where this system cannot schedule them (a press that fails to schedule turns them off again),
+// each with a note saying why.
 #include <array>
 #include <string>
 #include <vector>
@@ -28,6 +31,12 @@ class SettingsController : public engine::Component {
     engine::Text* RoundCountText = nullptr;
     // The computer players' difficulty (Normal, Hard), kept in the game settings file.
     engine::Text* DifficultyText = nullptr;
+    // Small notes beside the switches and under the policy link, empty unless there is something
+    // to say: no sound device, no reminders on this system, the policy's address once the link was
+    // pressed (for a desktop without a browser). Optional.
+    engine::Text* SoundNote = nullptr;
+    engine::Text* NotificationNote = nullptr;
+    engine::Text* PolicyAddressText = nullptr;
     engine::UIImage* _mascotPreviewer = nullptr;
     engine::SceneObject* _mascotPreviewer_Off = nullptr;
 
@@ -54,6 +63,7 @@ class SettingsController : public engine::Component {
 
   private:
     void ShowSwitch(size_t index, bool on, bool soundStyle);
+    static void ShowNote(engine::Text* note, const char* key, bool shown);
 
     std::vector<std::string> _gameTypeNames;
     int _currentRoundIndex = 0;

@@ -1,5 +1,6 @@
 #include "game/menu/TempSettingsManager.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/ui/UIImage.h"
 #include "game/menu/MenuProfile.h"
 
@@ -15,8 +16,8 @@ void TempSettingsManager::OnSoundPressed() {
 
 void TempSettingsManager::ShowState() {
     const PlayerSaveData* profile = menu::Profile();
-    if (SoundImage)
-        SoundImage->SetSprite(!profile || profile->Sounds ? EnabledSoundImage : DisabledSoundImage);
+    const bool heard = (!profile || profile->Sounds) && engine::AudioDevice::Get() != nullptr;
+    if (SoundImage) SoundImage->SetSprite(heard ? EnabledSoundImage : DisabledSoundImage);
 }
 
 }  // namespace okey

@@ -1,6 +1,6 @@
 #pragma once
-// The sound switch of the game table: its picture shows whether the profile's sounds are on, and a
-// press turns them on or off (saved at once).
+// The sound switch of the game table: its picture shows whether the profile's sounds are on (off
+// without a sound device, whatever the setting), and a press turns them on or off (saved at once).
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 

@@ -118,7 +118,8 @@ PlayerSaveData ProfileStore::Load() {
         engine::Log::Info("//////////-------- USER FILE EXIST ---------///////");
         profile = LoadStored(path);
     } else {
-        engine::Log::Info("//////////-------- USER FILE NOT EXIST ---------///////");
+        // A first start is normal: one plain line, no banner.
+        engine::Log::Info("no profile is stored here yet: a first start");
         if (std::optional<PlayerSaveData> converted = TryConvertLegacy()) profile = std::move(*converted);
     }
     profile.CompleteDeckConditions();

@@ -28,6 +28,7 @@
 #include "game/flow/Scoreboard.h"
 #include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
+#include "game/menu/BetController.h"
 #include "game/menu/HowToPlayScreen.h"
 #include "game/players/Mascot.h"
 #include "game/players/MascotArt.h"
@@ -54,7 +55,7 @@ constexpr float kUndoX = 140, kPutBackX = 300;
 constexpr Vec2 kCornerButtonSize{56, 56};
 constexpr float kCornerInset = 34;
 constexpr float kLabelSize = 19;
-constexpr Vec2 kQuestionSize{520, 220};
+constexpr Vec2 kQuestionSize{580, 290};  // as the menu's small panels
 constexpr Vec2 kPenaltyQuestionSize{560, 290};
 
 // The zoom view: a square this share of the window's height, this far above the pointer, showing
@@ -66,7 +67,14 @@ constexpr float kLoupeFrameWidth = 5;
 constexpr Color kWood = Color::Rgb(176, 112, 52);
 constexpr Color kWoodLit = Color::Rgb(70, 120, 190);
 constexpr Color kCorner = Color::Rgb(40, 60, 50, 230);
-constexpr Color kDanger = Color::Rgb(180, 50, 40);
+// The quit question looks like the menu's.
+constexpr Color kDialogBackdrop{0, 0, 0, 0.6f};
+constexpr Color kDialogEdge = Color::Rgb(220, 180, 100);
+constexpr Color kDialogPanel = Color::Rgb(24, 58, 40);
+constexpr Color kDialogInk = Color::Rgb(250, 245, 230);
+constexpr Color kDialogQuiet = Color::Rgb(52, 92, 70);
+constexpr Color kDialogMain = Color::Rgb(236, 160, 40);
+constexpr Color kDialogMainInk = Color::Rgb(50, 28, 4);
 
 std::string Text(const char* key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
@@ -271,24 +279,40 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     // Exit asks first; the question covers the screen so that nothing behind it takes the pointer.
     parts.exitQuestion = scene.Find("ExitDialog");
     if (!parts.exitQuestion) {
+        // The menu's question in the menu's style: a gold-edged green panel, Yes quiet, No the
+        // highlighted answer.
         RectTransform& question = RectTransform::Create(scene, "ExitDialog", r);
         question.Stretch();
         SceneObject* dialog = question.gameObject();
-        dialog->AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.55f});
+        dialog->AddComponent<engine::UIImage>(nullptr, kDialogBackdrop);
+        RectTransform& frame = RectTransform::Create(scene, "Frame", dialog, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                     {0, 0}, kQuestionSize + Vec2{8, 8});
+        auto& frameImage = frame.gameObject()->AddComponent<engine::UIImage>(
+            engine::UIImage::RoundedRectSprite(), kDialogEdge);
+        frameImage.SetSliced(engine::UIImage::kRoundedRectRadius);
+        frameImage.SetRaycastTarget(false);
         RectTransform& panel =
             RectTransform::Create(scene, "Panel", dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kQuestionSize);
         panel.gameObject()
-            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), Color::Rgb(245, 236, 215))
+            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), kDialogPanel)
             .SetSliced(engine::UIImage::kRoundedRectRadius);
         RectTransform& questionText = RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.45f},
                                                             {1, 1}, {0, 0}, {-40, -20});
         questionText.gameObject()
-            ->AddComponent<engine::Text>(Text("Exit_Game"), 26, Color::Rgb(60, 40, 20))
+            ->AddComponent<engine::Text>(Text("Exit_Game"), 28, kDialogInk)
             .SetBestFit(true, 12);
-        MakeButton(scene, panel.gameObject(), "YesButton", {0.5f, 0.0f}, {-100, 60}, {160, 56}, kDanger,
-                   Text("Yes"), [] { GameManager::QuitGameWithoutCompletingGame(); });
-        MakeButton(scene, panel.gameObject(), "NoButton", {0.5f, 0.0f}, {100, 60}, {160, 56}, kWood,
-                   Text("No"), [dialog] { dialog->SetActive(false); });
+        auto answer = [&](const char* name, float x, Color face, Color ink, const char* key,
+                          std::function<void()> action) {
+            engine::Button& b = MakeButton(scene, panel.gameObject(), name, {0.5f, 0.0f}, {x, 56}, {200, 60},
+                                           face, Text(key), std::move(action));
+            if (auto* label = b.gameObject()->FindChild("Text")->GetComponent<engine::Text>()) {
+                label->SetColor(ink);
+                label->SetFontSize(28);
+            }
+        };
+        answer("YesButton", -120, kDialogQuiet, kDialogInk, "Yes",
+               [] { GameManager::QuitGameWithoutCompletingGame(); });
+        answer("NoButton", 120, kDialogMain, kDialogMainInk, "No", [dialog] { dialog->SetActive(false); });
         dialog->SetActive(false);
         parts.exitQuestion = dialog;
     }
@@ -349,6 +373,21 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     parts.exit = button("ExitButton", topLeft, {kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
                         "\xc3\x97",  // ×
                         [dialog] { dialog->SetActive(true); });
+    // The computer players' difficulty, beside the exit button.
+    if (SceneObject* existing = scene.Find("DifficultyCaption")) {
+        parts.difficulty = existing->GetComponent<engine::Text>();
+    } else {
+        RectTransform& caption = RectTransform::Create(
+            scene, "DifficultyCaption", r, topLeft, topLeft,
+            {kCornerInset + kCornerButtonSize.x * 0.5f + 10 + 110, -kCornerInset}, {220, 30});
+        auto& text = caption.gameObject()->AddComponent<engine::Text>(BetController::DifficultyCaption(), 20,
+                                                                      Color::Rgb(235, 240, 225),
+                                                                      engine::Text::Anchor::MiddleLeft);
+        text.SetWordWrap(false);
+        text.SetBestFit(true, 14);
+        text.SetRaycastTarget(false);
+        parts.difficulty = &text;
+    }
     // The questions draw over the other controls made here.
     for (SceneObject* question : {dialog, parts.penaltyQuestion}) {
         if (question && question->parent() == r) {

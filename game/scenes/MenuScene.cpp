@@ -709,6 +709,16 @@ void BuildSettingsScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
     switchRow(2, "Notification", "Notifications", -320, {104, 52}, [c] { c->OnNotificationPressed(false); });
     switchRow(1, "OpponentAvatar", "Opponent_Avatars", -390, {104, 52},
               [c] { c->OnOpponenetAvatarPressed(false); });
+    // Why a switch shows off although it was turned on (no sound device, no reminders here).
+    auto switchNote = [&](const std::string& name, float y) -> engine::Text& {
+        engine::Text& note =
+            ui.Label(name, &panel, {574, y}, {124, 62}, "", 17, kDimInk, topLeft, Anchor::MiddleLeft);
+        note.SetWordWrap(true);
+        note.gameObject()->SetActive(false);
+        return note;
+    };
+    controller.SoundNote = &switchNote("SoundNote", -250);
+    controller.NotificationNote = &switchNote("NotificationNote", -320);
     controller.DifficultyText = &chooser(
         "Difficulty", "Difficulty", -460, [c] { c->OnDifficultyPressed(false); },
         [c] { c->OnDifficultyPressed(true); });
@@ -730,6 +740,11 @@ void BuildSettingsScreen(Ui& ui, SceneObject& canvas, MenuSceneParts& parts) {
 
     ui.TextButton("PrivacyPolicy", &panel, {180, 50}, {280, 56}, kButtonDark, "Privacy_Policy", 22, kInk,
                   [c] { c->OnPolicyWebsite(); }, {0, 0});
+    // The policy's address, shown when no browser opened it.
+    controller.PolicyAddressText =
+        &ui.Label("PolicyAddress", &panel, {340, 97}, {590, 36}, "", 18, kInk, {0, 0}, Anchor::MiddleLeft);
+    controller.PolicyAddressText->SetBestFit(true, 12);
+    controller.PolicyAddressText->gameObject()->SetActive(false);
 
     // Room for one more panel in the lower right.
     RectTransform& slot = ui.Rect("PanelSlot", &panel, {-30, 24}, kSettingsPanelSlotSize, {1, 0}, {1, 0});
@@ -744,6 +759,9 @@ void BuildGiftPopup(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
     ui.Picture("Coin", &panel, {-90, 10}, {80, 80}, ui.art().coin);
     menu.GiftGoldText = &ui.Label("GiftGoldText", &panel, {40, 10}, {220, 70}, "", 52, kGold);
     menu.GiftGoldText->SetBold(true);
+    menu.GiftReasonText = &ui.Label("GiftReason", &panel, {0, -56}, {480, 48}, "", 21, kInk);
+    menu.GiftReasonText->SetWordWrap(true);
+    menu.GiftReasonText->gameObject()->SetActive(false);
     MainMenuController* m = &menu;
     ui.TextButton("CollectButton", &panel, {0, 50}, {240, 64}, kButton, "Collect", 30, kButtonInk,
                   [m] { m->OnGiftAccepted(); }, {0.5f, 0});

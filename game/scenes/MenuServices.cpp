@@ -152,11 +152,11 @@ void PlaceServices(engine::Scene& scene, MenuSceneParts& parts, MenuServiceParts
     out.notifications = &notifications;
     NotificationController* n = &notifications;
     menu->NotifCont = [n](bool on) {
-        if (on)
-            n->CheckNotifications();
-        else
-            n->OnNotificationsCancelled();
+        if (on) return n->CheckNotifications();
+        n->OnNotificationsCancelled();
+        return true;
     };
+    menu->RemindersAvailable = [] { return NotificationController::RemindersAvailable(); };
 
     // The review prompt: decided on the first frame, shown through the rate pop-up.
     RateUs& rate = BuildRateUsPopUp(scene, *parts.canvas);

@@ -1,6 +1,8 @@
 #include "game/services/NotificationController.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/localization/LocalizationManager.h"
@@ -13,6 +15,18 @@ namespace {
 std::shared_ptr<NotificationScheduler>& SharedScheduler() {
     static std::shared_ptr<NotificationScheduler> scheduler;
     return scheduler;
+}
+
+// What this run has learnt about the scheduler in use (reset with it).
+struct SchedulingState {
+    bool lastFailed = false;
+    bool unavailableLogged = false;
+    engine::Log::RepeatedFailure failures;
+};
+
+SchedulingState& State() {
+    static SchedulingState state;
+    return state;
 }
 
 const NotificationChannel kChannel{"channel_id", "Default Channel", "Generic notifications", 3};
@@ -31,6 +45,14 @@ NotificationScheduler& NotificationController::Scheduler() {
 
 void NotificationController::SetScheduler(std::shared_ptr<NotificationScheduler> scheduler) {
     SharedScheduler() = std::move(scheduler);
+    State().lastFailed = false;
+    State().unavailableLogged = false;
+    State().failures.Recovered();
+}
+
+bool NotificationController::RemindersAvailable() {
+    std::string why;
+    return !State().lastFailed && Scheduler().Available(why);
 }
 
 void NotificationController::Start() {
@@ -40,13 +62,29 @@ void NotificationController::Start() {
     CheckNotifications();
 }
 
-void NotificationController::CheckNotifications() {
+bool NotificationController::CheckNotifications() {
+    SchedulingState& state = State();
+    std::string why;
+    if (!Scheduler().Available(why)) {
+        state.lastFailed = true;
+        if (!state.unavailableLogged)
+            engine::Log::Info("reminders are not available on this system ({}); none are scheduled", why);
+        state.unavailableLogged = true;
+        return false;
+    }
     try {
         SendNotificationOneDay();
         SendNotificationTwoDays();
     } catch (const std::exception& e) {
-        engine::Log::Error("Time exception caught: {}", e.what());
+        state.lastFailed = true;
+        if (std::optional<std::string> line =
+                state.failures.LineFor(e.what(), std::string("Time exception caught: ") + e.what()))
+            engine::Log::Warn("{}", *line);
+        return false;
     }
+    if (state.failures.Recovered()) engine::Log::Info("reminders are scheduled again");
+    state.lastFailed = false;
+    return true;
 }
 
 void NotificationController::Send(const char* id, const char* titleKey, int days) {

@@ -63,6 +63,12 @@ bool SystemdNotificationScheduler::UserManagerAvailable() {
            (out.rfind("running", 0) == 0 || out.rfind("degraded", 0) == 0 || out.rfind("starting", 0) == 0);
 }
 
+bool SystemdNotificationScheduler::Available(std::string& why) {
+    if (available_ < 0) available_ = UserManagerAvailable() ? 1 : 0;
+    if (available_ == 0) why = "no user service manager answers to systemctl --user";
+    return available_ == 1;
+}
+
 bool SystemdNotificationScheduler::Schedule(const Reminder& reminder, std::string& error) {
     if (engine::InputEvents::Replaying()) {
         error = "a replay schedules no reminder";

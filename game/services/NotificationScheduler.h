@@ -27,6 +27,12 @@ class NotificationScheduler {
     // False when the reminder could not be scheduled (error says why).
     virtual bool Schedule(const Reminder& reminder, std::string& error) = 0;
     virtual void CancelAll() = 0;
+    // Whether reminders can be scheduled on this system at all; false with the reason when not
+    // (a normal state on a desktop without the facility, not a failure).
+    virtual bool Available(std::string& why) {
+        (void)why;
+        return true;
+    }
 };
 
 class SystemdNotificationScheduler : public NotificationScheduler {
@@ -36,6 +42,8 @@ class SystemdNotificationScheduler : public NotificationScheduler {
     void RegisterChannel(const NotificationChannel&) override {}
     bool Schedule(const Reminder& reminder, std::string& error) override;
     void CancelAll() override;
+    // A user service manager answers; asked once per scheduler.
+    bool Available(std::string& why) override;
     // Whether a user service manager answers (systemctl --user is-system-running).
     static bool UserManagerAvailable();
     // The unit names of this prefix that are loaded now (systemctl --user list-timers).
@@ -45,6 +53,7 @@ class SystemdNotificationScheduler : public NotificationScheduler {
   private:
     std::string prefix_;
     std::vector<std::string> scheduled_;
+    int available_ = -1;  // unknown until asked
 };
 
 // Runs a program with an argument list (PATH lookup, no shell); returns its exit status, or -1

@@ -84,20 +84,36 @@ TEST_F(GiftTest, CollectedAtTenItIsOfferedAgainFromElevenAndThePressBetweenShows
     testsupport::Shot("gift-remaining");
     EXPECT_FALSE(Profile().HasGift);
     EXPECT_EQ(Profile().CurrentGold, 950 + amount);
+    // The wait counts down while it shows.
+    const auto later = [](float seconds) {
+        engine::Time::SetNextFrameDelta(seconds, seconds);
+        engine::Engine::Get().Tick();
+    };
+    later(1.0f);
+    later(1.0f);
+    EXPECT_EQ(gift->GiftInfoMessage->text(), Text("Gift_Time") + "\n\n0h:19m:28s");
     gift->GiftInfoPanel->SetActive(false);
 
     Press(k1059);
     EXPECT_EQ(gift->GiftInfoMessage->text(), Text("Gift_Time") + "\n\n0h:0m:1s");
     EXPECT_FALSE(Profile().HasGift);
+    // It stops at nought rather than going below.
+    later(3.0f);
+    EXPECT_EQ(gift->GiftInfoMessage->text(), Text("Gift_Time") + "\n\n0h:0m:0s");
     gift->GiftInfoPanel->SetActive(false);
 
-    // At 11:00:00 the next gift is shown, not yet paid.
+    // At 11:00:00, with the menu open since before the hour, the first press pays the next gift
+    // (the gold-gift pop-up opens) rather than only showing its sender.
     Press(k1100);
-    EXPECT_TRUE(Profile().HasGift);
-    EXPECT_TRUE(gift->GiftPanel->activeSelf());
+    ASSERT_EQ(paid.size(), 2u);
+    const int second = paid[1];
+    EXPECT_GT(second, 0);
+    EXPECT_FALSE(Profile().HasGift);
+    EXPECT_EQ(Profile().CurrentGold, 950 + amount + second);
+    EXPECT_EQ(Brova::Scripts::Common::NetworkHelper::FormatUtc(Profile().GiftTime), "2031-03-01T11:00:00Z");
+    EXPECT_TRUE(gift->NoGiftPanel->activeSelf());
     EXPECT_FALSE(gift->GiftInfoPanel->activeSelf());
-    EXPECT_EQ(Profile().CurrentGold, 950 + amount);
-    EXPECT_EQ(paid.size(), 1u);
+    EXPECT_EQ(analytics->events.size(), 2u);
 }
 
 TEST_F(GiftTest, AShownGiftKeepsItsSenderAvatarAndAmountAcrossARestart) {
@@ -143,8 +159,8 @@ TEST_F(GiftTest, FailedTimeRequestsLeaveTheGiftAloneAndExplainExceptATimeout) {
     EXPECT_FALSE(Profile().HasGift);
     EXPECT_FALSE(gift->GiftInfoPanel->activeSelf()) << "the first visit shows no message";
 
-    SetServerTime(k1000);
-    Press(k1000);  // a gift is offered
+    // The time is read at last (as on the next visit): a gift is offered.
+    gift->CheckBonusInitial(1, *Brova::Scripts::Common::NetworkHelper::ParseHeaderDate(k1000));
     ASSERT_TRUE(Profile().HasGift);
     const okey::PlayerSaveData waiting = Profile();
 

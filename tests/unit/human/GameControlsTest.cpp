@@ -1,8 +1,15 @@
 // The game scene's controls: the keyboard shortcuts act like their buttons, and the zoom view sits
 // beside the pointer, square and magnified, while a tile that fits is dragged over the table.
+#include <unistd.h>
+
+#include <string>
+
 #include "HumanFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/flow/Scoreboard.h"
+#include "game/profile/GameSettings.h"
+#include "game/scenes/GameControls.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace okey::humantest {
@@ -130,7 +137,9 @@ class GameSceneControls : public ::testing::Test {
         engine::Random::Seed(5);
         engine::Screen::SetSize(1280, 720);
         engine::Platform::SetSystemLanguage("en-US");
-        dataDir = std::filesystem::temp_directory_path() / "okey-human-game-scene";
+        // One folder per test process: ctest runs the tests of this fixture side by side.
+        dataDir =
+            std::filesystem::temp_directory_path() / ("okey-human-game-scene-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Platform::SetPersistentDataPath(dataDir.string());
@@ -161,11 +170,25 @@ class GameSceneControls : public ::testing::Test {
     GameControlsParts parts;
 };
 
+TEST_F(GameSceneControls, TheTableShowsTheChosenDifficulty) {
+    GameSettings hard;
+    hard.difficulty = Difficulty::Hard;
+    ASSERT_TRUE(hard.SaveCurrent());
+    engine::Engine::Get().LoadScene(2);
+    engine::Engine::Get().Tick();
+    ASSERT_NE(parts.difficulty, nullptr);
+    EXPECT_EQ(parts.difficulty->text(), "Difficulty: Hard");
+    EXPECT_TRUE(parts.difficulty->gameObject()->activeInHierarchy());
+}
+
 TEST_F(GameSceneControls, SceneMadePartsAreUsedNotDoubled) {
     for (const char* name : {"SortSerialButton", "SortDoubleButton", "OpenSerialButton", "OpenDoubleButton",
                              "UndoButton", PlayerController::kDropBackButtonName, "ScoreButton", "ExitButton",
-                             "ExitDialog", PlayerController::kZoomCameraName, "Mascot"})
+                             "ExitDialog", PlayerController::kZoomCameraName, "Mascot", "DifficultyCaption"})
         EXPECT_EQ(Count(name), 1) << name;
+    // The table says which difficulty the computer players have.
+    ASSERT_NE(parts.difficulty, nullptr);
+    EXPECT_EQ(parts.difficulty->text(), "Difficulty: Normal");
     EXPECT_EQ(Count("Game Controls"), 1);
     ASSERT_NE(parts.sortDouble, nullptr);
     ASSERT_NE(parts.putBack, nullptr);

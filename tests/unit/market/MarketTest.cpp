@@ -149,7 +149,7 @@ TEST_F(MarketTest, BuyingWithExactlyThePriceLeavesZeroAndMakesTheDeckActiveAmong
     Open(p);
     Click(Deck(2).PurchaseButtonObject);
     ASSERT_TRUE(market->PurchaseConfirmPopUp->activeSelf());
-    EXPECT_EQ(market->PurchaseText->text(), "Do you want to purchase this deck for 5,000<sprite=0>");
+    EXPECT_EQ(market->PurchaseText->text(), "Do you want to purchase this deck for 5,000<sprite=0> gold?");
     testsupport::Shot("market-confirm");
     Click(market->PurchaseConfirmPopUp->FindChild("Yes"));
 

@@ -42,7 +42,11 @@ namespace okey::menutest {
 class RecordingScheduler : public NotificationScheduler {
   public:
     void RegisterChannel(const NotificationChannel&) override {}
-    bool Schedule(const Reminder& r, std::string&) override {
+    bool Schedule(const Reminder& r, std::string& error) override {
+        if (fail) {
+            error = "systemd-run failed with status 1";
+            return false;
+        }
         scheduled.push_back(r.id);
         return true;
     }
@@ -52,6 +56,7 @@ class RecordingScheduler : public NotificationScheduler {
     }
     std::vector<std::string> scheduled;
     int cancels = 0;
+    bool fail = false;  // every scheduling fails
 };
 
 class MenuTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // nothing overlaps in any window.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -169,6 +170,36 @@ TEST_F(MenuServicesTest, ANewProfileSeesThePrivacyScreenWhoseAcceptStartsTheGame
     engine::Engine::Get().LoadScene(1);
     Tick();
     EXPECT_EQ(parts.services.privacy->shownScreen, nullptr) << "never shown again";
+}
+
+TEST_F(MenuServicesTest, TheFirstStartAsksForANameAndSkippingKeepsTheDefault) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"", "Player2804"},
+                 {"A", "Player2804"},
+                 {"G\u00fcl\u015fen A\u011fao\u011flu", "G\u00fcl\u015fen A\u011fao\u011flu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::filesystem::remove(dataDir + "/playerInfo.dat");
+        engine::Engine::Get().Shutdown();
+        Load();
+        Tick();
+        ASSERT_NE(S().privacy->shownScreen, nullptr) << "a first start";
+        auto* handler = S().privacy->shownScreen->GetComponent<PrivacyScreenHandler>();
+        ASSERT_NE(handler->_nameField, nullptr);
+        EXPECT_EQ(handler->_nameField->text(), "") << "the default is only shown, not typed";
+        handler->_nameField->SetText(c.typed);
+        handler->_playButton->Click();
+        Tick();
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        EXPECT_EQ(Stored().PlayerName, c.stored);
+    }
+    // Back in the menu the welcome gift is paid and announced, under the name chosen.
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_TRUE(parts.giftGoldScreen->activeSelf());
+    EXPECT_EQ(TextOf(parts.menu->PlayerName), "G\u00fcl\u015fen A\u011fao\u011flu");
 }
 
 TEST_F(MenuServicesTest, EachMenuStartSendsOneSessionStartAndTheEmptyPurseGiftItsResourceEvent) {

@@ -29,11 +29,15 @@ TEST_F(MenuTest, OneTimeRewardIsPaidOncePerProfileAndSaved) {
         engine::Engine::Get().Shutdown();
         Load();
         Profile().CurrentGold = c.gold;
+        Profile().PrivacyPolicyDecided = true;
         Tick();
         EXPECT_EQ(Profile().CurrentGold, c.gold + c.gift);
         EXPECT_EQ(Profile().TotalGoldEarned, c.gift);
         EXPECT_TRUE(parts.giftGoldScreen->activeSelf());
         EXPECT_EQ(TextOf(parts.menu->GiftGoldText), GoldFormatter::FormatGold(c.gift));
+        // It says what the gold is for.
+        EXPECT_TRUE(parts.menu->GiftReasonText->gameObject()->activeInHierarchy());
+        EXPECT_EQ(TextOf(parts.menu->GiftReasonText), "Welcome to the table! Here is gold to start with.");
         // Written at once, not only at the next pause.
         EXPECT_EQ(Stored().CurrentGold, c.gold + c.gift);
         EXPECT_TRUE(Stored().HasReceivedOneTimeReward_2_0_6);
@@ -44,6 +48,23 @@ TEST_F(MenuTest, OneTimeRewardIsPaidOncePerProfileAndSaved) {
         EXPECT_EQ(Profile().CurrentGold, c.gold + c.gift);
         EXPECT_FALSE(parts.giftGoldScreen->activeSelf());
     }
+}
+
+TEST_F(MenuTest, TheWelcomeGiftWaitsUntilThePrivacyScreenIsAnswered) {
+    // A new profile's first menu is covered by the privacy screen, whose Accept starts a game at
+    // once: the gift would arrive unseen.
+    Load();
+    Tick();
+    EXPECT_EQ(Profile().CurrentGold, 950);
+    EXPECT_FALSE(Profile().HasReceivedOneTimeReward_2_0_6);
+    EXPECT_FALSE(parts.giftGoldScreen->activeSelf());
+    // Answered: the next menu pays and announces it.
+    Profile().PrivacyPolicyDecided = true;
+    engine::Engine::Get().LoadScene(1);
+    Tick();
+    EXPECT_EQ(Profile().CurrentGold, 950 + 500);
+    EXPECT_TRUE(parts.giftGoldScreen->activeSelf());
+    EXPECT_TRUE(parts.menu->GiftReasonText->gameObject()->activeInHierarchy());
 }
 
 TEST_F(MenuTest, EmptyPurseGiftBelowTenGoldOnEveryVisit) {
@@ -67,6 +88,7 @@ TEST_F(MenuTest, EmptyPurseGiftBelowTenGoldOnEveryVisit) {
 TEST_F(MenuTest, GiftCoinsFlyIntoTheHeaderGoldOverOnePointTwoSeconds) {
     Load();
     Profile().CurrentGold = 4999;
+    Profile().PrivacyPolicyDecided = true;
     Tick();
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4,999")
         << "the header shows the old gold until the coins arrive";
@@ -143,10 +165,15 @@ TEST_F(MenuTest, BetSliderRangeAndRoundingToTheRoomStep) {
     engine::Slider& slider = *parts.bet->BetSlider;
     EXPECT_EQ(slider.minValue(), 50);
     EXPECT_EQ(slider.maxValue(), 137) << "the top is the player's gold";
+    // The screen opens at the room's minimum: no more is staked than the player chooses.
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 50);
+    EXPECT_EQ(slider.value(), 50);
+    EXPECT_EQ(TextOf(parts.bet->CurrentBet), "<sprite=0>50");
+    slider.SetValue(137);
     EXPECT_EQ(parts.bet->GetCurrentBet(), 130);
-    EXPECT_EQ(TextOf(parts.bet->CurrentBet), "<sprite=0>130");
     slider.SetValue(88.7);
     EXPECT_EQ(parts.bet->GetCurrentBet(), 80);
+    EXPECT_EQ(slider.value(), 80) << "the knob stands on the step shown";
 
     // The arrow keys move one step; Esc closes the screen.
     slider.SetValue(137);
@@ -160,6 +187,41 @@ TEST_F(MenuTest, BetSliderRangeAndRoundingToTheRoomStep) {
 
     EXPECT_EQ(BetController::GetIncreasedValue(10, 137), 130);
     EXPECT_EQ(BetController::GetIncreasedValue(100000000, 999999999), 900000000);
+}
+
+TEST_F(MenuTest, EveryKeyPressOfAFrameMovesTheBet) {
+    Open(500, 3);
+    parts.rooms->Rooms[2]->OnRoomPressed();  // 50..200, step 10
+    parts.bet->BetSlider->SetValue(200);
+    // Three presses that arrive between two frames (a few milliseconds apart) are three steps.
+    engine::Input::BeginFrame();
+    for (int i = 0; i < 3; ++i) engine::Input::OnKey(engine::Key::Left);
+    Tick();
+    engine::Input::BeginFrame();
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 170);
+    EXPECT_EQ(parts.bet->BetSlider->value(), 170);
+    // Both ways in one frame: they cancel out.
+    engine::Input::OnKey(engine::Key::Left);
+    engine::Input::OnKey(engine::Key::Right);
+    engine::Input::OnKey(engine::Key::Right);
+    Tick();
+    engine::Input::BeginFrame();
+    EXPECT_EQ(parts.bet->GetCurrentBet(), 180);
+}
+
+TEST_F(MenuTest, EnterPlaysOnlyAChoiceTheBetScreenHasShown) {
+    Open(500, 3);
+    // A press arriving with the opening stakes nothing.
+    parts.rooms->Rooms[2]->OnRoomPressed();
+    Key(engine::Key::Enter);
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(parts.betScreen->activeSelf());
+    // Once the screen has settled, Enter plays the bet it shows (the room's minimum).
+    Seconds(static_cast<float>(BetController::kEnterSettleSeconds) + 0.05f);
+    Key(engine::Key::Enter);
+    Tick();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(Data().CurrentBet, 50);
 }
 
 TEST_F(MenuTest, BetNeverFallsBelowTheRoomMinimum) {
@@ -218,7 +280,7 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     parts.rooms->Rooms[1]->OnRoomPressed();  // 30..100, step 10
     parts.bet->BetSlider->SetValue(74);
     ASSERT_EQ(parts.bet->GetCurrentBet(), 70);
-    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding");
+    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding \u00b7 Difficulty: Normal");
     Key(engine::Key::Enter);
     Tick();  // the game scene's first frame starts the game
     ASSERT_NE(GameManager::Instance(), nullptr);
@@ -259,7 +321,7 @@ TEST_F(MenuTest, AWholeGameFromTheMenuComesBackWithTheResultInTheHeader) {
     Tick();
     ASSERT_NE(GameManager::Instance(), nullptr);
     const std::int64_t staked = 500 - Profile().CurrentGold;
-    EXPECT_EQ(staked, 50);
+    EXPECT_EQ(staked, 10) << "the bet screen's first bet is the room's minimum";
     // The computer plays the user's seat; the game ends with the score table up.
     Scoreboard* board = GameManager::Instance()->scoreboard;
     for (int i = 0; i < 60 * 60 * 10 && !board->newGameButton->activeInHierarchy(); ++i) Tick();

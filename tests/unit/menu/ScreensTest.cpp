@@ -1,6 +1,8 @@
 // The profile and settings screens and the game table's sound switch, on the real menu scene.
 #include <string>
+#include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Image.h"
@@ -15,6 +17,15 @@
 
 namespace okey::menutest {
 namespace {
+
+// A sound device that plays nothing.
+class SilentDevice : public engine::AudioDevice {
+  public:
+    Voice Play(const engine::AudioClipPtr&, float) override { return 1; }
+    void Stop(Voice) override {}
+    bool IsPlaying(Voice) const override { return false; }
+    void SetMasterVolume(float) override {}
+};
 
 class ScreensTest : public MenuTest {
   protected:
@@ -135,7 +146,10 @@ TEST_F(ScreensTest, OpeningTheSettingsChangesNothingEvenWithValuesOutsideTheList
     Profile().SendNotification = true;
     Profile().ShowOpponentAvatars = false;
     Tick();
-    parts.menu->NotifCont = [&](bool) { ++notificationCalls; };
+    parts.menu->NotifCont = [&](bool) {
+        ++notificationCalls;
+        return true;
+    };
     const PlayerSaveData before = Profile();
     SettingsController& s = OpenSettings();
     EXPECT_EQ(Profile(), before);
@@ -159,6 +173,59 @@ TEST_F(ScreensTest, OpeningTheSettingsChangesNothingEvenWithValuesOutsideTheList
     EXPECT_TRUE(Stored().Sounds);
     s.OnOpponenetAvatarPressed(false);
     EXPECT_TRUE(Stored().ShowOpponentAvatars);
+}
+
+TEST_F(ScreensTest, SwitchesShowWhatThisSystemCanDoAndSayWhy) {
+    // Reminders: this system schedules nothing (the menu's own attempt at its first frame fails).
+    scheduler->fail = true;
+    Load();
+    Profile().HasReceivedOneTimeReward_2_0_6 = true;
+    Profile().SendNotification = true;
+    Tick();
+    SettingsController& s = OpenSettings();
+    EXPECT_TRUE(Profile().SendNotification) << "opening the screen changes no setting";
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.DisabledToggleImage);
+    ASSERT_TRUE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(s.NotificationNote), "Not available on this system");
+    // A press tries again; the failure leaves the switch, and the stored setting, off.
+    s.OnNotificationPressed(false);
+    EXPECT_FALSE(Profile().SendNotification);
+    EXPECT_FALSE(Stored().SendNotification);
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.DisabledToggleImage);
+    EXPECT_TRUE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    // Once scheduling works the press turns them on and the note goes.
+    scheduler->fail = false;
+    s.OnNotificationPressed(false);
+    EXPECT_TRUE(Profile().SendNotification);
+    EXPECT_EQ(s.ToggleImages[2]->sprite(), s.EnabledToggleImage);
+    EXPECT_FALSE(s.NotificationNote->gameObject()->activeSelf());
+    EXPECT_EQ(scheduler->scheduled.size(), 2u);
+
+    // Sounds: on in the profile, but there is no sound device here.
+    ASSERT_EQ(engine::AudioDevice::Get(), nullptr);
+    EXPECT_TRUE(Profile().Sounds);
+    EXPECT_EQ(s.ToggleImages[0]->sprite(), s.DisabledSoundImage);
+    EXPECT_EQ(TextOf(s.SoundNote), "No sound device found");
+    SilentDevice device;
+    engine::AudioDevice::Install(&device);
+    s.OnSoundPressed(true);
+    engine::AudioDevice::Install(nullptr);
+    EXPECT_EQ(s.ToggleImages[0]->sprite(), s.EnabledSoundImage);
+    EXPECT_FALSE(s.SoundNote->gameObject()->activeSelf());
+
+    // The privacy policy shows its address: also where no browser opens it.
+    std::vector<std::string> opened;
+    engine::Platform::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return false;
+    });
+    EXPECT_FALSE(s.PolicyAddressText->gameObject()->activeSelf());
+    s.OnPolicyWebsite();
+    const std::string url = BuildSettings::Current().Get("privacyPolicyUrl", "?");
+    EXPECT_EQ(opened, std::vector<std::string>{url});
+    ASSERT_TRUE(s.PolicyAddressText->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(s.PolicyAddressText), "The policy is at " + url);
 }
 
 TEST_F(ScreensTest, MascotChooserShowsTheOffStateForNoMascot) {
@@ -190,11 +257,18 @@ TEST_F(ScreensTest, TableSoundSwitchFlipsAndSavesTheSetting) {
     sw.SoundImage = &image;
     sw.EnabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));
     sw.DisabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));
+    SilentDevice device;
+    engine::AudioDevice::Install(&device);
     Tick();
     EXPECT_EQ(image.sprite(), sw.EnabledSoundImage);
     sw.OnSoundPressed();
     EXPECT_FALSE(Profile().Sounds);
     EXPECT_FALSE(Stored().Sounds);
+    EXPECT_EQ(image.sprite(), sw.DisabledSoundImage);
+    // Without a sound device it shows off, also with sounds on.
+    engine::AudioDevice::Install(nullptr);
+    sw.OnSoundPressed();
+    EXPECT_TRUE(Profile().Sounds);
     EXPECT_EQ(image.sprite(), sw.DisabledSoundImage);
 }
 

@@ -45,7 +45,8 @@ TEST(ProfileStore, FirstLaunchGivesANewProfileAndWritesNothing) {
     LogCapture log;
     ProfileStore store(dir.path(), "legacy/files", "");
     EXPECT_EQ(store.Load(), NewLiveProfile());
-    EXPECT_TRUE(log.Contains("//////////-------- USER FILE NOT EXIST ---------///////"));
+    EXPECT_TRUE(log.Contains("no profile is stored here yet: a first start"));
+    EXPECT_FALSE(log.Contains("USER FILE")) << "no banner for a first start";
     EXPECT_FALSE(log.Contains("Exception caught"));  // no legacy folder here: silently a new profile
     EXPECT_TRUE(FilesStartingWith(dir.path(), "").empty());
 }

@@ -78,8 +78,8 @@ TEST_F(HouseAdDrawTest, TheMenuScreensDrawTheirButtons) {
 
     engine::SceneObject& privacy = BuildPrivacyScreen(Scene(), canvas);
     Tick();
-    // Points inside each main button, beside its label. Accept sits 160 canvas units below the centre.
-    EXPECT_TRUE(orange(Draw("services-privacy.png").at(640, 360 + 160)));
+    // Points inside each main button, beside its label. Accept sits 212 canvas units below the centre.
+    EXPECT_TRUE(orange(Draw("services-privacy.png").at(640, 360 + 212)));
     privacy.Destroy();
 
     RateUs& rate = BuildRateUsPopUp(Scene(), canvas);

@@ -1,4 +1,9 @@
 // Reminders against a recording scheduler, and once against the user's systemd where one runs.
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <algorithm>
+#include <sstream>
+
 #include "ServicesFixture.h"
 #include "game/services/NotificationController.h"
 
@@ -20,10 +25,45 @@ class RecordingScheduler : public NotificationScheduler {
         ++cancels;
         scheduled.clear();
     }
+    bool Available(std::string& why) override {
+        if (!unavailable) return true;
+        why = "no user service manager answers";
+        return false;
+    }
     std::vector<Reminder> scheduled;
     std::vector<std::string> channels;
     int cancels = 0;
     bool fail = false;
+    bool unavailable = false;
+};
+
+// The lines logged while it lives, each as "<level> <text>".
+class LevelLog {
+  public:
+    LevelLog() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
+        sink_->set_pattern("%l %v");
+        previous_ = spdlog::default_logger()->level();
+        spdlog::default_logger()->sinks().push_back(sink_);
+        spdlog::set_level(spdlog::level::info);
+    }
+    ~LevelLog() {
+        auto& sinks = spdlog::default_logger()->sinks();
+        sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
+        spdlog::set_level(previous_);
+    }
+    LevelLog(const LevelLog&) = delete;
+    LevelLog& operator=(const LevelLog&) = delete;
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(text_.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+  private:
+    std::ostringstream text_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+    spdlog::level::level_enum previous_;
 };
 
 class NotificationTest : public ServicesTest {
@@ -94,6 +134,39 @@ TEST_F(NotificationTest, ASchedulingFailureIsCaughtAndTheToggleCallsWork) {
     Profile().SendNotification = false;
     c.RescheduleNotifications();
     EXPECT_TRUE(scheduler->scheduled.empty());
+}
+
+TEST_F(NotificationTest, ASystemWithoutRemindersIsNormalAndSaidOnceAtInfoLevel) {
+    scheduler->unavailable = true;
+    LevelLog log;
+    EnterMenu();
+    EnterMenu();
+    EXPECT_TRUE(scheduler->scheduled.empty());
+    EXPECT_FALSE(NotificationController::RemindersAvailable());
+    std::vector<std::string> reminderLines;
+    for (const std::string& line : log.Lines())
+        if (line.find("reminder") != std::string::npos || line.find("Time exception") != std::string::npos)
+            reminderLines.push_back(line);
+    EXPECT_EQ(reminderLines, (std::vector<std::string>{
+                                 "info reminders are not available on this system (no user service manager "
+                                 "answers); none are scheduled"}));
+
+    // A failure of a system that has the facility is a warning, once however often it repeats.
+    scheduler->unavailable = false;
+    scheduler->fail = true;
+    LevelLog failures;
+    EnterMenu();
+    EnterMenu();
+    std::vector<std::string> warned;
+    for (const std::string& line : failures.Lines())
+        if (line.find("Time exception caught") != std::string::npos) warned.push_back(line);
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0].rfind("warning ", 0), 0u) << warned[0];
+    EXPECT_FALSE(NotificationController::RemindersAvailable());
+    scheduler->fail = false;
+    NotificationController c;
+    EXPECT_TRUE(c.CheckNotifications());
+    EXPECT_TRUE(NotificationController::RemindersAvailable());
 }
 
 TEST_F(NotificationTest, RealUserTimersAreScheduledAndCancelledByName) {

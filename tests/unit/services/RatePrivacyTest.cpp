@@ -3,6 +3,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/services/PrivacyController.h"
 #include "game/services/RateUs.h"
 
@@ -121,6 +122,15 @@ TEST_F(PrivacyTest, ANewProfileSeesTheScreenAcceptingPlaysAndItNeverShowsAgain) 
     auto* handler = first.shownScreen->GetComponent<PrivacyScreenHandler>();
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->_playButtons->activeSelf());
+    // The policy link shows the address too (a desktop without a browser opens nothing).
+    engine::Platform::SetUrlOpener([](const std::string&) { return false; });
+    ASSERT_NE(handler->_policyAddressText, nullptr);
+    EXPECT_FALSE(handler->_policyAddressText->gameObject()->activeSelf());
+    handler->OnPolicyWebsite();
+    engine::Platform::SetUrlOpener(nullptr);
+    EXPECT_TRUE(handler->_policyAddressText->gameObject()->activeSelf());
+    EXPECT_NE(handler->_policyAddressText->text().find(BuildSettings::Current().Get("privacyPolicyUrl", "?")),
+              std::string::npos);
     handler->_playButton->Click();
     handler->_playButton->Click();  // the button is spent
     EXPECT_EQ(plays, 1);
