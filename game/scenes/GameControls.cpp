@@ -323,25 +323,30 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         RectTransform& question = RectTransform::Create(scene, PlayerController::kPenaltyQuestionName, r);
         question.Stretch();
         SceneObject* q = question.gameObject();
-        q->AddComponent<engine::UIImage>(nullptr, Color{0, 0, 0, 0.45f});
+        // The same style as the quit question: a gold-edged green panel, the safe answer highlighted.
+        q->AddComponent<engine::UIImage>(nullptr, kDialogBackdrop);
+        RectTransform& frame = RectTransform::Create(scene, "Frame", q, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                     kPenaltyQuestionSize + Vec2{8, 8});
+        auto& frameImage = frame.gameObject()->AddComponent<engine::UIImage>(
+            engine::UIImage::RoundedRectSprite(), kDialogEdge);
+        frameImage.SetSliced(engine::UIImage::kRoundedRectRadius);
+        frameImage.SetRaycastTarget(false);
         RectTransform& panel = RectTransform::Create(scene, "Panel", q, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                                      kPenaltyQuestionSize);
         panel.gameObject()
-            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), Color::Rgb(245, 236, 215))
+            ->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(), kDialogPanel)
             .SetSliced(engine::UIImage::kRoundedRectRadius);
         RectTransform& questionText = RectTransform::Create(scene, "Question", panel.gameObject(), {0, 0.5f},
                                                             {1, 1}, {0, 0}, {-40, -24});
         std::string text = Text("Penalty_Discard_Question");
         if (const size_t at = text.find("{points}"); at != std::string::npos)
             text.replace(at, 8, std::to_string(GameManager::kPenalty));
-        questionText.gameObject()
-            ->AddComponent<engine::Text>(text, 24, Color::Rgb(60, 40, 20))
-            .SetBestFit(true, 12);
+        questionText.gameObject()->AddComponent<engine::Text>(text, 24, kDialogInk).SetBestFit(true, 12);
         // "Don't ask again": a box that the next answer takes along.
         auto stopAsking = std::make_shared<bool>(false);
         const std::string stopLabel = Text("Penalty_Discard_Stop_Asking");
         engine::Button& stop = MakeButton(scene, panel.gameObject(), "StopAskingButton", {0.5f, 0.0f},
-                                          {0, 122}, {300, 40}, Color::Rgb(150, 130, 100), "", [] {});
+                                          {0, 122}, {300, 40}, kDialogQuiet, "", [] {});
         engine::Text* stopText = stop.gameObject()->FindChild("Text")->GetComponent<engine::Text>();
         const auto showStop = [stopText, stopLabel](bool on) {
             stopText->SetText((on ? "\xe2\x98\x91 " : "\xe2\x98\x90 ") + stopLabel);  // ☑ / ☐
@@ -361,9 +366,12 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         };
         parts.penaltyDiscard =
             &MakeButton(scene, panel.gameObject(), "DiscardButton", {0.5f, 0.0f}, {-110, 52}, {190, 56},
-                        kDanger, Text("Penalty_Discard_Yes"), answer(true));
+                        kDialogQuiet, Text("Penalty_Discard_Yes"), answer(true));
         parts.penaltyKeep = &MakeButton(scene, panel.gameObject(), "KeepButton", {0.5f, 0.0f}, {110, 52},
-                                        {190, 56}, kWood, Text("Penalty_Discard_No"), answer(false));
+                                        {190, 56}, kDialogMain, Text("Penalty_Discard_No"), answer(false));
+        for (engine::Button* b : {parts.penaltyDiscard, parts.penaltyKeep})
+            if (auto* label = b->gameObject()->FindChild("Text")->GetComponent<engine::Text>())
+                label->SetColor(b == parts.penaltyKeep ? kDialogMainInk : kDialogInk);
         parts.penaltyStopAsking = &stop;
         q->SetActive(false);
         parts.penaltyQuestion = q;
