@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
@@ -26,10 +27,19 @@ int g_drawCount = 0;
 
 // Everything drawable this frame, back to front. Engine::AllComponents is in creation order and
 // the sort is stable, so creation order breaks ties.
-std::vector<Item> Collect() {
+bool OnTop(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->drawnOnTop()) return true;
+    return false;
+}
+
+std::vector<Item> Collect(WorldRenderer::Part part = WorldRenderer::Part::All) {
     std::vector<Item> items;
+    const bool split = part != WorldRenderer::Part::All && FrameDemand::topObjects() > 0;
+    if (part == WorldRenderer::Part::Top && !split) return items;
     for (Component* c : Engine::Get().AllComponents()) {
         if (Engine::IsDestroyed(c)) continue;
+        if (split && OnTop(c->gameObject()) != (part == WorldRenderer::Part::Top)) continue;
         if (auto* r = ComponentAs<SpriteRenderer>(static_cast<const Component*>(c))) {
             if (!r->sprite() || !r->sprite()->image() || r->color().a <= 0 || !r->isActiveAndEnabled())
                 continue;
@@ -129,20 +139,21 @@ void DrawItems(RenderDevice& device, const Camera& cam, const std::vector<Item>&
 
 }  // namespace
 
-void WorldRenderer::Draw(RenderDevice& device) {
-    g_drawCount = 0;
+void WorldRenderer::Draw(RenderDevice& device, Part part) {
+    if (part != Part::Top) g_drawCount = 0;
     std::vector<Camera*> cams;
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     if (cams.empty()) {
-        device.Clear(Color::Black());
+        if (part != Part::Top) device.Clear(Color::Black());
         return;
     }
-    const std::vector<Item> items = Collect();
+    const std::vector<Item> items = Collect(part);
+    if (part == Part::Top && items.empty()) return;
     for (const Camera* cam : cams) {
-        if (cam->clearBackground()) {
+        if (cam->clearBackground() && part != Part::Top) {
             const Rect view = cam->PixelRect();
             Color bg = cam->backgroundColor();
             bg.a = 1.0f;

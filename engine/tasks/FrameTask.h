@@ -21,22 +21,25 @@ struct TaskRoot;
 // Something a task can wait on; polled once per frame until KeepWaiting() is false. The task does
 // not own it, so one object can be reused for many waits.
 class WaitObject {
-public:
+  public:
     virtual ~WaitObject() = default;
     virtual bool KeepWaiting() = 0;
+    // True for an object whose answer changes only when another thread calls FrameDemand::Wake()
+    // (a network request): the loop may rest while the task waits on it.
+    virtual bool WakesTheLoop() const { return false; }
 };
 
 struct TaskWait {
     enum class Kind { None, Seconds, NextFrame, EndOfFrame, Object };
     Kind kind = Kind::None;
-    double until = 0;      // Seconds: resume once Time::time() reaches this
-    int64_t frame = 0;     // frame in which the wait began
+    double until = 0;         // Seconds: resume once Time::time() reaches this
+    int64_t frame = 0;        // frame in which the wait began
     uint64_t generation = 0;  // end-of-frame pass counter at the time of the wait
     WaitObject* object = nullptr;
 };
 
 class [[nodiscard]] FrameTask {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -81,7 +84,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::coroutine_handle<> SuspendParent(std::coroutine_handle<> parent, TaskRoot* root) noexcept;
     void Reset() {
         if (handle_) handle_.destroy();
@@ -112,9 +115,15 @@ struct EndOfFrameAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline SecondsAwaiter Seconds(float s) { return {s}; }
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline EndOfFrameAwaiter EndOfFrame() { return {}; }
+inline SecondsAwaiter Seconds(float s) {
+    return {s};
+}
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline EndOfFrameAwaiter EndOfFrame() {
+    return {};
+}
 
 }  // namespace Wait
 
@@ -125,6 +134,8 @@ struct WaitObjectAwaiter {
     void await_suspend(FrameTask::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitObjectAwaiter operator co_await(WaitObject& o) { return {o}; }
+inline WaitObjectAwaiter operator co_await(WaitObject& o) {
+    return {o};
+}
 
 }  // namespace engine

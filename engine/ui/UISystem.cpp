@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -90,12 +91,14 @@ void UISystem::SetFocus(InputField* f) {
     }
     focused_ = f;
     ResetCaretBlink();
+    FrameDemand::Changed();
 }
 
 void UISystem::ClearFocus(InputField* f) {
     if (!f || focused_ != f) return;
     focused_ = nullptr;
     f->EndEdit();
+    FrameDemand::Changed();
 }
 
 void UISystem::ResetCaretBlink() {
@@ -261,11 +264,21 @@ void UISystem::LateUpdate() {
         if (std::find(tweens_.begin(), tweens_.end(), t) == tweens_.end()) continue;
         if (t->isActiveAndEnabled()) t->Advance(dt);
     }
+    // A running tween (one still in its delay too) needs the next frame.
+    for (const Tween* t : tweens_)
+        if (t->runningCount() > 0 && t->isActiveAndEnabled()) {
+            FrameDemand::NeedNextFrame();
+            break;
+        }
     if (focused_) {
+        // The caret blinks, and what is typed shows at once.
+        FrameDemand::NeedNextFrame();
+        if (Input::AnyEventThisFrame()) FrameDemand::Changed();
         caretTime_ += Time::unscaledDeltaTime();
         while (caretTime_ >= kCaretBlinkHalfPeriod) {
             caretTime_ -= kCaretBlinkHalfPeriod;
             caretOn_ = !caretOn_;
+            FrameDemand::Changed();
         }
     } else {
         ResetCaretBlink();

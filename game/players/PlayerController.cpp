@@ -255,6 +255,8 @@ void PlayerController::OnPointerDown() {
     UserState = EUserState::Dragging;
     draggable = picked;
     draggable->OnDragBegin(p);
+    // Drawn over the table and the UI while it moves, so the still rest is drawn from a layer.
+    draggable->gameObject()->SetDrawnOnTop(true);
 }
 
 void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
@@ -297,6 +299,7 @@ void PlayerController::OnPointerUp() {
     UserState = EUserState::Idle;
     draggable = nullptr;
     if (!released) return;
+    released->gameObject()->SetDrawnOnTop(false);
     released->OnDragEnd(p);
     if (auto* tile = dynamic_cast<Tile*>(released)) OnTilePutDown(tile, p);
     if (Table* table = GameManager::GetTable()) table->Dehighlight();

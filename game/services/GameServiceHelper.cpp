@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/profile/UltimateScript.h"
@@ -114,8 +115,11 @@ void GameServiceHelper::WorkerLoop() {
         } catch (const std::exception& e) {
             engine::Log::Error("cloud operation failed: {}", e.what());
         }
-        std::lock_guard lock(mutex_);
-        results_.push_back(std::move(then));
+        {
+            std::lock_guard lock(mutex_);
+            results_.push_back(std::move(then));
+        }
+        engine::FrameDemand::Wake();  // Update hands the result over on the main thread
     }
 }
 

@@ -6,7 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputEvents.h"
@@ -116,6 +121,81 @@ std::vector<std::string> SystemdNotificationScheduler::ScheduledUnits() const {
         if (fields >> name && name.rfind(prefix_, 0) == 0) units.push_back(name);
     }
     return units;
+}
+
+struct BackgroundNotificationScheduler::Worker {
+    std::shared_ptr<NotificationScheduler> inner;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<std::function<void()>> jobs;
+    bool busy = false, stop = false;
+    std::thread thread;
+
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping with nothing left
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            busy = false;
+            idle.notify_all();
+        }
+    }
+    void Flush() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return jobs.empty() && !busy; });
+    }
+};
+
+BackgroundNotificationScheduler::BackgroundNotificationScheduler(std::shared_ptr<NotificationScheduler> inner)
+    : worker_(std::make_unique<Worker>()) {
+    worker_->inner = std::move(inner);
+}
+
+BackgroundNotificationScheduler::~BackgroundNotificationScheduler() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stop = true;
+    }
+    worker_->wake.notify_one();
+    if (worker_->thread.joinable()) worker_->thread.join();
+}
+
+void BackgroundNotificationScheduler::RegisterChannel(const NotificationChannel& channel) {
+    worker_->Post([inner = worker_->inner, channel] { inner->RegisterChannel(channel); });
+}
+
+bool BackgroundNotificationScheduler::Schedule(const Reminder& reminder, std::string& error) {
+    // A replay's refusal is immediate: it is answered here.
+    if (engine::InputEvents::Replaying()) return worker_->inner->Schedule(reminder, error);
+    worker_->Post([inner = worker_->inner, reminder] {
+        std::string why;
+        if (!inner->Schedule(reminder, why))
+            engine::Log::Warn("reminder {} not scheduled: {}", reminder.id, why);
+    });
+    return true;
+}
+
+void BackgroundNotificationScheduler::CancelAll() {
+    if (engine::InputEvents::Replaying()) return worker_->inner->CancelAll();
+    worker_->Post([inner = worker_->inner] { inner->CancelAll(); });
+}
+
+void BackgroundNotificationScheduler::Flush() {
+    worker_->Flush();
 }
 
 }  // namespace okey

@@ -47,6 +47,24 @@ class SystemdNotificationScheduler : public NotificationScheduler {
     std::vector<std::string> scheduled_;
 };
 
+// Hands another scheduler's calls to a worker thread, in order, so that the programs the desktop
+// one starts (20-60 ms each, more where no user service manager answers) never hold up a frame.
+// Schedule answers true once the reminder is queued; a failure is logged by the worker. Flush waits
+// until every call made so far has run (tests, and the destructor).
+class BackgroundNotificationScheduler : public NotificationScheduler {
+  public:
+    explicit BackgroundNotificationScheduler(std::shared_ptr<NotificationScheduler> inner);
+    ~BackgroundNotificationScheduler() override;
+    void RegisterChannel(const NotificationChannel& channel) override;
+    bool Schedule(const Reminder& reminder, std::string& error) override;
+    void CancelAll() override;
+    void Flush();
+
+  private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
 // Runs a program with an argument list (PATH lookup, no shell); returns its exit status, or -1
 // when it could not be started. stdout is captured into output when given.
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);

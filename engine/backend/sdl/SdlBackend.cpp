@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #if defined(__linux__)
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 #include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/backend/sdl/X11Errors.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputEvents.h"
@@ -558,6 +560,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlBackend::PollEvents() {
+    if (waited_) {
+        const SDL_Event held = *waited_;
+        waited_.reset();
+        HandleEvent(held);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Where typing needs an on-screen keyboard (phones), text input follows the focused text field,
@@ -632,6 +639,34 @@ double SdlBackend::Now() {
 
 void SdlBackend::Sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+namespace {
+Uint32 g_wakeEvent = 0;  // SDL_RegisterEvents' number for FrameDemand::Wake, 0 before Init
+
+void PushWake() {
+    if (g_wakeEvent == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);  // thread-safe
+}
+}  // namespace
+
+bool SdlBackend::WaitForEvent(double timeoutSeconds) {
+    if (waited_ || FrameDemand::TakeWake()) return true;
+    if (g_wakeEvent == 0) {
+        g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent == static_cast<Uint32>(-1)) g_wakeEvent = 0;
+        FrameDemand::SetWaker(&PushWake);
+        if (FrameDemand::TakeWake()) return true;  // woken before the waker was in place
+    }
+    // Whole milliseconds, rounded up, so that whatever is due is due when the rest ends.
+    const int ms =
+        timeoutSeconds >= 1e6 ? -1 : static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms) == 0) return false;
+    waited_ = e;
+    return true;
 }
 
 }  // namespace engine

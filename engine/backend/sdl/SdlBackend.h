@@ -11,7 +11,10 @@
 // Each of these passes InputEvents (so a recording sees it); a size change is told there too.
 // Headless mode uses SDL's dummy video driver with the software renderer and dummy audio, so the
 // same code runs with no display. A failed audio device leaves the game muted.
+#include <SDL_events.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Backend.h"
@@ -62,6 +65,8 @@ class SdlBackend final : public Backend {
     bool TakeRedrawRequest() override;
     double Now() override;
     void Sleep(double seconds) override;
+    // SDL_WaitEventTimeout; FrameDemand::Wake() pushes an event of our own to end it.
+    bool WaitForEvent(double timeoutSeconds) override;
 
     // The frame drawn so far, as an image (tests, screenshots).
     bool ReadFrame(Image& out) const;
@@ -107,6 +112,8 @@ class SdlBackend final : public Backend {
     bool textInput_ = false;                                             // SDL text input events are on
     long long finger_ = -1;                    // the finger that is the pointer, or -1
     float mouseScaleX_ = 1, mouseScaleY_ = 1;  // window points to output pixels
+    // An event taken by WaitForEvent, handled first by the next PollEvents.
+    std::optional<SDL_Event> waited_;
 };
 
 }  // namespace engine
