@@ -184,7 +184,7 @@ bool Application::RunFrame() {
         if (due > 0) restUntil_ = scale > 0 ? due / scale : std::numeric_limits<double>::infinity();
     }
 
-    if (!options_.virtualClock) {
+    if (!options_.virtualClock && !last) {  // the last frame ends at once: nothing follows it
         const double spent = backend_.Now() - start;
         if (spent < target) backend_.Sleep(target - spent);
     }

@@ -4,8 +4,8 @@
 // whose object's layer is in the camera's culling mask, back to front by DrawKey (creation order
 // breaks ties). A camera with a small viewport and a small orthographic size therefore shows a
 // magnified part of the world over the main view. Objects drawn on top are left to a later pass
-// (Part::Top, after the UI), which draws them through every camera the same way. Reads scene state
-// only.
+// (Part::Top, after the UI), which draws them through every camera the same way; a camera drawn on
+// top shows its whole view in that pass. Reads scene state only.
 namespace engine {
 
 class Camera;

@@ -4,6 +4,7 @@
 //   co_await Wait::Seconds(1.5f);    // scaled time
 //   co_await Wait::NextFrame();
 //   co_await Wait::EndOfFrame();     // after every Update and task of this frame
+//   co_await Wait::EndOfAnyFrame();  // the same, but the loop may rest meanwhile
 //   co_await waitObject;             // any WaitObject, polled once per frame
 //   co_await OtherTask();            // a nested FrameTask runs to its end first
 // Stopping a task destroys its coroutine frame (and any nested task's). All tasks of a component
@@ -36,6 +37,9 @@ struct TaskWait {
     int64_t frame = 0;        // frame in which the wait began
     uint64_t generation = 0;  // end-of-frame pass counter at the time of the wait
     WaitObject* object = nullptr;
+    // An end-of-frame wait that only follows what other frames change: it needs no frame of its
+    // own, so the loop may rest while a task waits this way (Wait::EndOfAnyFrame).
+    bool follows = false;
 };
 
 class [[nodiscard]] FrameTask {
@@ -110,6 +114,7 @@ struct NextFrameAwaiter {
     void await_resume() const noexcept {}
 };
 struct EndOfFrameAwaiter {
+    bool follows = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameTask::Handle h) const noexcept;
     void await_resume() const noexcept {}
@@ -123,6 +128,11 @@ inline NextFrameAwaiter NextFrame() {
 }
 inline EndOfFrameAwaiter EndOfFrame() {
     return {};
+}
+// The end of the next frame that runs, whenever that is: for a task that follows the state other
+// code changes (a light that shows whose turn it is), which asks for no frame itself.
+inline EndOfFrameAwaiter EndOfAnyFrame() {
+    return {true};
 }
 
 }  // namespace Wait

@@ -145,6 +145,9 @@ double TaskScheduler::SecondsUntilDue() const {
                 break;
             case TaskWait::Kind::None:
                 break;
+            case TaskWait::Kind::EndOfFrame:
+                if (w.follows) break;
+                return 0;
             default:
                 return 0;
         }

@@ -582,6 +582,8 @@ void PlayerController::ShowZoom(bool show, engine::Vec2 point) {
         object->transform().SetPosition({point.x, point.y, z});
     }
     if (object->activeSelf() != show) object->SetActive(show);
+    // The magnifier follows the pointer: while shown it is drawn over the still table's layer.
+    object->SetDrawnOnTop(show);
 }
 
 bool PlayerController::ZoomShown() const {

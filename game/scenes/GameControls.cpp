@@ -149,7 +149,7 @@ engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engi
             }
         }
         if (frame && frame->gameObject()->activeSelf() != shown) frame->gameObject()->SetActive(shown);
-        co_await engine::Wait::EndOfFrame();
+        co_await engine::Wait::EndOfAnyFrame();  // the loupe moves only in frames that run
     }
 }
 

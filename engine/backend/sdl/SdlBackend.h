@@ -96,6 +96,13 @@ class SdlBackend final : public Backend {
     bool headless_ = false;
     bool rendererFailed_ = false;
     int glProbe_ = -1;  // the child process asking about GL, until its answer is taken
+    // The answer of an earlier run (renderer.txt beside the window state): 1 software, 0 not,
+    // -1 none. With one, the first frame does not wait for the child, whose answer is kept for
+    // the next run once it comes.
+    int knownSoftware_ = -1;
+    std::string probeCachePath_;
+    void KeepProbeAnswer(bool software);
+    void TakeProbeAnswerIfDone();
     void RememberWindowedPlace();
     void SaveWindowState();
     SDL_Window* window_ = nullptr;
