@@ -193,11 +193,12 @@ bool Application::RunFrame() {
 
 void Application::DrawStill(RenderDevice& device) {
     WorldRenderer::Draw(device, WorldRenderer::Part::Still);
-    UISystem::Get().Draw(device);
+    UISystem::Get().Draw(device, UISystem::Part::Still);
 }
 
 void Application::DrawTop(RenderDevice& device) {
     WorldRenderer::Draw(device, WorldRenderer::Part::Top);
+    UISystem::Get().Draw(device, UISystem::Part::Top);
     for (auto& pass : Passes()) pass(device);
 }
 

@@ -149,6 +149,8 @@ engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engi
             }
         }
         if (frame && frame->gameObject()->activeSelf() != shown) frame->gameObject()->SetActive(shown);
+        // The loupe's frame moves with it over the still table's layer.
+        if (frame) frame->gameObject()->SetDrawnOnTop(shown);
         co_await engine::Wait::EndOfAnyFrame();  // the loupe moves only in frames that run
     }
 }

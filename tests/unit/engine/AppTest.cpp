@@ -29,6 +29,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageRenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -280,7 +281,7 @@ class RestingBackend final : public Backend {
             queue_.erase(queue_.begin());
         }
     }
-    RenderDevice* Device() override { return nullptr; }
+    RenderDevice* Device() override { return &device_; }
     bool SaveScreenshot(const std::string&) override { return false; }
     void Present() override { ++presents; }
     double Now() override { return now_; }
@@ -309,6 +310,7 @@ class RestingBackend final : public Backend {
   private:
     double now_ = 100.0;
     std::vector<std::pair<double, InputEvent>> queue_;
+    ImageRenderDevice device_{64, 36};
 };
 
 // Counts its frames; moves its object when its delayed call comes; waits on a "network" answer.

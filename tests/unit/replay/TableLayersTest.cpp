@@ -1,6 +1,7 @@
 // The table drawn through the still layer equals the table drawn in full, pixel for pixel, frame
-// after frame: the deal and the tiles' flights, a rack tile dragged round over the table with the
-// magnifier following it (both drawn on top), the drop, and the computer players' turns after it.
+// after frame: the deal and the tiles' flights, then a tile dragged round over the table with the
+// magnifier following it (both drawn on top) while the computer players take their turns (the
+// still part changes under it, and stands still while they think), the drop, and the turns after.
 // Frames in which nothing drawn changed are drawn neither way, as the loop does.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "engine/render/LayerCache.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/SceneIndex.h"
 #include "game/model/Tile.h"
 #include "game/scenes/SceneRegistry.h"
@@ -34,10 +36,11 @@ namespace {
 
 void Still(engine::RenderDevice& d) {
     engine::WorldRenderer::Draw(d, engine::WorldRenderer::Part::Still);
-    engine::UISystem::Get().Draw(d);
+    engine::UISystem::Get().Draw(d, engine::UISystem::Part::Still);
 }
 void Top(engine::RenderDevice& d) {
     engine::WorldRenderer::Draw(d, engine::WorldRenderer::Part::Top);
+    engine::UISystem::Get().Draw(d, engine::UISystem::Part::Top);
 }
 
 TEST(TableLayers, FramesThroughTheStillLayerEqualFullRedrawsOverADragAndTheComputersTurns) {
@@ -48,7 +51,7 @@ TEST(TableLayers, FramesThroughTheStillLayerEqualFullRedrawsOverADragAndTheCompu
     engine::Platform::SetPersistentDataPath(data);
     engine::Platform::SetSystemLanguage("en-US");
     engine::Random::Seed(11);
-    engine::Time::SetTimeScale(4.0f);
+    engine::Time::SetTimeScale(1.0f);
     LaunchOptions::SetAutoplay(true);
     LaunchOptions::SetHeadless(true);
 
@@ -77,7 +80,8 @@ TEST(TableLayers, FramesThroughTheStillLayerEqualFullRedrawsOverADragAndTheCompu
         engine::SceneObject* dragged = nullptr;
         engine::SceneObject* zoom = nullptr;
         engine::Vec3 home{};
-        constexpr int kDragFrom = 260, kDragFrames = 48, kFrames = 760;
+        constexpr int kDragFrom = 240, kDragFrames = 480, kFrames = 900;
+        int fullWhileDragging = 0;
         for (int frame = 0; frame < kFrames; ++frame) {
             engine::Input::BeginFrame();
             backend.PollEvents();
@@ -136,13 +140,16 @@ TEST(TableLayers, FramesThroughTheStillLayerEqualFullRedrawsOverADragAndTheCompu
                 ADD_FAILURE() << differing << " pixels differ in frame " << frame;
             ++drawn;
             if (cache.lastFrameFromLayer()) ++fromLayer;
+            if (dragged && !cache.lastFrameFromLayer()) ++fullWhileDragging;
             backend.Present();
             SDL_RenderPresent(renderer);
             full.EndFrame();
         }
         EXPECT_EQ(differingFrames, 0);
-        // The drag's frames came from the layer; the computers' turns were drawn too.
-        EXPECT_GE(fromLayer, kDragFrames / 2);
+        // While the computers thought, the drag's frames came from the layer; their moves under
+        // the dragged tile were drawn in full.
+        EXPECT_GE(fromLayer, 100);
+        EXPECT_GE(fullWhileDragging, 20);
         EXPECT_GT(drawn, fromLayer + 100);
         engine::Engine::Get().Shutdown();
     }
