@@ -140,13 +140,14 @@ screen_point() {
         ppu = w / 17.78; if (h / 10 < ppu) ppu = h / 10;
         printf "%d %d\n", w / 2 + x * ppu, h / 2 - y * ppu }'
 }
+# Nanoseconds all threads of PID have run (schedstat: finer than the clock ticks of stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 # CPU share of one core of PID over SECONDS.
 cpu_share() {
-    local hz; hz=$(getconf CLK_TCK)
-    local t0; t0=$(cpu_ticks "$1")
+    local t0; t0=$(cpu_ns "$1")
     sleep "$2"
-    local t1; t1=$(cpu_ticks "$1")
-    awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }'
+    local t1; t1=$(cpu_ns "$1")
+    awk -v a="$t0" -v b="$t1" -v s="$2" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }'
 }
 
 idle_one() {  # W H SCENE
