@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
     engine::Engine::Get().Shutdown();
     engine::Application::ClearOverlayPasses();
     backend.Shutdown();
-    engine::Log::Info("okey101 stopped after {} frames", app.framesRun());
+    engine::Log::Info("okey101 stopped after {} frames ({} presented, {} rests)", app.framesRun(),
+                      app.framesPresented(), app.rests());
     return rc;
 }

@@ -224,7 +224,7 @@ void BM_DragFrameSdlSoftware1920x1080(benchmark::State& state) {
     Application app(backend, Endless());
     for (int i = 0; i < 5; ++i) app.RunFrame();  // the layer is drawn once the rest stands still
     for (auto _ : state) app.RunFrame();
-    state.counters["callsFromLayer"] = static_cast<double>(app.lastCallsFromLayer());
+    state.counters["fromLayer"] = app.lastFrameFromLayer() ? 1.0 : 0.0;
     Engine::Get().Shutdown();
     backend.Shutdown();
 }

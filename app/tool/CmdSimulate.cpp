@@ -4,13 +4,13 @@
 // kind, normal or hard, seat 0 first; all normal by default), in the real game
 // scene on the virtual clock (no window, no real waiting), checking the table's invariants after
 // every turn. Prints one JSON line per game (every round's starter, indicator, finish, and each
-// seat's opening, rack left, penalties, score and total) and a last summary line with the frame
-// times of the game's own per-frame work, each seat's wins, average total and finishes by type, the
-// rounds that ended on an empty stock and the hard players' decision times. Between rounds it presses
-// Continue and between games Play again, as a player would. A broken invariant stops it with exit code 1.
-// With --rotate the four named players move one seat on after each quarter of the games (the table
-// is set up anew for each quarter), so every player sits at every seat equally; the summary then also
-// gives each named player's and each kind's results over all seats. --no-help turns off the help okey
+// seat's opening, rack left, penalties, score and total) and a last summary line with the frames
+// and the CPU time of the game's own work (timed once per round), each seat's wins, average total and
+// finishes by type, the rounds that ended on an empty stock and the hard players' decision times. Between
+// rounds it presses Continue and between games Play again, as a player would. A broken invariant stops it
+// with exit code 1. With --rotate the four named players move one seat on after each quarter of the games
+// (the table is set up anew for each quarter), so every player sits at every seat equally; the summary then
+// also gives each named player's and each kind's results over all seats. --no-help turns off the help okey
 // the user's seat (seat 0) gets when it is behind, so that no seat is favoured.
 #include <algorithm>
 #include <array>
@@ -222,50 +222,31 @@ bool Press(engine::SceneObject* button) {
     return true;
 }
 
-// The frame times of a run, kept in a fixed histogram (0.1 µs steps up to 20 ms, longer frames kept
-// exactly) rather than one number per frame: a long run's memory stays flat.
-class FrameTimes {
+// The work of a run, timed once per round (reading the clock each frame would cost more than a
+// small frame and make the engine look slower than it is): the frames and the thread's CPU time of
+// each round, and of the whole run.
+class RoundTimes {
   public:
-    void Add(double ms) {
-        if (count_ == 0 || ms > max_) {
-            max_ = ms;
-            maxIndex_ = count_;
+    void Add(std::int64_t frames, double seconds) {
+        if (frames <= 0) return;
+        const double msPerFrame = seconds * 1000.0 / static_cast<double>(frames);
+        if (rounds_ == 0 || msPerFrame > slowest_) {
+            slowest_ = msPerFrame;
+            slowestIndex_ = rounds_;
         }
-        if (count_ > 0) maxAfterFirst_ = std::max(maxAfterFirst_, ms);
-        ++count_;
-        const auto bin = static_cast<std::int64_t>(ms / kStepMs);
-        if (bin >= 0 && bin < static_cast<std::int64_t>(kBins))
-            ++bins_[static_cast<size_t>(bin)];
-        else
-            long_.push_back(ms);
+        ++rounds_;
+        frames_ += frames;
+        seconds_ += seconds;
     }
-    std::int64_t Count() const { return count_; }
-    double Max() const { return max_; }
-    std::int64_t MaxIndex() const { return count_ > 0 ? maxIndex_ : -1; }
-    double MaxAfterFirst() const { return maxAfterFirst_; }
-    // The frame time below which 99 % of the frames lie (to 0.1 µs).
-    double P99() const {
-        if (count_ == 0) return 0.0;
-        const std::int64_t rank = std::min(count_ - 1, count_ * 99 / 100);
-        std::int64_t seen = 0;
-        for (size_t b = 0; b < kBins; ++b) {
-            seen += bins_[b];
-            if (seen > rank) return static_cast<double>(b) * kStepMs;
-        }
-        std::vector<double> rest = long_;
-        std::sort(rest.begin(), rest.end());
-        return rest[static_cast<size_t>(rank - seen)];
-    }
+    std::int64_t Frames() const { return frames_; }
+    double Seconds() const { return seconds_; }
+    // The round with the highest CPU time per frame (from 0), and that time.
+    std::int64_t SlowestIndex() const { return rounds_ > 0 ? slowestIndex_ : -1; }
+    double SlowestMsPerFrame() const { return slowest_; }
 
   private:
-    static constexpr double kStepMs = 0.0001;
-    static constexpr size_t kBins = 200'000;
-    std::vector<std::uint32_t> bins_ = std::vector<std::uint32_t>(kBins, 0);
-    std::vector<double> long_;
-    std::int64_t count_ = 0;
-    std::int64_t maxIndex_ = 0;
-    double max_ = 0.0;
-    double maxAfterFirst_ = 0.0;
+    std::int64_t rounds_ = 0, frames_ = 0, slowestIndex_ = 0;
+    double seconds_ = 0.0, slowest_ = 0.0;
 };
 
 int RunSimulate(const std::vector<std::string>& args) {
@@ -356,21 +337,26 @@ int RunSimulate(const std::vector<std::string>& args) {
         return 1;
     }
 
-    FrameTimes frames;
-    double seconds = 0;
+    RoundTimes times;
     // CPU time of this thread: the game's own work, not time spent blocked (the profile's fsync at
-    // a game's end) or preempted by other processes.
+    // a game's end) or preempted by other processes. Read at the start and the end of each round
+    // only; the checks between turns count with the round.
     auto cpuNow = [] {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
     };
+    double roundStart = cpuNow();
+    std::int64_t roundFrames = 0;
+    auto endRound = [&] {
+        const double now = cpuNow();
+        times.Add(roundFrames, now - roundStart);
+        roundFrames = 0;
+        roundStart = now;
+    };
     auto tick = [&] {
-        const double start = cpuNow();
         engine.Tick();
-        const double s = cpuNow() - start;
-        seconds += s;
-        frames.Add(s * 1000.0);
+        ++roundFrames;
     };
 
     int totalRounds = 0;
@@ -396,6 +382,7 @@ int RunSimulate(const std::vector<std::string>& args) {
             if (!failure.empty()) break;
             if (roundSettled) {
                 roundSettled = false;
+                endRound();
                 ++totalRounds;
                 framesThisRound = 0;
                 if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) {
@@ -445,14 +432,14 @@ int RunSimulate(const std::vector<std::string>& args) {
     json summary;
     summary["games"] = o.games;
     summary["rounds"] = totalRounds;
-    summary["frames"] = frames.Count();
-    summary["seconds"] = seconds;
-    summary["framesPerSecond"] = seconds > 0 ? static_cast<double>(frames.Count()) / seconds : 0.0;
-    summary["maxFrameMs"] = frames.Max();
-    summary["p99FrameMs"] = frames.P99();
-    // Where the slowest frame was (frame 0 is the scene's first frame, which starts every component).
-    summary["maxFrameIndex"] = frames.MaxIndex();
-    summary["maxFrameMsAfterFirst"] = frames.MaxAfterFirst();
+    endRound();  // frames after the last settlement, if any
+    summary["frames"] = times.Frames();
+    summary["seconds"] = times.Seconds();
+    summary["framesPerSecond"] =
+        times.Seconds() > 0 ? static_cast<double>(times.Frames()) / times.Seconds() : 0.0;
+    // The round with the most CPU time per frame (round 0 holds the scene's first frame).
+    summary["slowestRoundMsPerFrame"] = times.SlowestMsPerFrame();
+    summary["slowestRoundIndex"] = times.SlowestIndex();
     auto results = [&](const std::string& ai, int w, long long sum,
                        const std::map<std::string, int>& byType) {
         json seat;

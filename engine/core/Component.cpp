@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
+    FrameDemand::Changed(object_);
     if (!object_ || !object_->activeInHierarchy() || !awoken_ || destroyed_) return;
     if (e && !enableCalled_) {
         enableCalled_ = true;

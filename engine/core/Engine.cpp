@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -83,6 +84,7 @@ void Engine::DoLoad(int buildIndex) {
         RunDestroy();
         active_.reset();
     }
+    FrameDemand::Changed();
     active_ = std::make_unique<Scene>(entry->index, entry->name);
     Log::Info("scene {} '{}' loaded", entry->index, entry->name);
     BeginBatch();
@@ -212,6 +214,7 @@ void Engine::MarkLateChildren(std::vector<std::unique_ptr<SceneObject>>& store) 
 
 void Engine::RunDestroy() {
     destroyPending_ = false;
+    FrameDemand::Changed();
     // OnDestroy may destroy more objects; run hooks until none are new.
     for (int pass = 0; pass < 8; ++pass) {
         if (active_) MarkLateChildren(active_->objects_);

@@ -9,6 +9,8 @@ SceneObject::SceneObject(Scene* scene, std::string name)
     : scene_(scene), name_(std::move(name)), transform_(this) {}
 
 SceneObject::~SceneObject() {
+    if (drawnOnTop_) FrameDemand::AddTopObject(-1);
+    FrameDemand::Changed();
     // Components die before the transform unlinks, so OnDestroy (called earlier by the engine)
     // still saw the hierarchy.
     components_.clear();
@@ -38,8 +40,17 @@ void SceneObject::SetParent(SceneObject* p, bool worldPositionStays) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+void SceneObject::SetDrawnOnTop(bool onTop) {
+    if (onTop == drawnOnTop_) return;
+    drawnOnTop_ = onTop;
+    FrameDemand::AddTopObject(onTop ? 1 : -1);
+    // The object leaves one layer for the other: both are drawn again.
+    FrameDemand::Changed();
+}
+
 void SceneObject::SetActive(bool a) {
     if (a == active_) return;
+    FrameDemand::Changed(this);
     const bool wasActive = activeInHierarchy();
     active_ = a;
     RefreshActiveInHierarchy();
@@ -80,6 +91,7 @@ void SceneObject::PropagateActivation(bool nowActive) {
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c, int typeId, bool ownUpdate) {
+    FrameDemand::Changed(this);
     Component* raw = c.get();
     raw->object_ = this;
     raw->typeId_ = typeId;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -27,7 +28,15 @@ class SceneObject {
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    void SetLayer(int l) {
+        if (l == layer_) return;
+        layer_ = l;
+        FrameDemand::Changed(this);
+    }
+    // Drawn after everything else (the world and the UI) with its subtree: a dragged tile moves
+    // over a still picture of the rest, which the loop keeps cached (FrameDemand, LayerCache).
+    bool drawnOnTop() const { return drawnOnTop_; }
+    void SetDrawnOnTop(bool onTop);
 
     bool activeSelf() const { return active_; }
     // This object and every parent active. Kept up to date by SetActive and re-parenting (the
@@ -118,6 +127,7 @@ class SceneObject {
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool persistent_ = false;
+    bool drawnOnTop_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -21,6 +21,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const float wr = rotation();
     const float ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
+    FrameDemand::Changed();  // the subtree may move between the still and the top layer
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     // The subtree's cached activity follows the new parent before any hook can look at it.
@@ -50,7 +51,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
@@ -58,7 +59,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float worldDeg) {
-    localRotation_ = parent_ ? worldDeg - parent_->rotation() : worldDeg;
+    SetLocalRotation(parent_ ? worldDeg - parent_->rotation() : worldDeg);
 }
 
 float Transform::lossyScale() const {
@@ -67,7 +68,7 @@ float Transform::lossyScale() const {
 
 void Transform::SetWorldScale(float s) {
     const float ps = parent_ ? parent_->lossyScale() : 1.0f;
-    localScale_ = ps != 0 ? s / ps : s;
+    SetLocalScale(ps != 0 ? s / ps : s);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // degrees, uniform scale, and the parent/children hierarchy. World values are composed on demand.
 #include <vector>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace engine {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject* owner) : owner_(owner) {}
 
     SceneObject* gameObject() const { return owner_; }
@@ -24,11 +25,23 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        FrameDemand::Changed(owner_);
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float deg) { localRotation_ = deg; }
+    void SetLocalRotation(float deg) {
+        if (deg == localRotation_) return;
+        localRotation_ = deg;
+        FrameDemand::Changed(owner_);
+    }
     float localScale() const { return localScale_; }
-    void SetLocalScale(float s) { localScale_ = s; }
+    void SetLocalScale(float s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        FrameDemand::Changed(owner_);
+    }
 
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
@@ -37,10 +50,10 @@ public:
     float lossyScale() const;  // world uniform scale
     void SetWorldScale(float s);
 
-    Vec3 TransformPoint(Vec3 local) const;          // local -> world
-    Vec3 InverseTransformPoint(Vec3 world) const;   // world -> local
+    Vec3 TransformPoint(Vec3 local) const;         // local -> world
+    Vec3 InverseTransformPoint(Vec3 world) const;  // world -> local
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner_;

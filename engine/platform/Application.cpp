@@ -1,9 +1,11 @@
 #include "engine/platform/Application.h"
 
-#include <optional>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Backend.h"
@@ -14,7 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/ScriptedPointer.h"
-#include "engine/render/FrameSignature.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/UISystem.h"
 
@@ -82,6 +84,13 @@ bool Application::RunFrame() {
     const int64_t loopFrame = frames_ + 1;  // the frame of this loop about to run, from 1
     const bool replaying =
         options_.replay && loopFrame <= static_cast<int64_t>(options_.replay->frames().size());
+    const uint64_t stillAtStart = FrameDemand::stillChanges(), topAtStart = FrameDemand::topChanges();
+    if (restedToDue_) {
+        // The rest ended when a timer became due: the game clock takes the whole rest, so that
+        // it is due now (a long stall is otherwise cut to a tenth of a second).
+        Time::SetNextFrameDelta(elapsed, elapsed * Time::timeScale());
+        restedToDue_ = false;
+    }
     Input::BeginFrame();
     if (options_.recorder) options_.recorder->BeginFrame(loopFrame);
     InputEvents::SetReplaying(replaying);
@@ -119,27 +128,36 @@ bool Application::RunFrame() {
     // Only a frame that is drawn asks for the device (a headless backend then catches up with
     // the screen's size).
     RenderDevice* device = draw ? backend_.Device() : nullptr;
-    bool show = true;
-    std::optional<FrameSignature> signature;
-    if (device && draw && options_.skipUnchangedFrames && !screenshot) {
-        // Input and a lost window always draw; otherwise only a frame that differs from the one shown.
-        const bool redraw = backend_.TakeRedrawRequest() || Input::AnyEventThisFrame();
-        signature.emplace(device->width(), device->height());
-        DrawPasses(*signature);
-        show = redraw || !haveShown_ || signature->value() != shownSignature_;
-        shownSignature_ = signature->value();
-        haveShown_ = true;
-    } else {
-        haveShown_ = false;  // drawn without a signature (or not at all): compare afresh next time
+    // What changed is known from what was changed (FrameDemand), not from drawing the frame: a
+    // frame whose world and UI are as on the screen, with no request from the window, is neither
+    // drawn nor presented, whatever input it had.
+    const uint64_t still = FrameDemand::stillChanges(), top = FrameDemand::topChanges();
+    const bool windowAsks = backend_.TakeRedrawRequest();
+    const bool sized = device && (device->width() != shownWidth_ || device->height() != shownHeight_);
+    const bool stillChanged = !haveShown_ || windowAsks || sized || still != shownStill_;
+    const bool hasTop = FrameDemand::topObjects() > 0;
+    const bool show = !device || !draw || screenshot || !options_.skipUnchangedFrames || !Passes().empty() ||
+                      stillChanged || top != shownTop_;
+    if (device && draw && show) {
+        if (screenshot || !options_.skipUnchangedFrames) {
+            layers_.Reset();
+            DrawStill(*device);
+            DrawTop(*device);
+        } else {
+            layers_.Draw(
+                *device, stillChanged, hasTop, [this](RenderDevice& d) { DrawStill(d); },
+                [this](RenderDevice& d) { DrawTop(d); });
+        }
+        haveShown_ = options_.skipUnchangedFrames;
+        shownStill_ = still;
+        shownTop_ = top;
+        shownWidth_ = device->width();
+        shownHeight_ = device->height();
+    } else if (!draw || !device) {
+        haveShown_ = false;  // not drawn at all: compare afresh next time
+        layers_.Reset();
     }
     if (show) {
-        if (device && draw && signature) {
-            // What stayed the same since the last frames comes from the device's layer.
-            layers_.Draw(*device, *signature, [this](RenderDevice& d) { DrawPasses(d); });
-        } else if (device && draw) {
-            layers_.Reset();
-            DrawPasses(*device);
-        }
         if (screenshot) {
             // Read back before presenting: the back buffer is undefined afterwards.
             if (backend_.SaveScreenshot(options_.screenshotPath)) {
@@ -155,17 +173,48 @@ bool Application::RunFrame() {
         ++skipped_;
     }
 
-    if (!options_.virtualClock) {
+    // Whether the next frame may wait for an event: nothing changed in this one (changes made
+    // now are answered next frame), no input, nothing asked for the next frame, no task due now.
+    const bool woken = FrameDemand::TakeWake();
+    const bool asked = FrameDemand::TakeNextFrame();
+    restUntil_ = 0;
+    if (!options_.virtualClock && !replaying && !last && !Input::AnyEventThisFrame() && !woken && !asked &&
+        FrameDemand::stillChanges() == stillAtStart && FrameDemand::topChanges() == topAtStart &&
+        Engine::Get().PendingSceneLoad() < 0) {
+        const float scale = Time::timeScale();
+        const double due = Engine::Get().Tasks().SecondsUntilDue();
+        if (due > 0) restUntil_ = scale > 0 ? due / scale : std::numeric_limits<double>::infinity();
+    }
+
+    if (!options_.virtualClock && !last) {  // the last frame ends at once: nothing follows it
         const double spent = backend_.Now() - start;
         if (spent < target) backend_.Sleep(target - spent);
     }
     return !last;
 }
 
-void Application::DrawPasses(RenderDevice& device) {
-    WorldRenderer::Draw(device);
-    UISystem::Get().Draw(device);
+void Application::DrawStill(RenderDevice& device) {
+    WorldRenderer::Draw(device, WorldRenderer::Part::Still);
+    UISystem::Get().Draw(device, UISystem::Part::Still);
+}
+
+void Application::DrawTop(RenderDevice& device) {
+    WorldRenderer::Draw(device, WorldRenderer::Part::Top);
+    UISystem::Get().Draw(device, UISystem::Part::Top);
     for (auto& pass : Passes()) pass(device);
+}
+
+bool Application::Rest() {
+    if (restUntil_ <= 0) return false;
+    // Bounded, so that state a worker changed without waking the loop still shows soon.
+    const double wait = std::min(restUntil_, kLongestRest);
+    const bool woken = backend_.WaitForEvent(wait);
+    // Only a rest that ran to a due time hands its length to the game clock; after an event the
+    // frame takes the usual, cut delta, so nothing it starts jumps.
+    restedToDue_ = !woken && restUntil_ <= kLongestRest;
+    restUntil_ = 0;
+    ++rests_;
+    return true;
 }
 
 void Application::Finish() {
@@ -178,8 +227,7 @@ void Application::Finish() {
 }
 
 int Application::Run() {
-    while (RunFrame()) {
-    }
+    while (RunFrame()) Rest();
     Finish();
     return screenshotFailed_ ? 1 : 0;
 }

@@ -27,6 +27,13 @@ class Backend {
     // True once after the window's content was lost or resized (it must be drawn again even when
     // nothing in the game changed).
     virtual bool TakeRedrawRequest() { return false; }
+    // Rests until an event arrives, FrameDemand::Wake() is called or timeoutSeconds pass, whichever
+    // comes first; the event stays for the next PollEvents. True when an event or a wake ended
+    // the rest, false when the time ran out. The default only sleeps.
+    virtual bool WaitForEvent(double timeoutSeconds) {
+        Sleep(timeoutSeconds);
+        return false;
+    }
     // Monotonic seconds and a sleep, for pacing real-time frames.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;

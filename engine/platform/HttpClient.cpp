@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/FrameDemand.h"
+
 namespace engine {
 namespace {
 
@@ -153,6 +155,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, long timeou
     std::thread worker([request, url, timeoutMs] {
         RunTransfer(*request, request->response_, url, timeoutMs);
         request->done_.store(true, std::memory_order_release);
+        FrameDemand::Wake();  // a loop resting until the answer runs its next frame
     });
     workers.Add(request, std::move(worker));
     return request;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameDemand.h"
+
 namespace engine {
 
 struct Rgba8 {
@@ -59,7 +61,12 @@ class Image {
     bool empty() const { return px_.empty(); }
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
-    void Touch() { ++version_; }  // call after changing pixels
+    void Touch() {  // call after changing pixels: what shows the image is drawn again
+        ++version_;
+        FrameDemand::Changed();
+    }
+    // The same for a device's own output picture, which no scene object shows.
+    void TouchOutput() { ++version_; }
 
     Rgba8& at(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
     const Rgba8& at(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }

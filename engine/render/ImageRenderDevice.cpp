@@ -44,7 +44,7 @@ ImageRenderDevice::ImageRenderDevice(int width, int height) : target_(width, hei
 void ImageRenderDevice::Clear(Color c) {
     std::fill(target_.pixels().begin(), target_.pixels().end(),
               Rgba8{ToByte(c.r), ToByte(c.g), ToByte(c.b), 255});
-    target_.Touch();
+    target_.TouchOutput();
 }
 
 void ImageRenderDevice::BlendPixel(int x, int y, float r, float g, float b, float a) {

@@ -1,37 +1,34 @@
 #pragma once
-// Draws a frame so that the run of calls it shares with the frames before it is not drawn again.
-// While a tile is dragged over the table, the felt, the table, the racks and everything drawn
-// before the tile repeat call for call; once that run has stood still for two frames it is drawn
-// once into the device's layer, and later frames copy the layer and draw only the calls after it.
-// The layer holds exactly the pixels those calls leave behind, so a frame is the same, pixel for
-// pixel, as drawing it in full. Which calls repeat is read from the frame's FrameSignature.
-#include <cstdint>
+// Draws a frame as a still part and a top part drawn over it (the objects drawn on top, such as
+// a dragged tile). While the still part stands still and something is on top, the still part is
+// drawn once into the device's layer and later frames copy the layer and draw only the top: a
+// tile dragged over the table costs a copy of the frame and the tile, not the table, the racks,
+// the panels and the texts again. The layer is built only from a still part that was drawn the
+// same way the frame before (so the device's per-image caches are as a full redraw would find
+// them), and it is let go as soon as nothing is on top. A frame drawn this way is the same, pixel
+// for pixel, as drawing both parts in full.
 #include <functional>
-#include <vector>
 
 namespace engine {
 
-class FrameSignature;
 class RenderDevice;
 
 class LayerCache {
   public:
-    // Draws the frame whose calls `signature` collected; `draw` makes the same calls again.
-    void Draw(RenderDevice& device, const FrameSignature& signature,
-              const std::function<void(RenderDevice&)>& draw);
-    // The next frame is compared afresh (after a frame drawn without a signature).
-    void Reset();
-    // Calls of the last frame the layer stood in for (0: drawn in full or into the layer).
-    size_t lastCallsFromLayer() const { return fromLayer_; }
+    using Pass = std::function<void(RenderDevice&)>;
+    // stillChanged: the still part differs from the one of the last frame drawn (or nobody knows).
+    // hasTop: the top part may draw something.
+    void Draw(RenderDevice& device, bool stillChanged, bool hasTop, const Pass& still, const Pass& top);
+    // The layer no longer shows the still part (a frame drawn some other way).
+    void Reset() { valid_ = false; }
+    // Whether the last frame copied the layer instead of drawing the still part.
+    bool lastFrameFromLayer() const { return fromLayer_; }
     bool layerBuiltLastFrame() const { return built_; }
 
   private:
-    std::vector<uint64_t> previous_;  // the last frame's FrameSignature::prefixes
-    size_t previousShared_ = 0;       // calls that frame shared with the one before it
-    size_t layerCalls_ = 0;           // calls in the layer (0: no layer)
-    uint64_t layerHash_ = 0;          // the prefix hash after them
-    int idleFrames_ = 0;              // frames since the layer was last used
-    size_t fromLayer_ = 0;
+    bool valid_ = false;  // the layer holds the current still part
+    bool held_ = false;   // the device holds a layer
+    bool fromLayer_ = false;
     bool built_ = false;
 };
 

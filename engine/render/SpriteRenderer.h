@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
@@ -15,10 +16,10 @@ class SortingGroup;
 struct DrawKey {
     int layer = 0;
     int groupOrder = 0;
-    float groupDepth = 0;   // negated z of the group root: nearer draws later
-    uint64_t groupId = 0;   // keeps one group's renderers together
+    float groupDepth = 0;  // negated z of the group root: nearer draws later
+    uint64_t groupId = 0;  // keeps one group's renderers together
     int order = 0;
-    float depth = 0;        // negated z of the renderer
+    float depth = 0;  // negated z of the renderer
     constexpr bool operator==(const DrawKey&) const = default;
     constexpr bool operator<(const DrawKey& o) const {
         if (layer != o.layer) return layer < o.layer;
@@ -31,27 +32,27 @@ struct DrawKey {
 };
 
 class SpriteRenderer : public Component {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(SpritePtr sprite, int order = 0) : sprite_(std::move(sprite)), order_(order) {}
 
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) { FrameDemand::Set(sprite_, std::move(s), gameObject()); }
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) { FrameDemand::Set(color_, c, gameObject()); }
     int sortingOrder() const { return order_; }
-    void SetSortingOrder(int o) { order_ = o; }
+    void SetSortingOrder(int o) { FrameDemand::Set(order_, o, gameObject()); }
     int sortingLayer() const { return layer_; }
-    void SetSortingLayer(int l) { layer_ = l; }
+    void SetSortingLayer(int l) { FrameDemand::Set(layer_, l, gameObject()); }
     // Draw size in world units; zero means the sprite's own size.
     Vec2 drawSize() const { return drawSize_; }
-    void SetDrawSize(Vec2 s) { drawSize_ = s; }
+    void SetDrawSize(Vec2 s) { FrameDemand::Set(drawSize_, s, gameObject()); }
     Vec2 EffectiveSize() const;
 
     DrawKey ComputeDrawKey() const;
     uint64_t serial() const { return serial_; }
 
-private:
+  private:
     SpritePtr sprite_;
     Color color_ = Color::White();
     int order_ = 0;
@@ -66,16 +67,16 @@ private:
 
 // Groups the renderers below an object so they draw as one unit at the group's order.
 class SortingGroup : public Component {
-public:
+  public:
     SortingGroup() = default;
     explicit SortingGroup(int order, int layer = 0) : order_(order), layer_(layer) {}
     int sortingOrder() const { return order_; }
-    void SetSortingOrder(int o) { order_ = o; }
+    void SetSortingOrder(int o) { FrameDemand::Set(order_, o, gameObject()); }
     int sortingLayer() const { return layer_; }
-    void SetSortingLayer(int l) { layer_ = l; }
+    void SetSortingLayer(int l) { FrameDemand::Set(layer_, l, gameObject()); }
     uint64_t id() const { return id_; }
 
-private:
+  private:
     int order_ = 0;
     int layer_ = 0;
     uint64_t id_ = NextId();

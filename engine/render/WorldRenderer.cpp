@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Fonts.h"
@@ -20,13 +21,20 @@ struct Item {
     const SpriteRenderer* sprite = nullptr;
     const WorldText* text = nullptr;
     const SceneObject* object = nullptr;
+    bool onTop = false;  // under an object drawn on top (only known while the passes are split)
 };
 
 int g_drawCount = 0;
 
 // Everything drawable this frame, back to front. Engine::AllComponents is in creation order and
 // the sort is stable, so creation order breaks ties.
-std::vector<Item> Collect() {
+bool OnTop(const SceneObject* o) {
+    for (; o; o = o->parent())
+        if (o->drawnOnTop()) return true;
+    return false;
+}
+
+std::vector<Item> Collect(bool split = false) {
     std::vector<Item> items;
     for (Component* c : Engine::Get().AllComponents()) {
         if (Engine::IsDestroyed(c)) continue;
@@ -39,6 +47,8 @@ std::vector<Item> Collect() {
             items.push_back({t->ComputeDrawKey(), nullptr, t, t->gameObject()});
         }
     }
+    if (split)
+        for (Item& it : items) it.onTop = OnTop(it.object);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     return items;
 }
@@ -113,12 +123,14 @@ void DrawText(RenderDevice& device, const Camera& cam, const Rect& view, const W
     }
 }
 
-void DrawItems(RenderDevice& device, const Camera& cam, const std::vector<Item>& items) {
+// which: -1 every item, 0 those not on top, 1 those on top.
+void DrawItems(RenderDevice& device, const Camera& cam, const std::vector<Item>& items, int which = -1) {
     const Rect view = cam.PixelRect();
     device.SetClip(&view);
     const LayerMask mask = cam.cullingMask();
     for (const Item& it : items) {
         if (!(Layers::Bit(it.object->layer()) & mask)) continue;
+        if (which >= 0 && it.onTop != (which == 1)) continue;
         if (it.sprite)
             DrawSprite(device, cam, view, *it.sprite);
         else
@@ -129,20 +141,33 @@ void DrawItems(RenderDevice& device, const Camera& cam, const std::vector<Item>&
 
 }  // namespace
 
-void WorldRenderer::Draw(RenderDevice& device) {
-    g_drawCount = 0;
+void WorldRenderer::Draw(RenderDevice& device, Part part) {
+    if (part != Part::Top) g_drawCount = 0;
     std::vector<Camera*> cams;
     for (Camera* c : Engine::Get().FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) cams.push_back(c);
     std::stable_sort(cams.begin(), cams.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     if (cams.empty()) {
-        device.Clear(Color::Black());
+        if (part != Part::Top) device.Clear(Color::Black());
         return;
     }
-    const std::vector<Item> items = Collect();
+    // Split only while something is drawn on top; otherwise the still pass is the whole world.
+    const bool split = part != Part::All && FrameDemand::topObjects() > 0;
+    if (part == Part::Top && !split) return;
+    const std::vector<Item> items = Collect(split);
     for (const Camera* cam : cams) {
-        if (cam->clearBackground()) {
+        // A camera drawn on top (a magnifier that follows the pointer) shows its whole view in
+        // the top pass; the others show their still items first and their top items then.
+        const bool camOnTop = split && OnTop(cam->gameObject());
+        int which = -1;
+        if (part == Part::Still) {
+            if (camOnTop) continue;
+            which = split ? 0 : -1;
+        } else if (part == Part::Top) {
+            which = camOnTop ? -1 : 1;
+        }
+        if (cam->clearBackground() && which != 1) {
             const Rect view = cam->PixelRect();
             Color bg = cam->backgroundColor();
             bg.a = 1.0f;
@@ -151,7 +176,7 @@ void WorldRenderer::Draw(RenderDevice& device) {
             else
                 device.FillRect(view, bg);
         }
-        DrawItems(device, *cam, items);
+        DrawItems(device, *cam, items, which);
     }
 }
 

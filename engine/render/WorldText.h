@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -20,15 +21,15 @@ class WorldText : public Component {
         : text_(std::move(text)), size_(size), color_(color), align_(align), order_(sortingOrder) {}
 
     const std::string& text() const { return text_; }
-    void SetText(std::string t) { text_ = std::move(t); }
+    void SetText(std::string t) { FrameDemand::Set(text_, std::move(t), gameObject()); }
     float size() const { return size_; }  // font size in world units
-    void SetSize(float s) { size_ = s; }
+    void SetSize(float s) { FrameDemand::Set(size_, s, gameObject()); }
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) { FrameDemand::Set(color_, c, gameObject()); }
     TextAlign alignment() const { return align_; }
-    void SetAlignment(TextAlign a) { align_ = a; }
+    void SetAlignment(TextAlign a) { FrameDemand::Set(align_, a, gameObject()); }
     bool bold() const { return bold_; }
-    void SetBold(bool b) { bold_ = b; }
+    void SetBold(bool b) { FrameDemand::Set(bold_, b, gameObject()); }
     int sortingOrder() const { return order_; }
     void SetSortingOrder(int o) { order_ = o; }
     int sortingLayer() const { return layer_; }

@@ -64,6 +64,7 @@ void EndOfFrameAwaiter::await_suspend(FrameTask::Handle h) const noexcept {
         r->wait.kind = TaskWait::Kind::EndOfFrame;
         r->wait.frame = Time::frameCount();
         r->wait.generation = 0;  // stamped by the scheduler
+        r->wait.follows = follows;
     }
 }
 

@@ -4,6 +4,7 @@
 //   co_await Wait::Seconds(1.5f);    // scaled time
 //   co_await Wait::NextFrame();
 //   co_await Wait::EndOfFrame();     // after every Update and task of this frame
+//   co_await Wait::EndOfAnyFrame();  // the same, but the loop may rest meanwhile
 //   co_await waitObject;             // any WaitObject, polled once per frame
 //   co_await OtherTask();            // a nested FrameTask runs to its end first
 // Stopping a task destroys its coroutine frame (and any nested task's). All tasks of a component
@@ -21,22 +22,28 @@ struct TaskRoot;
 // Something a task can wait on; polled once per frame until KeepWaiting() is false. The task does
 // not own it, so one object can be reused for many waits.
 class WaitObject {
-public:
+  public:
     virtual ~WaitObject() = default;
     virtual bool KeepWaiting() = 0;
+    // True for an object whose answer changes only when another thread calls FrameDemand::Wake()
+    // (a network request): the loop may rest while the task waits on it.
+    virtual bool WakesTheLoop() const { return false; }
 };
 
 struct TaskWait {
     enum class Kind { None, Seconds, NextFrame, EndOfFrame, Object };
     Kind kind = Kind::None;
-    double until = 0;      // Seconds: resume once Time::time() reaches this
-    int64_t frame = 0;     // frame in which the wait began
+    double until = 0;         // Seconds: resume once Time::time() reaches this
+    int64_t frame = 0;        // frame in which the wait began
     uint64_t generation = 0;  // end-of-frame pass counter at the time of the wait
     WaitObject* object = nullptr;
+    // An end-of-frame wait that only follows what other frames change: it needs no frame of its
+    // own, so the loop may rest while a task waits this way (Wait::EndOfAnyFrame).
+    bool follows = false;
 };
 
 class [[nodiscard]] FrameTask {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -81,7 +88,7 @@ public:
     }
     void await_resume() const noexcept {}
 
-private:
+  private:
     std::coroutine_handle<> SuspendParent(std::coroutine_handle<> parent, TaskRoot* root) noexcept;
     void Reset() {
         if (handle_) handle_.destroy();
@@ -107,14 +114,26 @@ struct NextFrameAwaiter {
     void await_resume() const noexcept {}
 };
 struct EndOfFrameAwaiter {
+    bool follows = false;
     bool await_ready() const noexcept { return false; }
     void await_suspend(FrameTask::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 
-inline SecondsAwaiter Seconds(float s) { return {s}; }
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline EndOfFrameAwaiter EndOfFrame() { return {}; }
+inline SecondsAwaiter Seconds(float s) {
+    return {s};
+}
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline EndOfFrameAwaiter EndOfFrame() {
+    return {};
+}
+// The end of the next frame that runs, whenever that is: for a task that follows the state other
+// code changes (a light that shows whose turn it is), which asks for no frame itself.
+inline EndOfFrameAwaiter EndOfAnyFrame() {
+    return {true};
+}
 
 }  // namespace Wait
 
@@ -125,6 +144,8 @@ struct WaitObjectAwaiter {
     void await_suspend(FrameTask::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitObjectAwaiter operator co_await(WaitObject& o) { return {o}; }
+inline WaitObjectAwaiter operator co_await(WaitObject& o) {
+    return {o};
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/tasks/TaskScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -8,7 +9,9 @@
 
 namespace engine {
 
-TaskScheduler::~TaskScheduler() { Clear(); }
+TaskScheduler::~TaskScheduler() {
+    Clear();
+}
 
 TaskId TaskScheduler::Start(Component* owner, FrameTask task) {
     if (!task.Valid()) return 0;
@@ -37,7 +40,8 @@ void TaskScheduler::Resume(TaskRoot& r) {
     r.leaf.resume();
     --depth_;
     r.running = false;
-    if (r.wait.kind == TaskWait::Kind::EndOfFrame && r.wait.generation == 0) r.wait.generation = eofGeneration_;
+    if (r.wait.kind == TaskWait::Kind::EndOfFrame && r.wait.generation == 0)
+        r.wait.generation = eofGeneration_;
 }
 
 void TaskScheduler::Stop(TaskId id) {
@@ -94,10 +98,17 @@ void TaskScheduler::RunFrameTasks() {
         const TaskWait& w = r->wait;
         bool ready = false;
         switch (w.kind) {
-            case TaskWait::Kind::Seconds: ready = now >= w.until && frame > w.frame; break;
-            case TaskWait::Kind::NextFrame: ready = frame > w.frame; break;
-            case TaskWait::Kind::Object: ready = frame > w.frame && !w.object->KeepWaiting(); break;
-            default: break;
+            case TaskWait::Kind::Seconds:
+                ready = now >= w.until && frame > w.frame;
+                break;
+            case TaskWait::Kind::NextFrame:
+                ready = frame > w.frame;
+                break;
+            case TaskWait::Kind::Object:
+                ready = frame > w.frame && !w.object->KeepWaiting();
+                break;
+            default:
+                break;
         }
         if (ready) due.push_back(r);
     }
@@ -117,6 +128,33 @@ void TaskScheduler::RunFrameTasks() {
     }
     std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
     Sweep();
+}
+
+double TaskScheduler::SecondsUntilDue() const {
+    const double now = Time::time();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& r : roots_) {
+        if (r->done || r->stopRequested) continue;
+        const TaskWait& w = r->wait;
+        switch (w.kind) {
+            case TaskWait::Kind::Seconds:
+                due = std::min(due, std::max(0.0, w.until - now));
+                break;
+            case TaskWait::Kind::Object:
+                if (!w.object->WakesTheLoop()) return 0;
+                break;
+            case TaskWait::Kind::None:
+                break;
+            case TaskWait::Kind::EndOfFrame:
+                if (w.follows) break;
+                return 0;
+            default:
+                return 0;
+        }
+    }
+    for (const Delayed& d : delayed_)
+        if (!d.cancelled) due = std::min(due, std::max(0.0, d.due - now));
+    return due;
 }
 
 void TaskScheduler::RunEndOfFrame() {

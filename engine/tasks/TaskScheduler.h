@@ -22,7 +22,7 @@ struct TaskRoot {
 };
 
 class TaskScheduler {
-public:
+  public:
     TaskScheduler() = default;
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -40,12 +40,16 @@ public:
     void CancelInvoke(Component* owner, const std::string& method);  // empty name: all of owner's
     bool IsInvoking(const Component* owner, const std::string& method) const;
 
-    // Loop phases.
-    void RunFrameTasks();   // after Update: seconds, next-frame and wait-object waits; delayed calls
-    void RunEndOfFrame();   // end-of-frame waits
-    void Clear();           // stops everything (scene teardown)
+    // Scaled seconds until a task or a delayed call is due: 0 when one needs the next frame (a
+    // next-frame, end-of-frame or polled wait), infinity when none waits at all.
+    double SecondsUntilDue() const;
 
-private:
+    // Loop phases.
+    void RunFrameTasks();  // after Update: seconds, next-frame and wait-object waits; delayed calls
+    void RunEndOfFrame();  // end-of-frame waits
+    void Clear();          // stops everything (scene teardown)
+
+  private:
     void Resume(TaskRoot& r);
     void Sweep();
     struct Delayed {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/UISystem.h"
@@ -31,7 +32,7 @@ void Canvas::Awake() {
 
 void Canvas::SetReferenceResolution(Vec2 r) {
     // A zero or negative reference would divide by zero; fall back to the design size.
-    reference_ = (r.x > 0 && r.y > 0) ? r : Vec2{1280, 720};
+    FrameDemand::Set(reference_, (r.x > 0 && r.y > 0) ? r : Vec2{1280, 720}, gameObject());
 }
 
 float Canvas::ScaleFactor(int w, int h) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,9 +21,9 @@ class Canvas : public Component {
     ~Canvas() override;
 
     int sortOrder() const { return sortOrder_; }
-    void SetSortOrder(int o) { sortOrder_ = o; }
+    void SetSortOrder(int o) { FrameDemand::Set(sortOrder_, o, gameObject()); }
     ScaleMode scaleMode() const { return mode_; }
-    void SetScaleMode(ScaleMode m) { mode_ = m; }
+    void SetScaleMode(ScaleMode m) { FrameDemand::Set(mode_, m, gameObject()); }
     Vec2 referenceResolution() const { return reference_; }
     void SetReferenceResolution(Vec2 r);
 

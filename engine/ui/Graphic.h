@@ -2,6 +2,7 @@
 // Base of the UI's visible widgets (UIImage, Text): a colour, whether the pointer can hit it, and
 // the tint a Selectable puts on it for its hover / pressed / disabled look.
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -19,12 +20,12 @@ class Graphic : public Component {
     };
 
     Color color() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    void SetColor(Color c) { FrameDemand::Set(color_, c, gameObject()); }
     // Whether the pointer stops at this graphic (images do by default, texts do not).
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool r) { raycastTarget_ = r; }
     Color stateTint() const { return stateTint_; }
-    void SetStateTint(Color c) { stateTint_ = c; }
+    void SetStateTint(Color c) { FrameDemand::Set(stateTint_, c, gameObject()); }
 
     // The colour drawn: own colour x state tint, alpha x group alpha.
     Color EffectiveColor(float groupAlpha) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderDevice.h"
@@ -61,7 +62,7 @@ void InputField::SetTextWithoutNotify(std::string_view t) {
 }
 
 void InputField::SetCaretPosition(size_t cp) {
-    caret_ = std::min(cp, Utf8::CodePointCount(text_));
+    FrameDemand::Set(caret_, std::min(cp, Utf8::CodePointCount(text_)), gameObject());
 }
 
 void InputField::SetMasked(bool masked) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIEvent.h"
@@ -58,7 +59,7 @@ class InputField : public Selectable {
     void DrawCaret(RenderDevice& device, float alpha) const;
 
     Color caretColor() const { return caretColor_; }
-    void SetCaretColor(Color c) { caretColor_ = c; }
+    void SetCaretColor(Color c) { FrameDemand::Set(caretColor_, c, gameObject()); }
 
     void OnClick() override { ActivateInputField(); }
     void Awake() override { UpdateDisplay(); }

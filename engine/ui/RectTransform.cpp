@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Screen.h"
@@ -39,8 +40,9 @@ RectTransform& RectTransform::Of(SceneObject& o) {
 }
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
-    sizeDelta_ = offsetMax - offsetMin;
-    anchoredPosition_ = offsetMin + Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    const Vec2 size = offsetMax - offsetMin;
+    FrameDemand::Set(sizeDelta_, size, gameObject());
+    FrameDemand::Set(anchoredPosition_, offsetMin + Vec2{size.x * pivot_.x, size.y * pivot_.y}, gameObject());
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {

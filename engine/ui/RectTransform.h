@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -50,19 +51,19 @@ class RectTransform : public Component {
     static RectTransform& Of(SceneObject& o);
 
     Vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
+    void SetAnchorMin(Vec2 v) { FrameDemand::Set(anchorMin_, v, gameObject()); }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void SetAnchorMax(Vec2 v) { FrameDemand::Set(anchorMax_, v, gameObject()); }
     void SetAnchors(Vec2 min, Vec2 max) {
-        anchorMin_ = min;
-        anchorMax_ = max;
+        FrameDemand::Set(anchorMin_, min, gameObject());
+        FrameDemand::Set(anchorMax_, max, gameObject());
     }
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { pivot_ = v; }
+    void SetPivot(Vec2 v) { FrameDemand::Set(pivot_, v, gameObject()); }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vec2 v) { FrameDemand::Set(anchoredPosition_, v, gameObject()); }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v) { FrameDemand::Set(sizeDelta_, v, gameObject()); }
     // Offsets of the rectangle's corners from the anchor corners (bottom-left and top-right).
     Vec2 offsetMin() const {
         return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/RenderDevice.h"
 
@@ -59,42 +60,36 @@ void Text::SetText(std::string t) {
 }
 
 void Text::SetFontSize(float s) {
-    fontSize_ = s > 0 ? s : 1;
-    Invalidate();
+    if (Assign(fontSize_, s > 0 ? s : 1)) Invalidate();
 }
 
 void Text::SetAlignment(Anchor a) {
-    alignment_ = a;
-    Invalidate();
+    if (Assign(alignment_, a)) Invalidate();
 }
 
 void Text::SetBold(bool b) {
-    bold_ = b;
-    Invalidate();
+    if (Assign(bold_, b)) Invalidate();
 }
 
 void Text::SetWordWrap(bool w) {
-    wrap_ = w;
-    Invalidate();
+    if (Assign(wrap_, w)) Invalidate();
 }
 
 void Text::SetRichText(bool r) {
-    rich_ = r;
-    Invalidate();
+    if (Assign(rich_, r)) Invalidate();
 }
 
 void Text::SetBestFit(bool on, float minSize) {
-    bestFit_ = on;
-    minSize_ = minSize > 0 ? minSize : 1;
-    Invalidate();
+    const bool a = Assign(bestFit_, on);
+    if (Assign(minSize_, minSize > 0 ? minSize : 1) || a) Invalidate();
 }
 
 void Text::SetLineSpacing(float s) {
-    lineSpacing_ = s > 0 ? s : 1;
-    Invalidate();
+    if (Assign(lineSpacing_, s > 0 ? s : 1)) Invalidate();
 }
 
 void Text::SetIcons(std::vector<SpritePtr> icons) {
+    if (icons == icons_) return;
     icons_ = std::move(icons);
     Invalidate();
 }

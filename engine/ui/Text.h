@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
@@ -72,7 +73,16 @@ class Text : public Graphic {
     const Placement& lastPlacement() const { return placement_; }
 
   private:
-    void Invalidate() { cache_.valid = false; }
+    void Invalidate() {
+        cache_.valid = false;
+        FrameDemand::Changed(gameObject());
+    }
+    template <typename T>
+    static bool Assign(T& field, T value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
     std::vector<float> IconAspects() const;
 
     std::string text_;

@@ -3,6 +3,7 @@
 // multiplying); with interactable off no widget below takes input; with blocksRaycasts off the
 // subtree is transparent to the pointer (presses go to what is behind it, or to the world).
 #include "engine/core/Component.h"
+#include "engine/core/FrameDemand.h"
 
 namespace engine {
 
@@ -12,14 +13,14 @@ class TransparencyGroup : public Component {
         : alpha_(alpha), interactable_(interactable), blocksRaycasts_(blocksRaycasts) {}
 
     float alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
+    void SetAlpha(float a) { FrameDemand::Set(alpha_, a < 0 ? 0.0f : (a > 1 ? 1.0f : a), gameObject()); }
     bool interactable() const { return interactable_; }
     void SetInteractable(bool i) { interactable_ = i; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool b) { blocksRaycasts_ = b; }
     // With this set, the groups above this one do not apply to its subtree.
     bool ignoreParentGroups() const { return ignoreParents_; }
-    void SetIgnoreParentGroups(bool i) { ignoreParents_ = i; }
+    void SetIgnoreParentGroups(bool i) { FrameDemand::Set(ignoreParents_, i, gameObject()); }
 
     // The combined state at an object, from the enabled groups on it and above it.
     struct Effect {

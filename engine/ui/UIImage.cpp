@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/render/Painter.h"
 #include "engine/render/RenderDevice.h"
 
@@ -40,13 +41,13 @@ float StartAngle(UIImage::FillOrigin o) {
 UIImage::UIImage(SpritePtr sprite, Color color) : Graphic(color, true), sprite_(std::move(sprite)) {}
 
 void UIImage::SetFillAmount(float f) {
-    fillAmount_ = math::Clamp01(std::isnan(f) ? 0.0f : f);
+    FrameDemand::Set(fillAmount_, math::Clamp01(std::isnan(f) ? 0.0f : f), gameObject());
 }
 
 void UIImage::SetSliced(float borderPixels, float unitsPerPixel) {
-    type_ = Type::Sliced;
-    sliceBorder_ = std::max(0.0f, borderPixels);
-    sliceUnits_ = std::max(0.0f, unitsPerPixel);
+    FrameDemand::Set(type_, Type::Sliced, gameObject());
+    FrameDemand::Set(sliceBorder_, std::max(0.0f, borderPixels), gameObject());
+    FrameDemand::Set(sliceUnits_, std::max(0.0f, unitsPerPixel), gameObject());
 }
 
 Rect UIImage::DrawRect(Rect r) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
@@ -22,19 +23,19 @@ class UIImage : public Graphic {
     explicit UIImage(SpritePtr sprite = nullptr, Color color = Color::White());
 
     const SpritePtr& sprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) { FrameDemand::Set(sprite_, std::move(s), gameObject()); }
     Type type() const { return type_; }
-    void SetType(Type t) { type_ = t; }
+    void SetType(Type t) { FrameDemand::Set(type_, t, gameObject()); }
     FillMethod fillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    void SetFillMethod(FillMethod m) { FrameDemand::Set(fillMethod_, m, gameObject()); }
     FillOrigin fillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(FillOrigin o) { fillOrigin_ = o; }
+    void SetFillOrigin(FillOrigin o) { FrameDemand::Set(fillOrigin_, o, gameObject()); }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);
     bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool c) { fillClockwise_ = c; }
+    void SetFillClockwise(bool c) { FrameDemand::Set(fillClockwise_, c, gameObject()); }
     bool preserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool p) { preserveAspect_ = p; }
+    void SetPreserveAspect(bool p) { FrameDemand::Set(preserveAspect_, p, gameObject()); }
     // Nine-slice border in source pixels, and how many canvas units one source pixel of it spans.
     float sliceBorder() const { return sliceBorder_; }
     void SetSliced(float borderPixels, float unitsPerPixel = 1.0f);

@@ -6,6 +6,7 @@
 // does not stop the pointer.
 #include <vector>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 
@@ -17,9 +18,9 @@ class UIPolyline : public Graphic {
 
     // Fractions of the rectangle, (0, 0) its bottom-left corner, (1, 1) its top-right.
     const std::vector<Vec2>& points() const { return points_; }
-    void SetPoints(std::vector<Vec2> points) { points_ = std::move(points); }
+    void SetPoints(std::vector<Vec2> points) { FrameDemand::Set(points_, std::move(points), gameObject()); }
     float thickness() const { return thickness_; }
-    void SetThickness(float t) { thickness_ = t; }
+    void SetThickness(float t) { FrameDemand::Set(thickness_, t, gameObject()); }
 
     // Where the points lie in a pixel rectangle (window pixels, y down).
     std::vector<Vec2> PixelPoints(Rect pixelRect) const;

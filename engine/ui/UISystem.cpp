@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -90,12 +91,14 @@ void UISystem::SetFocus(InputField* f) {
     }
     focused_ = f;
     ResetCaretBlink();
+    FrameDemand::Changed();
 }
 
 void UISystem::ClearFocus(InputField* f) {
     if (!f || focused_ != f) return;
     focused_ = nullptr;
     f->EndEdit();
+    FrameDemand::Changed();
 }
 
 void UISystem::ResetCaretBlink() {
@@ -261,11 +264,21 @@ void UISystem::LateUpdate() {
         if (std::find(tweens_.begin(), tweens_.end(), t) == tweens_.end()) continue;
         if (t->isActiveAndEnabled()) t->Advance(dt);
     }
+    // A running tween (one still in its delay too) needs the next frame.
+    for (const Tween* t : tweens_)
+        if (t->runningCount() > 0 && t->isActiveAndEnabled()) {
+            FrameDemand::NeedNextFrame();
+            break;
+        }
     if (focused_) {
+        // The caret blinks, and what is typed shows at once.
+        FrameDemand::NeedNextFrame();
+        if (Input::AnyEventThisFrame()) FrameDemand::Changed();
         caretTime_ += Time::unscaledDeltaTime();
         while (caretTime_ >= kCaretBlinkHalfPeriod) {
             caretTime_ -= kCaretBlinkHalfPeriod;
             caretOn_ = !caretOn_;
+            FrameDemand::Changed();
         }
     } else {
         ResetCaretBlink();
@@ -294,18 +307,25 @@ struct UISystem::DrawState {
     float scale;
     bool hasClip = false;
     Rect clip;
+    Part part = Part::All;
 };
 
 void UISystem::DrawNode(DrawState& ds, const SceneObject& o, const RectTransform::Frame& frame,
-                        TransparencyGroup::Effect inherited) const {
+                        TransparencyGroup::Effect inherited, bool onTop) const {
     if (!o.activeSelf()) return;
+    onTop = onTop || o.drawnOnTop();
+    // The still pass leaves out the subtrees drawn on top; the top pass walks the same tree (for
+    // the layout and the transparency above them) and draws only those.
+    if (onTop && ds.part == Part::Still) return;
+    const bool emit = ds.part == Part::All || onTop == (ds.part == Part::Top);
     const TransparencyGroup::Effect fx = TransparencyGroup::Apply(inherited, o);
     if (fx.alpha <= 0) return;
     const Rect px = ds.canvas->CanvasToScreenRect(frame.CanvasRect(), ds.w, ds.h);
     const Graphic::DrawContext ctx{ds.device, px, fx.alpha, ds.scale, frame.scale};
-    for (const auto& c : o.components())
-        if (auto* g = ComponentAs<Graphic>(static_cast<const Component*>(c.get())); g && g->enabled())
-            g->DrawGraphic(ctx);
+    if (emit)
+        for (const auto& c : o.components())
+            if (auto* g = ComponentAs<Graphic>(static_cast<const Component*>(c.get())); g && g->enabled())
+                g->DrawGraphic(ctx);
 
     const bool hadClip = ds.hasClip;
     const Rect oldClip = ds.clip;
@@ -317,9 +337,9 @@ void UISystem::DrawNode(DrawState& ds, const SceneObject& o, const RectTransform
     }
     for (const Transform* ch : o.transform().children()) {
         const SceneObject& child = *ch->gameObject();
-        DrawNode(ds, child, RectTransform::ChildFrame(frame, child), fx);
+        DrawNode(ds, child, RectTransform::ChildFrame(frame, child), fx, onTop);
     }
-    if (auto* field = EnabledComponent<InputField>(o); field && field == focused_ && caretOn_)
+    if (auto* field = EnabledComponent<InputField>(o); emit && field && field == focused_ && caretOn_)
         field->DrawCaret(ds.device, fx.alpha);
     if (clips) {
         ds.hasClip = hadClip;
@@ -328,11 +348,16 @@ void UISystem::DrawNode(DrawState& ds, const SceneObject& o, const RectTransform
     }
 }
 
-void UISystem::Draw(RenderDevice& device) {
+void UISystem::Draw(RenderDevice& device, Part part) {
+    // Split only while something is drawn on top.
+    if (FrameDemand::topObjects() == 0) {
+        if (part == Part::Top) return;
+        part = Part::All;
+    }
     const int w = device.width(), h = device.height();
     for (const Canvas* c : SortedCanvases()) {
-        DrawState ds{device, c, w, h, c->ScaleFactor(w, h), false, {}};
-        DrawNode(ds, *c->gameObject(), CanvasFrame(*c, w, h), {});
+        DrawState ds{device, c, w, h, c->ScaleFactor(w, h), false, {}, part};
+        DrawNode(ds, *c->gameObject(), CanvasFrame(*c, w, h), {}, false);
     }
 }
 

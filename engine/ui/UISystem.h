@@ -40,7 +40,10 @@ class UISystem : public EngineSystem {
     void LateUpdate() override;
     void OnSceneUnload() override;
     // Draws every active root canvas in sort order; children after parents in sibling order.
-    void Draw(RenderDevice& device);
+    // While something is drawn on top (SceneObject::drawnOnTop), Part::Still leaves those subtrees
+    // out and Part::Top draws only them (in the same order and with the same clips).
+    enum class Part { All, Still, Top };
+    void Draw(RenderDevice& device, Part part = Part::All);
 
     // What the pointer would hit at a screen point.
     struct Hit {
@@ -83,8 +86,9 @@ class UISystem : public EngineSystem {
     void UpdateStates(const Hit& hit);
 
     struct DrawState;
+    // onTop: the node is inside a subtree drawn on top.
     void DrawNode(DrawState& ds, const SceneObject& o, const RectTransform::Frame& frame,
-                  TransparencyGroup::Effect fx) const;
+                  TransparencyGroup::Effect inherited, bool onTop) const;
     struct RayState;
     void RayNode(RayState& rs, const SceneObject& o, const RectTransform::Frame& frame,
                  TransparencyGroup::Effect fx, Selectable* sel, bool selOk, ScrollList* scroll) const;

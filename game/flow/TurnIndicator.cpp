@@ -34,7 +34,7 @@ void TurnIndicator::Start() {
     Refresh();
     StartTask([](TurnIndicator* self) -> engine::FrameTask {
         for (;;) {
-            co_await engine::Wait::EndOfFrame();
+            co_await engine::Wait::EndOfAnyFrame();  // what it shows changes only in frames that run
             self->Refresh();
         }
     }(this));

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assert.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -212,7 +213,9 @@ void Tile::Awake() {
 }
 
 void Tile::Update() {
-    if (animating) Animate(engine::Time::deltaTime());
+    if (!animating) return;
+    engine::FrameDemand::NeedNextFrame();
+    Animate(engine::Time::deltaTime());
 }
 
 void Tile::Initialize() {

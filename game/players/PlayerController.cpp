@@ -267,6 +267,8 @@ void PlayerController::OnPointerDown() {
     UserState = EUserState::Dragging;
     draggable = picked;
     draggable->OnDragBegin(p);
+    // Drawn over the table and the UI while it moves, so the still rest is drawn from a layer.
+    draggable->gameObject()->SetDrawnOnTop(true);
 }
 
 void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
@@ -311,6 +313,7 @@ void PlayerController::OnPointerUp() {
     UserState = EUserState::Idle;
     draggable = nullptr;
     if (!released) return;
+    released->gameObject()->SetDrawnOnTop(false);
     released->OnDragEnd(p);
     if (auto* tile = dynamic_cast<Tile*>(released)) OnTilePutDown(tile, p);
     if (Table* table = GameManager::GetTable()) table->Dehighlight();
@@ -659,6 +662,8 @@ void PlayerController::ShowZoom(bool show, engine::Vec2 point) {
         object->transform().SetPosition({point.x, point.y, z});
     }
     if (object->activeSelf() != show) object->SetActive(show);
+    // The magnifier follows the pointer: while shown it is drawn over the still table's layer.
+    object->SetDrawnOnTop(show);
 }
 
 bool PlayerController::ZoomShown() const {

@@ -1,5 +1,6 @@
 #include "game/scenes/AutoplayContinue.h"
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@ void AutoplayContinue::Update() {
         shownFor_ = 0;
         return;
     }
+    engine::FrameDemand::NeedNextFrame();  // the wait runs by frame time
     shownFor_ += engine::Time::deltaTime();
     if (shownFor_ < delay_) return;
     shownFor_ = 0;

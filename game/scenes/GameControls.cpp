@@ -161,7 +161,9 @@ engine::FrameTask FollowPointer(engine::Camera* zoom, RectTransform* frame, engi
             }
         }
         if (frame && frame->gameObject()->activeSelf() != shown) frame->gameObject()->SetActive(shown);
-        co_await engine::Wait::EndOfFrame();
+        // The loupe's frame moves with it over the still table's layer.
+        if (frame) frame->gameObject()->SetDrawnOnTop(shown);
+        co_await engine::Wait::EndOfAnyFrame();  // the loupe moves only in frames that run
     }
 }
 

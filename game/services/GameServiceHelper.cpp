@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "game/profile/UltimateScript.h"
@@ -131,8 +132,11 @@ void GameServiceHelper::WorkerLoop(const std::shared_ptr<Worker>& w) {
         } catch (const std::exception& e) {
             engine::Log::Error("cloud operation failed: {}", e.what());
         }
-        std::lock_guard lock(w->mutex);
-        w->results.push_back(std::move(then));
+        {
+            std::lock_guard lock(w->mutex);
+            w->results.push_back(std::move(then));
+        }
+        engine::FrameDemand::Wake();  // Update hands the result over on the main thread
     }
     std::lock_guard lock(w->mutex);
     w->exited = true;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -130,6 +131,7 @@ bool InterstitialCard::CloseShown() const {
 
 void InterstitialCard::Update() {
     if (closed_) return;
+    engine::FrameDemand::NeedNextFrame();  // the close button's count runs by frame time
     shownFor_ += engine::Time::deltaTime();
     const bool show = shownFor_ >= closeAfter_;
     if (closeButton && closeButton->activeSelf() != show) closeButton->SetActive(show);
@@ -193,6 +195,7 @@ float RewardedClip::Progress() const {
 
 void RewardedClip::Update() {
     if (closed_) return;
+    engine::FrameDemand::NeedNextFrame();  // the clip plays by frame time
     elapsed_ += engine::Time::deltaTime();
     if (progressFill) progressFill->SetFillAmount(Progress());
     if (remaining) remaining->SetText(Seconds(seconds_ - elapsed_));

@@ -24,6 +24,7 @@ class RequestDone : public engine::WaitObject {
   public:
     explicit RequestDone(const engine::HttpRequest& r) : request_(r) {}
     bool KeepWaiting() override { return !request_.IsDone(); }
+    bool WakesTheLoop() const override { return true; }  // the request's worker wakes it
 
   private:
     const engine::HttpRequest& request_;

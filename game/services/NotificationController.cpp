@@ -39,7 +39,10 @@ bool RemindersOn() {
 }  // namespace
 
 NotificationScheduler& NotificationController::Scheduler() {
-    if (!SharedScheduler()) SharedScheduler() = std::make_shared<SystemdNotificationScheduler>();
+    // The desktop's programs run on a worker: the menu's first frame does not wait for them.
+    if (!SharedScheduler())
+        SharedScheduler() = std::make_shared<BackgroundNotificationScheduler>(
+            std::make_shared<SystemdNotificationScheduler>());
     return *SharedScheduler();
 }
 

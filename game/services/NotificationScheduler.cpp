@@ -6,7 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/InputEvents.h"
@@ -122,6 +128,119 @@ std::vector<std::string> SystemdNotificationScheduler::ScheduledUnits() const {
         if (fields >> name && name.rfind(prefix_, 0) == 0) units.push_back(name);
     }
     return units;
+}
+
+struct BackgroundNotificationScheduler::Worker {
+    std::shared_ptr<NotificationScheduler> inner;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<std::function<void()>> jobs;
+    bool busy = false, stop = false;
+    // The inner scheduler's availability once the worker asked, and the last failure it saw.
+    std::optional<bool> available;
+    std::string availableWhy, failure;
+    std::condition_variable answered;
+    std::thread thread;
+
+    void Post(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+            if (!thread.joinable()) thread = std::thread([this] { Run(); });
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !jobs.empty(); });
+            if (jobs.empty()) return;  // stopping with nothing left
+            std::function<void()> job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            busy = false;
+            idle.notify_all();
+        }
+    }
+    void Flush() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return jobs.empty() && !busy; });
+    }
+};
+
+BackgroundNotificationScheduler::BackgroundNotificationScheduler(std::shared_ptr<NotificationScheduler> inner)
+    : worker_(std::make_unique<Worker>()) {
+    worker_->inner = std::move(inner);
+    Worker* w = worker_.get();
+    w->Post([w] {
+        std::string why;
+        const bool available = w->inner->Available(why);
+        std::lock_guard lock(w->mutex);
+        w->available = available;
+        w->availableWhy = std::move(why);
+        w->answered.notify_all();
+    });
+}
+
+BackgroundNotificationScheduler::~BackgroundNotificationScheduler() {
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stop = true;
+    }
+    worker_->wake.notify_one();
+    if (worker_->thread.joinable()) worker_->thread.join();
+}
+
+void BackgroundNotificationScheduler::RegisterChannel(const NotificationChannel& channel) {
+    worker_->Post([inner = worker_->inner, channel] { inner->RegisterChannel(channel); });
+}
+
+bool BackgroundNotificationScheduler::Schedule(const Reminder& reminder, std::string& error) {
+    // A replay's refusal is immediate: it is answered here.
+    if (engine::InputEvents::Replaying()) return worker_->inner->Schedule(reminder, error);
+    Worker* w = worker_.get();
+    w->Post([w, reminder] {
+        std::string why;
+        if (!w->inner->Schedule(reminder, why)) {
+            engine::Log::Warn("reminder {} not scheduled: {}", reminder.id, why);
+            std::lock_guard lock(w->mutex);
+            w->failure = why.empty() ? "the reminder could not be scheduled" : why;
+        }
+    });
+    return true;
+}
+
+bool BackgroundNotificationScheduler::Available(std::string& why) {
+    if (engine::InputEvents::Replaying()) return worker_->inner->Available(why);
+    std::unique_lock lock(worker_->mutex);
+    // The answer is asked for at start; a service manager that does not answer within two seconds
+    // is taken as none.
+    if (!worker_->answered.wait_for(lock, std::chrono::seconds(2),
+                                    [&] { return worker_->available.has_value(); })) {
+        why = "the user service manager did not answer in time";
+        return false;
+    }
+    if (!*worker_->available) {
+        why = worker_->availableWhy;
+        return false;
+    }
+    if (!worker_->failure.empty()) {
+        why = worker_->failure;
+        return false;
+    }
+    return true;
+}
+
+void BackgroundNotificationScheduler::CancelAll() {
+    if (engine::InputEvents::Replaying()) return worker_->inner->CancelAll();
+    worker_->Post([inner = worker_->inner] { inner->CancelAll(); });
+}
+
+void BackgroundNotificationScheduler::Flush() {
+    worker_->Flush();
 }
 
 }  // namespace okey

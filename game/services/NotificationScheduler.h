@@ -56,6 +56,27 @@ class SystemdNotificationScheduler : public NotificationScheduler {
     int available_ = -1;  // unknown until asked
 };
 
+// Hands another scheduler's calls to a worker thread, in order, so that the programs the desktop
+// one starts (20-60 ms each, more where no user service manager answers) never hold up a frame.
+// Schedule answers true once the reminder is queued; a failure is logged by the worker. Flush waits
+// until every call made so far has run (tests, and the destructor).
+class BackgroundNotificationScheduler : public NotificationScheduler {
+  public:
+    explicit BackgroundNotificationScheduler(std::shared_ptr<NotificationScheduler> inner);
+    ~BackgroundNotificationScheduler() override;
+    void RegisterChannel(const NotificationChannel& channel) override;
+    bool Schedule(const Reminder& reminder, std::string& error) override;
+    void CancelAll() override;
+    // The inner scheduler's answer, asked on the worker as soon as this is made (so that the menu
+    // rarely waits for it), or false with the reason of a reminder the worker could not schedule.
+    bool Available(std::string& why) override;
+    void Flush();
+
+  private:
+    struct Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
 // Runs a program with an argument list (PATH lookup, no shell); returns its exit status, or -1
 // when it could not be started. stdout is captured into output when given.
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);

@@ -58,24 +58,48 @@ bool SdlAudioDevice::Open() {
         Log::Warn("no audio ({}); the game is muted", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warn("cannot open the audio device ({}); the game is muted", Mix_GetError());
+    if (!OpenMixer()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
     channelVoice_.assign(kChannels, 0);
     channelVolume_.assign(kChannels, 1.0f);
     open_ = true;
     return true;
 }
 
+bool SdlAudioDevice::OpenMixer() {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warn("cannot open the audio device ({}); the game is muted", Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    return true;
+}
+
+void SdlAudioDevice::Suspend() {
+    if (!open_ || suspended_) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (Mix_Playing(ch)) return;
+    Mix_CloseAudio();
+    suspended_ = true;
+}
+
+bool SdlAudioDevice::Resume() {
+    if (!suspended_) return true;
+    if (!OpenMixer()) return false;  // muted until a later sound opens it
+    suspended_ = false;
+    std::fill(channelVoice_.begin(), channelVoice_.end(), Voice{0});
+    return true;
+}
+
 void SdlAudioDevice::Close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    if (!suspended_) Mix_HaltChannel(-1);
     for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    if (!suspended_) Mix_CloseAudio();
+    suspended_ = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
@@ -109,7 +133,7 @@ Mix_Chunk* SdlAudioDevice::Chunk(const AudioClipPtr& clip) {
 }
 
 AudioDevice::Voice SdlAudioDevice::Play(const AudioClipPtr& clip, float volume) {
-    if (!open_ || !clip || clip->samples().empty()) return 0;
+    if (!open_ || !clip || clip->samples().empty() || !Resume()) return 0;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     const int ch = Mix_PlayChannel(-1, chunk, 0);
@@ -129,18 +153,18 @@ int SdlAudioDevice::ChannelOf(Voice v) const {
 }
 
 void SdlAudioDevice::Stop(Voice voice) {
-    const int ch = open_ && voice ? ChannelOf(voice) : -1;
+    const int ch = open_ && !suspended_ && voice ? ChannelOf(voice) : -1;
     if (ch >= 0) Mix_HaltChannel(ch);
 }
 
 bool SdlAudioDevice::IsPlaying(Voice voice) const {
-    const int ch = open_ && voice ? ChannelOf(voice) : -1;
+    const int ch = open_ && !suspended_ && voice ? ChannelOf(voice) : -1;
     return ch >= 0 && Mix_Playing(ch);
 }
 
 void SdlAudioDevice::SetMasterVolume(float volume) {
     master_ = std::clamp(volume, 0.0f, 1.0f);
-    if (!open_) return;
+    if (!open_ || suspended_) return;
     for (int ch = 0; ch < kChannels; ++ch)
         Mix_Volume(ch, static_cast<int>(
                            std::lround(channelVolume_[static_cast<size_t>(ch)] * master_ * MIX_MAX_VOLUME)));

@@ -23,6 +23,11 @@ class SdlAudioDevice final : public AudioDevice {
     bool Open();
     void Close();
     bool isOpen() const { return open_; }
+    // Lets the output device go while nothing plays (the loop rests): SDL's audio thread would
+    // otherwise wake 43 times a second to mix silence. The next Play opens it again; converted
+    // clips are kept.
+    void Suspend();
+    bool suspended() const { return suspended_; }
 
     Voice Play(const AudioClipPtr& clip, float volume) override;
     void Stop(Voice voice) override;
@@ -37,7 +42,10 @@ class SdlAudioDevice final : public AudioDevice {
     Mix_Chunk* Chunk(const AudioClipPtr& clip);
     void Prune();
     int ChannelOf(Voice v) const;
+    bool OpenMixer();
+    bool Resume();
     bool open_ = false;
+    bool suspended_ = false;
     float master_ = 1.0f;
     Voice nextVoice_ = 1;
     std::vector<Voice> channelVoice_;

@@ -5,7 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #if defined(__linux__)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +24,7 @@
 #include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/backend/sdl/X11Errors.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputEvents.h"
@@ -116,15 +121,34 @@ int StartGlProbe() {
 #endif
 }
 
-bool GlProbeSaysSoftware(int probe) {
+// The child's answer: 1 software, 0 not (or no GL), -1 not yet (only when not waiting).
+int GlProbeAnswer(int probe, bool wait) {
 #if defined(__linux__)
-    if (probe <= 0) return false;
+    if (probe <= 0) return 0;
     int status = 0;
-    if (waitpid(static_cast<pid_t>(probe), &status, 0) != probe || !WIFEXITED(status)) return false;
-    return WEXITSTATUS(status) == 1;
+    const pid_t done = waitpid(static_cast<pid_t>(probe), &status, wait ? 0 : WNOHANG);
+    if (done == 0) return -1;
+    if (done != probe || !WIFEXITED(status)) return 0;
+    return WEXITSTATUS(status) == 1 ? 1 : 0;
+#else
+    (void)probe, (void)wait;
+    return 0;
+#endif
+}
+
+bool GlProbeSaysSoftware(int probe) {
+    return GlProbeAnswer(probe, true) == 1;
+}
+
+// Ends a child whose answer is no longer wanted (at exit) without waiting for its GL driver.
+void DropGlProbe(int probe) {
+#if defined(__linux__)
+    if (probe <= 0) return;
+    kill(static_cast<pid_t>(probe), SIGKILL);
+    int status = 0;
+    waitpid(static_cast<pid_t>(probe), &status, 0);
 #else
     (void)probe;
-    return false;
 #endif
 }
 
@@ -294,6 +318,12 @@ bool SdlBackend::Init(const Config& config) {
     RememberWindowedPlace();
     headless_ = config.headless;
     glProbe_ = glProbe;
+    if (glProbe_ > 0 && !windowStatePath_.empty()) {
+        probeCachePath_ = std::filesystem::path(windowStatePath_).replace_filename("renderer.txt").string();
+        std::ifstream in(probeCachePath_);
+        std::string word;
+        if (in >> word && (word == "software" || word == "gl")) knownSoftware_ = word == "software" ? 1 : 0;
+    }
     // While the GL question is being answered the game goes on starting (the first scene paints its
     // art); the renderer is made when the first frame asks for the device.
     if (glProbe_ <= 0 && !EnsureRenderer()) {
@@ -335,13 +365,18 @@ bool SdlBackend::Init(const Config& config) {
 bool SdlBackend::EnsureRenderer() {
     if (device_) return true;
     if (rendererFailed_ || !window_) return false;
-    if (glProbe_ > 0) {
+    if (glProbe_ > 0 && knownSoftware_ < 0) {
         const bool glIsSoftware = GlProbeSaysSoftware(glProbe_);
         glProbe_ = -1;
+        KeepProbeAnswer(glIsSoftware);
         if (glIsSoftware) {
             Log::Info("the GL renderer rasterises in software; drawing in software instead");
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         }
+    } else if (knownSoftware_ == 1) {
+        // As the last run found; the child's answer for the next run comes after the first frame.
+        Log::Info("the GL renderer rasterised in software last time; drawing in software");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     if (!CreateRenderer(headless_)) {
         rendererFailed_ = true;
@@ -357,8 +392,24 @@ bool SdlBackend::EnsureRenderer() {
     return true;
 }
 
+void SdlBackend::KeepProbeAnswer(bool software) {
+    if (probeCachePath_.empty() || knownSoftware_ == (software ? 1 : 0)) return;
+    std::ofstream out(probeCachePath_, std::ios::trunc);
+    out << (software ? "software" : "gl") << "\n";
+    if (!out) Log::Warn("cannot write {}", probeCachePath_);
+    knownSoftware_ = software ? 1 : 0;
+}
+
+void SdlBackend::TakeProbeAnswerIfDone() {
+    if (glProbe_ <= 0 || !device_) return;
+    const int answer = GlProbeAnswer(glProbe_, false);
+    if (answer < 0) return;
+    glProbe_ = -1;
+    KeepProbeAnswer(answer == 1);
+}
+
 void SdlBackend::Shutdown() {
-    if (glProbe_ > 0) GlProbeSaysSoftware(glProbe_);  // reaps a child never asked
+    DropGlProbe(glProbe_);  // a child never asked, or still asking
     glProbe_ = -1;
     if (AudioDevice::Get() == audio_.get()) AudioDevice::Install(nullptr);
     audio_.reset();
@@ -570,6 +621,11 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlBackend::PollEvents() {
+    if (waited_) {
+        const SDL_Event held = *waited_;
+        waited_.reset();
+        HandleEvent(held);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Where typing needs an on-screen keyboard (phones), text input follows the focused text field,
@@ -639,6 +695,7 @@ void SdlBackend::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);
     device_->EndFrame();
+    TakeProbeAnswerIfDone();
     if (fonts_) fonts_->EndFrame();
 }
 
@@ -649,6 +706,36 @@ double SdlBackend::Now() {
 
 void SdlBackend::Sleep(double seconds) {
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+namespace {
+Uint32 g_wakeEvent = 0;  // SDL_RegisterEvents' number for FrameDemand::Wake, 0 before Init
+
+void PushWake() {
+    if (g_wakeEvent == 0 || SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);  // thread-safe
+}
+}  // namespace
+
+bool SdlBackend::WaitForEvent(double timeoutSeconds) {
+    if (waited_ || FrameDemand::TakeWake()) return true;
+    if (g_wakeEvent == 0) {
+        g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent == static_cast<Uint32>(-1)) g_wakeEvent = 0;
+        FrameDemand::SetWaker(&PushWake);
+        if (FrameDemand::TakeWake()) return true;  // woken before the waker was in place
+    }
+    // A rest that may be long lets the sound device go while it is silent.
+    if (audio_ && timeoutSeconds > 0.25) audio_->Suspend();
+    // Whole milliseconds, rounded up, so that whatever is due is due when the rest ends.
+    const int ms =
+        timeoutSeconds >= 1e6 ? -1 : static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms) == 0) return false;
+    waited_ = e;
+    return true;
 }
 
 }  // namespace engine

@@ -11,7 +11,10 @@
 // Each of these passes InputEvents (so a recording sees it); a size change is told there too.
 // Headless mode uses SDL's dummy video driver with the software renderer and dummy audio, so the
 // same code runs with no display. A failed audio device leaves the game muted.
+#include <SDL_events.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Backend.h"
@@ -62,6 +65,8 @@ class SdlBackend final : public Backend {
     bool TakeRedrawRequest() override;
     double Now() override;
     void Sleep(double seconds) override;
+    // SDL_WaitEventTimeout; FrameDemand::Wake() pushes an event of our own to end it.
+    bool WaitForEvent(double timeoutSeconds) override;
 
     // The frame drawn so far, as an image (tests, screenshots).
     bool ReadFrame(Image& out) const;
@@ -91,6 +96,13 @@ class SdlBackend final : public Backend {
     bool headless_ = false;
     bool rendererFailed_ = false;
     int glProbe_ = -1;  // the child process asking about GL, until its answer is taken
+    // The answer of an earlier run (renderer.txt beside the window state): 1 software, 0 not,
+    // -1 none. With one, the first frame does not wait for the child, whose answer is kept for
+    // the next run once it comes.
+    int knownSoftware_ = -1;
+    std::string probeCachePath_;
+    void KeepProbeAnswer(bool software);
+    void TakeProbeAnswerIfDone();
     void RememberWindowedPlace();
     void SaveWindowState();
     SDL_Window* window_ = nullptr;
@@ -111,6 +123,8 @@ class SdlBackend final : public Backend {
     // frame is drawn: each window size costs a framebuffer of its own, so sizes that change every
     // frame would otherwise allocate and clear one per frame. 0: none pending.
     int pendingWidth_ = 0, pendingHeight_ = 0;
+    // An event taken by WaitForEvent, handled first by the next PollEvents.
+    std::optional<SDL_Event> waited_;
 };
 
 }  // namespace engine

@@ -88,6 +88,7 @@ SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& 
     for (const int v : {part.x, part.y, part.w, part.h})
         key = (key ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
     Scaled& s = scaled_[key];
+    if (intoLayer_) layerScaled_.push_back(key);
     const bool steady = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
     s.lastUsed = frame_ + 1;  // 0 stays "never"
     if (s.texture && s.version == image.version()) return s.texture;
@@ -117,6 +118,7 @@ void SdlRenderDevice::UpdateSize() {
 SDL_Texture* SdlRenderDevice::Texture(const Image& image) {
     Entry& e = cache_[image.id()];
     e.lastUsed = frame_;
+    if (intoLayer_) layerImages_.push_back(image.id());
     if (e.texture && e.version == image.version()) return e.texture;
     if (e.texture && (e.w != image.width() || e.h != image.height())) {
         SDL_DestroyTexture(e.texture);
@@ -289,10 +291,14 @@ bool SdlRenderDevice::BeginLayer() {
         return false;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    intoLayer_ = true;
+    layerImages_.clear();
+    layerScaled_.clear();
     return true;
 }
 
 void SdlRenderDevice::EndLayer() {
+    intoLayer_ = false;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -303,10 +309,17 @@ bool SdlRenderDevice::DrawLayer() {
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(layer_, 255, 255, 255);
     SDL_SetTextureAlphaMod(layer_, 255);
-    return SDL_RenderCopy(renderer_, layer_, nullptr, nullptr) == 0;
+    if (SDL_RenderCopy(renderer_, layer_, nullptr, nullptr) != 0) return false;
+    for (const uint64_t id : layerImages_)
+        if (auto it = cache_.find(id); it != cache_.end()) it->second.lastUsed = frame_;
+    for (const uint64_t key : layerScaled_)
+        if (auto it = scaled_.find(key); it != scaled_.end()) it->second.lastUsed = frame_ + 1;
+    return true;
 }
 
 void SdlRenderDevice::ReleaseLayer() {
+    layerImages_.clear();
+    layerScaled_.clear();
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
     layerW_ = layerH_ = 0;

@@ -37,6 +37,8 @@ class SdlRenderDevice final : public RenderDevice {
     void DrawLine(Vec2 a, Vec2 b, float thickness, Color c) override;
     bool BeginLayer() override;
     void EndLayer() override;
+    // Copies the layer; the textures drawn into it count as drawn this frame, as they would in a
+    // full redraw.
     bool DrawLayer() override;
     void ReleaseLayer() override;
     void NoteImageInLayer(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
@@ -67,6 +69,9 @@ class SdlRenderDevice final : public RenderDevice {
     uint32_t textureFormat_ = 0;  // an SDL pixel format; RGBA32 (bytes R, G, B, A) unless set otherwise
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
+    bool intoLayer_ = false;             // between BeginLayer and EndLayer
+    std::vector<uint64_t> layerImages_;  // cache_ keys drawn into the layer
+    std::vector<uint64_t> layerScaled_;  // scaled_ keys drawn into the layer
     // The part of the image scaled to w x h (software renderer), or null while that size is not
     // yet steady.
     SDL_Texture* ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h);

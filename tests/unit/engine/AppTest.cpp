@@ -3,17 +3,23 @@
 // request sends pause then quit notifications; the loop runs with no library at all.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,6 +29,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScriptedPointer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageRenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -194,7 +201,7 @@ struct IdleScene {
     ImagePtr image;
 };
 
-TEST_F(AppTest, AnIdleLoopPresentsNothingUntilTheFrameChangesOrInputArrives) {
+TEST_F(AppTest, AnIdleLoopPresentsNothingUntilTheFrameChanges) {
     HeadlessBackend backend(320, 180, true);
     static IdleScene idle;
     idle = {};
@@ -216,33 +223,191 @@ TEST_F(AppTest, AnIdleLoopPresentsNothingUntilTheFrameChangesOrInputArrives) {
     EXPECT_EQ(Time::frameCount(), ticks + 30) << "the loop still ticks";
     EXPECT_GE(app.framesSkipped(), 30);
 
-    // Each kind of change shows exactly one new frame, then the loop idles again.
+    // Each kind of change shows exactly one new frame, then the loop idles again; a pointer that
+    // moves or presses over a still scene changes nothing and shows nothing.
     int expected = shown;
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+    const std::vector<std::tuple<const char*, std::function<void()>, int>> changes = {
         {"moved",
          [] {
              idle.piece->transform().SetPosition({1, 0, 0});
-         }},
-        {"repainted in place", [] { idle.image->Touch(); }},
-        {"hidden", [] { idle.piece->SetActive(false); }},
+         },
+         1},
+        {"moved to where it is",
+         [] {
+             idle.piece->transform().SetPosition({1, 0, 0});
+         },
+         0},
+        {"repainted in place", [] { idle.image->Touch(); }, 1},
+        {"recoloured",
+         [] {
+             idle.piece->GetComponent<SpriteRenderer>()->SetColor({1, 0, 0, 1});
+         },
+         1},
+        {"hidden", [] { idle.piece->SetActive(false); }, 1},
         {"pointer moved",
          [] {
              Input::Script(Time::frameCount() + 1, Input::ScriptAction::Move, {10, 10});
-         }},
+         },
+         0},
         {"pointer pressed where it was",
          [] {
              Input::Script(Time::frameCount() + 1, Input::ScriptAction::Press, {10, 10});
-         }},
+         },
+         0},
     };
-    for (const auto& [what, change] : changes) {
+    for (const auto& [what, change, shows] : changes) {
         SCOPED_TRACE(what);
         change();
         ASSERT_TRUE(app.RunFrame());
-        EXPECT_EQ(backend.presents(), ++expected);
+        expected += shows;
+        EXPECT_EQ(backend.presents(), expected);
         ASSERT_TRUE(app.RunFrame());
         ASSERT_TRUE(app.RunFrame());
         EXPECT_EQ(backend.presents(), expected) << "idle again";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A backend on a clock of its own: a rest moves the clock to the next queued event or to the end
+// of the rest; a wake from another thread ends a rest at once (waited for in real time).
+class RestingBackend final : public Backend {
+  public:
+    void PollEvents() override {
+        while (!queue_.empty() && queue_.front().first <= now_) {
+            InputEvents::Deliver(queue_.front().second);
+            queue_.erase(queue_.begin());
+        }
+    }
+    RenderDevice* Device() override { return &device_; }
+    bool SaveScreenshot(const std::string&) override { return false; }
+    void Present() override { ++presents; }
+    double Now() override { return now_; }
+    void Sleep(double s) override { now_ += s > 0 ? s : 0; }
+    bool WaitForEvent(double timeout) override {
+        rests.push_back(timeout);
+        if (wakeExpected) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!FrameDemand::TakeWake() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            now_ += 0.25;
+            return true;
+        }
+        if (!queue_.empty() && queue_.front().first <= now_ + timeout) {
+            now_ = queue_.front().first;
+            return true;
+        }
+        now_ += timeout;
+        return false;
+    }
+    void Queue(double at, InputEvent e) { queue_.push_back({at, e}); }
+    int presents = 0;
+    std::vector<double> rests;
+    bool wakeExpected = false;
+
+  private:
+    double now_ = 100.0;
+    std::vector<std::pair<double, InputEvent>> queue_;
+    ImageRenderDevice device_{64, 36};
+};
+
+// Counts its frames; moves its object when its delayed call comes; waits on a "network" answer.
+class Sleeper final : public Component {
+  public:
+    void Awake() override {
+        RegisterInvokable("Move", [this] { gameObject()->transform().SetPosition({2, 0, 0}); });
+    }
+    void Update() override { ++updates; }
+    struct Answer final : WaitObject {
+        std::atomic<bool> done{false};
+        bool KeepWaiting() override { return !done.load(); }
+        bool WakesTheLoop() const override { return true; }
+    };
+    FrameTask AwaitAnswer(Answer& a) {
+        co_await a;
+        answered = true;
+        gameObject()->transform().SetPosition({3, 0, 0});
+    }
+    int updates = 0;
+    bool answered = false;
+};
+
+TEST_F(AppTest, WithNothingDueTheLoopRestsAndWakesForATimerAnEventAndANetworkAnswer) {
+    RestingBackend backend;
+    static Sleeper* sleeper = nullptr;
+    Engine::Get().RegisterScene(8, "Resting", [](Scene& s) {
+        s.Create("Camera", nullptr, {0, 0, -10}).AddComponent<Camera>(5.0f);
+        auto& o = s.Create("Piece");
+        o.AddComponent<SpriteRenderer>(MakeSprite(std::make_shared<Image>(4, 4), 4.0f), 0);
+        sleeper = &o.AddComponent<Sleeper>();
+    });
+    Application::Options options;  // a real clock: the backend's
+    Application app(backend, options);
+    Engine::Get().LoadScene(8);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.RunFrame());
+    ASSERT_FALSE(app.FrameDue()) << "nothing moves, nothing waits: the loop may rest";
+    EXPECT_EQ(app.SecondsUntilDue(), std::numeric_limits<double>::infinity());
+
+    // A delayed call 1.5 s away: the rest lasts until then, and the frame after it makes the call.
+    sleeper->Invoke("Move", 1.5f);
+    ASSERT_TRUE(app.RunFrame());
+    ASSERT_FALSE(app.FrameDue());
+    EXPECT_NEAR(app.SecondsUntilDue(), 1.5, 0.05);
+    int updates = sleeper->updates, presents = backend.presents;
+    EXPECT_TRUE(app.Rest());
+    EXPECT_EQ(sleeper->updates, updates) << "a rest runs no frame";
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(sleeper->gameObject()->transform().position().x, 2.0f) << "the call was due after the rest";
+    EXPECT_EQ(backend.presents, presents + 1);
+    ASSERT_TRUE(app.RunFrame());  // the frame after a change runs too
+    ASSERT_FALSE(app.FrameDue());
+
+    // Nothing due: the rest is bounded; a key pressed half a second in ends it, and the frame
+    // that reads the key changes nothing, so nothing is presented and the loop rests again.
+    InputEvent key;
+    key.kind = InputEvent::Kind::KeyDown;
+    key.key = Key::Escape;
+    backend.Queue(backend.Now() + 0.5, key);
+    updates = sleeper->updates;
+    presents = backend.presents;
+    const double before = backend.Now();
+    EXPECT_TRUE(app.Rest());
+    EXPECT_EQ(backend.rests.back(), Application::kLongestRest);
+    EXPECT_NEAR(backend.Now() - before, 0.5, 1e-9);
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(sleeper->updates, updates + 1);
+    EXPECT_EQ(backend.presents, presents) << "a key that changes nothing shows nothing";
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_FALSE(app.FrameDue());
+
+    // A task waiting on an answer from another thread lets the loop rest; the answer wakes it.
+    Sleeper::Answer answer;
+    sleeper->StartTask(sleeper->AwaitAnswer(answer));
+    ASSERT_TRUE(app.RunFrame());
+    ASSERT_TRUE(app.RunFrame());
+    ASSERT_FALSE(app.FrameDue()) << "a wait that the answer's thread ends keeps nothing ticking";
+    backend.wakeExpected = true;
+    std::thread worker([&answer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        answer.done = true;
+        FrameDemand::Wake();
+    });
+    EXPECT_TRUE(app.Rest());
+    worker.join();
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_TRUE(sleeper->answered);
+    EXPECT_EQ(sleeper->gameObject()->transform().position().x, 3.0f);
+    backend.wakeExpected = false;
+
+    // Something animating (asking for the next frame) keeps the loop from resting.
+    FrameDemand::NeedNextFrame();
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_TRUE(app.FrameDue());
+    EXPECT_FALSE(app.Rest());
+    Engine::Get().Shutdown();
+    sleeper = nullptr;
 }
 
 }  // namespace

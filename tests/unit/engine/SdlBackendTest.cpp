@@ -19,6 +19,7 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -227,8 +228,9 @@ TEST_F(SdlBackendTest, SdlRendererShowsWhatTheSoftwareReferenceShows) {
 }
 
 // Frames drawn through the layer cache must equal, pixel for pixel, the same frames drawn in full
-// on a second window of the same renderer: a moving sprite over scaled, turned, translucent art,
-// one inside a clipped magnifier view, a still frame, and art under the layer that changes.
+// on a second window of the same renderer: a sprite drawn on top moving over scaled, turned,
+// translucent art, one inside a clipped magnifier view, a still frame, art under the layer that
+// changes, and the still art moving while the top one does.
 TEST_F(SdlBackendTest, FramesFromTheLayerEqualFullRedraws) {
     RenderDevice& cached = *backend.Device();
     SDL_Window* window = SDL_CreateWindow("full", 0, 0, cached.width(), cached.height(), SDL_WINDOW_HIDDEN);
@@ -264,11 +266,15 @@ TEST_F(SdlBackendTest, FramesFromTheLayerEqualFullRedraws) {
         }
         auto& mover = S().Create("mover", nullptr, {0, 0, 0});
         mover.AddComponent<SpriteRenderer>(MakeSprite(disc, 30.0f), 100).SetColor({1, 1, 1, 0.8f});
+        mover.SetDrawnOnTop(true);
         auto& inZoom = S().Create("inZoom", nullptr, {2, 0, 0});
         inZoom.SetLayer(kZoomOnly);
         inZoom.AddComponent<SpriteRenderer>(MakeSprite(disc, 25.0f), 100);
+        inZoom.SetDrawnOnTop(true);
+        SceneObject* stillTile = S().Find("tile");
 
         LayerCache cache;
+        uint64_t drawnStill = 0;
         int fromLayer = 0, builds = 0;
         for (int frame = 0; frame < 40; ++frame) {
             if (frame < 14) mover.transform().SetPosition({-4.0f + frame * 0.37f, 0.2f * frame, 0});
@@ -280,10 +286,16 @@ TEST_F(SdlBackendTest, FramesFromTheLayerEqualFullRedraws) {
                 for (Rgba8& p : felt->pixels()) p.g = 130;
                 felt->Touch();
             }
-            FrameSignature signature(cached.width(), cached.height());
-            WorldRenderer::Draw(signature);
-            cache.Draw(cached, signature, [](RenderDevice& d) { WorldRenderer::Draw(d); });
-            WorldRenderer::Draw(full);
+            if (frame >= 34 && frame < 36 && stillTile)  // the still art moves for two frames
+                stillTile->transform().SetLocalRotation(5.0f * frame);
+            const bool stillChanged = frame == 0 || FrameDemand::stillChanges() != drawnStill;
+            drawnStill = FrameDemand::stillChanges();
+            cache.Draw(
+                cached, stillChanged, true,
+                [](RenderDevice& d) { WorldRenderer::Draw(d, WorldRenderer::Part::Still); },
+                [](RenderDevice& d) { WorldRenderer::Draw(d, WorldRenderer::Part::Top); });
+            WorldRenderer::Draw(full, WorldRenderer::Part::Still);
+            WorldRenderer::Draw(full, WorldRenderer::Part::Top);
             Image a, b;
             ASSERT_TRUE(backend.ReadFrame(a));
             ASSERT_TRUE(full.ReadPixels(b));
@@ -292,14 +304,14 @@ TEST_F(SdlBackendTest, FramesFromTheLayerEqualFullRedraws) {
             for (size_t i = 0; i < a.pixels().size(); ++i)
                 differing += a.pixels()[i] == b.pixels()[i] ? 0 : 1;
             EXPECT_EQ(differing, 0) << "frame " << frame;
-            if (cache.lastCallsFromLayer() > 0) ++fromLayer;
+            if (cache.lastFrameFromLayer()) ++fromLayer;
             if (cache.layerBuiltLastFrame()) ++builds;
             backend.Present();
             SDL_RenderPresent(renderer);
             full.EndFrame();
         }
-        // The layer really stood in for the unchanged calls, and was drawn again when they changed.
-        EXPECT_GE(fromLayer, 25);
+        // The layer really stood in for the still art, and was drawn again when it changed.
+        EXPECT_GE(fromLayer, 30);
         EXPECT_GE(builds, 3);
     }
     SDL_DestroyRenderer(renderer);

@@ -2,7 +2,9 @@
 #include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "ServicesFixture.h"
 #include "game/services/NotificationController.h"
@@ -167,6 +169,37 @@ TEST_F(NotificationTest, ASystemWithoutRemindersIsNormalAndSaidOnceAtInfoLevel) 
     NotificationController c;
     EXPECT_TRUE(c.CheckNotifications());
     EXPECT_TRUE(NotificationController::RemindersAvailable());
+}
+
+// The desktop scheduler's programs run on a worker: the menu's frame hands the calls over and goes
+// on; they run there in the order made, and a failure is only logged.
+TEST_F(NotificationTest, TheBackgroundSchedulerRunsTheCallsInOrderOffTheMainThread) {
+    struct Slow : RecordingScheduler {
+        bool Schedule(const Reminder& r, std::string& error) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            threads.push_back(std::this_thread::get_id());
+            return RecordingScheduler::Schedule(r, error);
+        }
+        std::vector<std::thread::id> threads;
+    };
+    auto slow = std::make_shared<Slow>();
+    auto background = std::make_shared<BackgroundNotificationScheduler>(slow);
+    NotificationController::SetScheduler(background);
+    const auto start = std::chrono::steady_clock::now();
+    EnterMenu();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    background->Flush();
+    ASSERT_EQ(slow->scheduled.size(), 2u);
+    EXPECT_EQ(slow->scheduled[0].id, "one-day");
+    EXPECT_EQ(slow->scheduled[1].id, "two-days");
+    EXPECT_EQ(slow->cancels, 1);
+    EXPECT_EQ(slow->channels.size(), 1u);
+    for (const std::thread::id& id : slow->threads) EXPECT_NE(id, std::this_thread::get_id());
+    slow->fail = true;
+    std::string error;
+    EXPECT_TRUE(background->Schedule({}, error));  // queued; the worker logs the failure
+    background->Flush();
+    EXPECT_EQ(slow->scheduled.size(), 2u);
 }
 
 TEST_F(NotificationTest, RealUserTimersAreScheduledAndCancelledByName) {
