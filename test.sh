@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need (Debian packages), builds everything with address and
 # undefined-behaviour sanitizers (the `asan` preset) and runs every test with CTest, headless.
-# Then builds and tests everything once more with clang (the `clang` preset, warnings are errors),
+# Then builds the game for the browser and tests it there (tests/web/run.sh), then builds and tests
+# everything once more with clang (the `clang` preset, warnings are errors),
 # so the code stays clean for both compilers, and, when the fuzz targets exist, runs them for 105
 # seconds in all.
 set -euo pipefail
@@ -23,6 +24,12 @@ set +e
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)" 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
+
+# The web build (Emscripten) and its tests in Chromium: one step of its own, see tests/web/run.sh.
+echo "Building and testing the web build"
+web_start=$SECONDS
+bash tests/web/run.sh build/asan/okey101 || status=1
+echo "web step: $((SECONDS - web_start)) s"
 
 echo "Building and testing with clang"
 clang_log="$(mktemp)"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/Platform.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/SecretStore.h"
@@ -90,6 +91,18 @@ bool GameServiceHelper::PersistSettings() const {
 
 void GameServiceHelper::Post(Job job) {
     ++outstanding_;
+    if constexpr (!engine::kThreadsAvailable) {
+        // One thread: the job runs now; its continuation is delivered with the others.
+        Continuation then;
+        try {
+            then = job();
+        } catch (const std::exception& e) {
+            engine::Log::Error("cloud operation failed: {}", e.what());
+        }
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(then));
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
