@@ -109,20 +109,132 @@ test('the dealt table of seed 7 looks as on the desktop', {skip: !process.env.OK
   }
 });
 
-test('a game in progress survives a reload (IndexedDB)', async () => {
+// The game in progress as the page stored it (the desktop's game_in_progress.json).
+const savedGame = (page) => page.evaluate(() => {
+  try {
+    return JSON.parse(new TextDecoder().decode(FS.readFile('/persist/okey101/game_in_progress.json')));
+  } catch (e) {
+    return null;
+  }
+});
+
+// Mean brightness of a part of the page (the table's message box is dark on the green table).
+async function brightness(page, x, y, w, h) {
+  const png = await page.screenshot({type: 'png', clip: {x, y, width: w, height: h}});
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum += (d[i] + d[i + 1] + d[i + 2]) / 3;
+    return sum / (d.length / 4);
+  }, png.toString('base64'));
+}
+
+// The table of seed 7 at 1280x720 (the user starts, with 22 tiles): where things are on the screen.
+const at = {hint: [640, 320], openSeries: [318, 550], stock: [665, 500], discard: [1165, 640],
+  rackFirst: [298, 618], rackGap: [890, 618], rackLast: [982, 680], rackFree: [982, 618]};
+
+async function pointer(page, mode) {
+  const sleep2 = (ms) => new Promise((r) => setTimeout(r, ms));
+  if (mode === 'mouse') {
+    const m = page.mouse;
+    return {
+      tap: async ([x, y]) => { await m.click(x, y); await sleep2(400); },
+      drag: async ([x0, y0], [x1, y1]) => {
+        await m.move(x0, y0);
+        await sleep2(100);
+        await m.down();
+        await sleep2(100);
+        for (let i = 1; i <= 12; ++i) { await m.move(x0 + (x1 - x0) * i / 12, y0 + (y1 - y0) * i / 12); await sleep2(25); }
+        await m.up();
+        await sleep2(500);
+      },
+    };
+  }
+  const t = page.touchscreen;
+  return {
+    tap: async ([x, y]) => { await t.tap(x, y); await sleep2(400); },
+    drag: async ([x0, y0], [x1, y1]) => {
+      await t.touchStart(x0, y0);
+      for (let i = 1; i <= 12; ++i) { await t.touchMove(x0 + (x1 - x0) * i / 12, y0 + (y1 - y0) * i / 12); await sleep2(25); }
+      await t.touchEnd();
+      await sleep2(500);
+    },
+  };
+}
+
+async function waitForState(page, test, what, timeout = 45000) {
+  const end = Date.now() + timeout;
+  let g = null;
+  while (Date.now() < end) {
+    g = await savedGame(page);
+    if (g && test(g)) return g;
+    await sleep(250);
+  }
+  throw new Error(`no saved game where ${what}: ${JSON.stringify(g && g.round && {turn: g.round.turn, seat: g.round.seats[0].discards})}`);
+}
+
+for (const mode of ['mouse', 'touch']) {
+  test(`a turn played by ${mode}: refused opening, rack arranged, discard, draw from the stock, discard`, async () => {
+    const browser = await launch();
+    try {
+      const touch = mode === 'touch';
+      const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1', {touch});
+      const input = await pointer(page, mode);
+      await waitForState(page, (g) => g.round.seats[0].discards.length === 0, 'the deal is saved');
+      await sleep(800);
+      await input.tap(at.hint);
+      // Opening with series below 101 points is refused with its message over the table.
+      const before = await brightness(page, 330, 180, 620, 40);
+      await input.tap(at.openSeries);
+      let during = before;
+      for (let i = 0; i < 12; ++i) during = Math.min(during, await brightness(page, 330, 180, 620, 40));  // it fades in and out
+      assert.ok(during < before - 15, `no refusal message (brightness ${before} -> ${during})`);
+      assert.equal((await savedGame(page)).round.seats[0].opened, 0);
+      // The first tile of the rack moved into the gap, then the last tile discarded: the turn passes.
+      await input.drag(at.rackFirst, at.rackGap);
+      await input.drag(at.rackLast, at.discard);
+      let g = await waitForState(page, (s) => s.round.seats[0].discards.length === 1, 'the user discarded');
+      assert.deepEqual(g.round.seats[0].discards, ['B13']);
+      // The three computer players play; then the user draws from the stock and discards the drawn tile.
+      g = await waitForState(page, (s) => s.round.turn === 0 && s.round.seats[3].discards.length === 1, 'the user is to play again');
+      await sleep(2500);  // the last discard's flight, then the stock is offered
+      const stockBefore = g.round.stock.length;
+      // (a turn is saved when it ends: the draw shows in the save with the discard)
+      await input.drag(at.stock, at.rackFree);
+      await page.screenshot({path: path.join(tmpdir(), `okey-web-drawn-${mode}.png`)});
+      await input.drag(at.rackFree, at.discard);
+      g = await waitForState(page, (s) => s.round.seats[0].discards.length === 2, 'the user discarded again');
+      assert.ok(g.round.stock.length < stockBefore, 'nothing was drawn from the stock');
+      assert.equal(g.round.seats[0].rack.flat().filter((t) => t).length, 21);
+    } finally {
+      await browser.okeyClose();
+    }
+  });
+}
+
+test('a reload continues the game in progress (IndexedDB)', async () => {
   const browser = await launch();
   try {
-    const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1');
-    // The game is saved after the deal; the page stores it in IndexedDB.
-    await page.waitForFunction(() => (Module.okeySyncs || 0) > 0, {timeout: 20000});
-    const saved = await page.evaluate(() => FS.readdir('/persist/okey101'));
-    await page.reload({waitUntil: 'load'});
+    // The computer plays the user's seat for a while: the game is saved after every turn.
+    const page = await open(browser, '?scene=game&seed=7&size=1280x720&autoplay=1&nosw=1');
+    const g = await waitForState(page, (s) => s.round.seats[0].discards.length >= 2, 'two turns were played');
+    const profile = await page.evaluate(() => Array.from(FS.readFile('/persist/okey101/playerInfo.dat')));
+    await sleep(500);
+    page.okeyLog = [];
+    await page.goto(base + '?resume=1&size=1280x720&nosw=1', {waitUntil: 'load'});
     await waitFirstFrame(page);
-    const after = await page.evaluate(() => FS.readdir('/persist/okey101'));
-    for (const name of saved.filter((n) => n.endsWith('.dat') || n.endsWith('.json')))
-      assert.ok(after.includes(name), `${name} is gone after the reload: ${after}`);
-    const profile = await page.evaluate(() => Array.from(FS.readFile('/persist/okey101/playerInfo.dat')).length);
-    assert.ok(profile > 0);
+    await waitLog(page, /resumed the game in room 0: round 1 of 3/);
+    const after = await page.evaluate(() => Array.from(FS.readFile('/persist/okey101/playerInfo.dat')));
+    assert.ok(after.length > 0 && profile.length > 0);
+    assert.ok(!logHas(page, /game scene entered without the menu/), 'a new game was dealt instead');
+    const resumed = await savedGame(page);
+    assert.ok(resumed.round.seats[0].discards.length >= g.round.seats[0].discards.length);
   } finally {
     await browser.okeyClose();
   }
