@@ -257,3 +257,36 @@ test('after one visit the game starts with the network cut (service worker)', as
     await browser.okeyClose();
   }
 });
+
+test('a phone: the canvas fills the landscape screen, portrait asks to turn it, the first tap goes full screen', async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser, '?scene=game&seed=7&lang=tr-TR&nosw=1', {width: 844, height: 390, touch: true});
+    const look = () => page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const turn = document.getElementById('turn');
+      return {w: r.width, h: r.height, vw: innerWidth, vh: innerHeight, turn: getComputedStyle(turn).display,
+        text: turn.textContent, fullscreen: !!document.fullscreenElement,
+        viewport: document.querySelector('meta[name=viewport]').content};
+    });
+    let s = await look();
+    assert.deepEqual([s.w, s.h], [s.vw, s.vh]);
+    assert.equal(s.turn, 'none');
+    assert.match(s.viewport, /user-scalable=no/);
+    // The drawing buffer has the screen's shape (SDL follows the page's size).
+    const buffer = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.ok(Math.abs(buffer[0] / buffer[1] - 844 / 390) < 0.02, String(buffer));
+    await page.screenshot({path: path.join(tmpdir(), 'okey-web-phone.png')});
+    await page.touchscreen.tap(640, 320);
+    await sleep(500);
+    s = await look();
+    assert.equal(s.fullscreen, true);
+    await page.setViewport({width: 390, height: 844, hasTouch: true, isMobile: true});
+    await sleep(300);
+    s = await look();
+    assert.equal(s.turn, 'flex');
+    assert.equal(s.text, 'Oynamak için telefonunu yan çevir');
+  } finally {
+    await browser.okeyClose();
+  }
+});
