@@ -28,7 +28,7 @@ const firstFrame = (page) => page.waitForFunction(() => performance.getEntriesBy
   const page = await context.newPage();
   await page.setViewport({width: 1280, height: 720});
   const paths = new Set();
-  const note = (url) => { const u = new URL(url); if (u.origin === new URL(base).origin) paths.add(u.pathname); };
+  const note = (url) => { const u = new URL(url); if (u.origin === new URL(base).origin) paths.add(u.pathname.endsWith('/') ? u.pathname + 'index.html' : u.pathname); };
   page.on('request', (r) => note(r.url()));
   context.on('targetcreated', async (t) => {
     if (t.type() === 'service_worker') {
@@ -44,11 +44,11 @@ const firstFrame = (page) => page.waitForFunction(() => performance.getEntriesBy
   // language's texts and the large icon included.
   const sw = readFileSync(path.join(webDir, 'sw.js'), 'utf8');
   paths.add('/sw.js');
-  for (const f of JSON.parse('[' + /const FILES = \[(.*)\];/.exec(sw)[1] + ']')) paths.add(f === './' ? '/' : '/' + f);
+  for (const f of JSON.parse('[' + /const FILES = \[(.*)\];/.exec(sw)[1] + ']')) paths.add(f === './' ? '/index.html' : '/' + f);
   let raw = 0, gz = 0;
   const rows = [];
   for (const p of [...paths].sort()) {
-    const file = path.join(webDir, p === '/' ? 'index.html' : p);
+    const file = path.join(webDir, p);
     try {
       const bytes = readFileSync(file);
       const z = gzipSync(bytes, {level: 6}).length;
