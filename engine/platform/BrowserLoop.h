@@ -12,4 +12,8 @@ class Application;
 
 [[noreturn]] void RunBrowserLoop(Application& app, std::function<void()> atEnd);
 
+// Stops running frames at once, with no pause or quit notification (so nothing is saved any
+// more): the page is about to load again onto files replaced underneath the game.
+void StopBrowserLoopWithoutSaving();
+
 }  // namespace engine

@@ -290,3 +290,44 @@ test('a phone: the canvas fills the landscape screen, portrait asks to turn it, 
     await browser.okeyClose();
   }
 });
+
+test('export gives the stored profile byte for byte; a damaged import is refused and changes nothing', async () => {
+  const browser = await launch();
+  try {
+    const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1');
+    await page.waitForFunction(() => (Module.okeySyncs || 0) > 0, {timeout: 20000});
+    // What IndexedDB itself holds for the profile (not the page's in-memory copy).
+    const stored = () => page.evaluate(() => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/persist');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persist/okey101/playerInfo.dat');
+        // (IDBFS keeps the bytes as an Int8Array: read them unsigned)
+        get.onsuccess = () => {
+          const c = get.result.contents;
+          resolve(Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length)));
+        };
+        get.onerror = () => reject(get.error);
+      };
+    }));
+    await sleep(1500);
+    await page.waitForFunction(() => !Module.okeySyncing, {timeout: 10000});  // the last save has reached IndexedDB
+    const inDb = await stored();
+    const exported = await page.evaluate(() => Array.from(Module.okeyExportProfile()));
+    assert.ok(inDb.length > 100);
+    const firstDiff = exported.findIndex((b, i) => b !== inDb[i]);
+    assert.deepEqual(exported, inDb, `lengths ${exported.length} / ${inDb.length}, first difference at ${firstDiff}`);
+    // A damaged copy (cut short, its header changed, zeros) is refused.
+    const damages = {cut: (b) => b.slice(0, b.length / 2), header: (b) => [b[0] ^ 0xff, ...b.slice(1)], zeros: (b) => b.map(() => 0)};
+    for (const [name, damage] of Object.entries(damages)) {
+      const result = await page.evaluate(async (bytes) => Module.okeyImportProfile(new Blob([new Uint8Array(bytes)])), damage(inDb));
+      assert.equal(result.ok, false, `a damaged profile (${name}) was adopted`);
+      assert.ok(result.error.length > 0);
+    }
+    await sleep(500);
+    assert.deepEqual(await stored(), inDb);
+    assert.ok(logHas(page, /the imported profile is refused/));
+  } finally {
+    await browser.okeyClose();
+  }
+});

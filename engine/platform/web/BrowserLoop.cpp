@@ -57,6 +57,14 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
+void StopBrowserLoopWithoutSaving() {
+    Loop& loop = TheLoop();
+    if (loop.ended) return;
+    loop.ended = true;
+    emscripten_cancel_main_loop();
+    Log::Info("the game stops without saving: the page loads again");
+}
+
 void RunBrowserLoop(Application& app, std::function<void()> atEnd) {
     Loop& loop = TheLoop();
     loop.app = &app;
