@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what the tests need (Debian packages), builds everything with address and
 # undefined-behaviour sanitizers (the `asan` preset) and runs every test with CTest, headless.
-# Then builds and tests everything once more with clang (the `clang` preset, warnings are errors),
+# Then builds the game for the browser and tests it there (tests/web/run.sh), then builds and tests
+# everything once more with clang (the `clang` preset, warnings are errors),
 # so the code stays clean for both compilers, and, when the fuzz targets exist, runs them for 105
 # seconds in all. Skipped tests are listed with their reasons; the last line sums up every run.
 set -euo pipefail
@@ -30,6 +31,12 @@ counts() { sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests\? failed out of \([
 read -r failed total < <(counts "$log" || true) || true
 failed=${failed:-0} total=${total:-0}
 ((total > 0)) || { echo "No test ran in the sanitizer build"; status=1; }
+
+# The web build (Emscripten) and its tests in Chromium: one step of its own, see tests/web/run.sh.
+echo "Building and testing the web build"
+web_start=$SECONDS
+bash tests/web/run.sh build/asan/okey101 || status=1
+echo "web step: $((SECONDS - web_start)) s"
 
 echo "Building and testing with clang"
 clang_log="$(mktemp)"

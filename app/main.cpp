@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/BrowserLoop.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/InputRecording.h"
@@ -269,6 +270,15 @@ int main(int argc, char** argv) {
         }
     }
     engine::Engine::Get().LoadScene(first);
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop; what follows the loop on the desktop runs when it ends.
+    engine::RunBrowserLoop(app, [&backend, &app] {
+        engine::Engine::Get().Shutdown();
+        engine::Application::ClearOverlayPasses();
+        backend.Shutdown();
+        engine::Log::Info("okey101 stopped after {} frames", app.framesRun());
+    });
+#endif
     const int rc = app.Run() != 0 || backend.drawingFailed() ? 1 : 0;
     engine::Engine::Get().Shutdown();
     engine::Application::ClearOverlayPasses();

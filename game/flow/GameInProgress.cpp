@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/ui/Text.h"
@@ -107,6 +108,20 @@ class Writer {
     };
 
     void Hand(Job job) {
+        if constexpr (!engine::kThreadsAvailable) {
+            // One thread: the write happens now, as the writer thread would do it.
+            const auto start = std::chrono::steady_clock::now();
+            Do(job);
+            const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count();
+            std::lock_guard lock(mutex_);
+            if (!job.remove) {
+                figures_.lastWriteMicros = micros;
+                figures_.maxWriteMicros = std::max<std::int64_t>(figures_.maxWriteMicros, micros);
+            }
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             // Only the newest state matters: a job not yet started is replaced.

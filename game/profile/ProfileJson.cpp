@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/NumberText.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileFields.h"
 
@@ -40,11 +41,7 @@ std::string ShortKey(const std::string& key) {
 json FloatToJson(float f) {
     if (std::isnan(f)) return "NaN";
     if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    char text[64];
-    const auto res = std::to_chars(text, text + sizeof text, f);
-    double d = 0;
-    std::from_chars(text, res.ptr, d);
-    return d;
+    return engine::ParseDouble(engine::ShortestFloatText(f)).value_or(static_cast<double>(f));
 }
 
 float FloatFromJson(const json& v, const std::string& key) {
@@ -58,10 +55,9 @@ float FloatFromJson(const json& v, const std::string& key) {
     if (!v.is_number()) Bad(key, "a number");
     // Parse the number's text as a float directly, so "6.26" is the float nearest 6.26.
     const std::string text = v.dump();
-    float f = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), f);
-    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) Bad(key, "a number in float range");
-    return f;
+    const std::optional<float> f = engine::ParseFloat(text);
+    if (!f) Bad(key, "a number in float range");
+    return *f;
 }
 
 template <typename Int>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolderSync.h"
 #include "engine/platform/SmallFile.h"
 #include "game/profile/AvatarIndexMapping.h"
 #include "game/profile/BuildSettings.h"
@@ -343,6 +344,7 @@ void ProfileStore::WriteAtomically(const std::string& path, std::span<const std:
         ::fsync(dir);
         ::close(dir);
     }
+    engine::DataFolderWritten();
 }
 
 std::optional<std::string> ProfileStore::GetOldFilePath() const {

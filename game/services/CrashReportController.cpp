@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/ui/UIImage.h"
@@ -72,7 +73,7 @@ void CrashReportController::Awake() {
     }
     crash::Install(folder, Version());
     crash::AttachLogRing();
-    check_ = std::thread([this, folder] {
+    auto check = [this, folder] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         const bool ok = !ec && access(folder.c_str(), W_OK) == 0;
@@ -84,7 +85,11 @@ void CrashReportController::Awake() {
             engine::Log::Error("crash reporter dependencies unavailable: {}",
                                ec ? ec.message() : std::string("the report folder is not writable"));
         }
-    });
+    };
+    if constexpr (engine::kThreadsAvailable)
+        check_ = std::thread(check);
+    else
+        check();
 }
 
 void CrashReportController::WaitForCheck() {

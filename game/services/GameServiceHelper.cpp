@@ -4,6 +4,7 @@
 
 #include "engine/core/FrameDemand.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "engine/platform/Platform.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/SecretStore.h"
@@ -106,6 +107,19 @@ bool GameServiceHelper::PersistSettings() const {
 }
 
 void GameServiceHelper::Post(Job job) {
+    if constexpr (!engine::kThreadsAvailable) {
+        // One thread: the job runs now; its continuation is delivered with the others.
+        ++outstanding_;
+        Continuation then;
+        try {
+            then = job();
+        } catch (const std::exception& e) {
+            engine::Log::Error("cloud operation failed: {}", e.what());
+        }
+        std::lock_guard lock(worker_->mutex);
+        worker_->results.push_back(std::move(then));
+        return;
+    }
     {
         std::lock_guard lock(worker_->mutex);
         if (worker_->stopping) return;  // cancelled: nothing more is taken

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileTime.h"
 #include "engine/platform/SmallFile.h"
 #include "game/profile/ProfileStore.h"
 
@@ -263,10 +264,7 @@ std::optional<CloudSavedGame> SyncFolderProvider::Open(const std::string& name) 
     // The file's modification time is when the backup was made (here or by the sync app).
     if (game.bytes) {
         const fs::file_time_type written = fs::last_write_time(mainPath, ec);
-        if (!ec)
-            game.modifiedUnix = std::chrono::duration_cast<std::chrono::seconds>(
-                                    std::chrono::file_clock::to_sys(written).time_since_epoch())
-                                    .count();
+        if (!ec) game.modifiedUnix = engine::FileTimeToUnixSeconds(written);
     }
     return game;
 }

@@ -705,6 +705,11 @@ double SdlBackend::Now() {
 }
 
 void SdlBackend::Sleep(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames; a wait here would only block the page.
+    (void)seconds;
+    return;
+#endif
     if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The frame loop of the browser build, where the page owns the loop: the browser calls one frame
+// per display refresh (requestAnimationFrame) and main returns to it without unwinding, so its
+// locals (the backend, the app) stay alive. A hidden page gets a pause notification (the game
+// saves, as a phone app sent to the background does) and a shown one a resume. When the app's
+// loop ends (a quit), every component gets the pause and quit notifications and atEnd runs.
+#include <functional>
+
+namespace engine {
+
+class Application;
+
+[[noreturn]] void RunBrowserLoop(Application& app, std::function<void()> atEnd);
+
+// Stops running frames at once, with no pause or quit notification (so nothing is saved any
+// more): the page is about to load again onto files replaced underneath the game.
+void StopBrowserLoopWithoutSaving();
+
+}  // namespace engine
