@@ -50,8 +50,8 @@ std::string Filled(std::string text, const std::vector<std::string>& values) {
 }
 
 // Whole minutes are enough for a player ("2027-01-03 16:20").
-std::string LocalMinutes(std::int64_t unix) {
-    return WallClock::LocalCalendar(std::chrono::system_clock::time_point{std::chrono::seconds{unix}})
+std::string LocalMinutes(std::int64_t unixSeconds) {
+    return WallClock::LocalCalendar(std::chrono::system_clock::time_point{std::chrono::seconds{unixSeconds}})
         .substr(0, 16);
 }
 

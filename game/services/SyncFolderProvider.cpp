@@ -152,9 +152,7 @@ std::optional<CloudSurvey> SyncFolderProvider::Survey(const std::string& name) {
         std::error_code e;
         const fs::file_time_type written = fs::last_write_time(path, e);
         if (e) return std::nullopt;
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::file_clock::to_sys(written).time_since_epoch())
-            .count();
+        return engine::FileTimeToUnixSeconds(written);
     };
     std::vector<std::pair<int, std::string>> kept;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {

@@ -74,4 +74,8 @@ std::optional<CloudBytes> WebDavProvider::Read(const CloudSavedGame&) {
     return std::nullopt;
 }
 
+std::optional<CloudSurvey> WebDavProvider::Survey(const std::string&) {
+    return std::nullopt;
+}
+
 }  // namespace okey
