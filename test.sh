@@ -10,6 +10,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 
 source scripts/packages.sh
 ensure_packages "${TEST_PACKAGES[@]}"
+# Compiled objects are kept between runs (outside the tree, keyed by what ccache hashes), so a run
+# after a small change rebuilds only what changed, whichever folder the clone is in.
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/okey101/ccache}" CCACHE_BASEDIR="$PWD"
+  export CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
+fi
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 
@@ -35,12 +42,21 @@ failed=${failed:-0} total=${total:-0}
 # The web build (Emscripten) and its tests in Chromium: one step of its own, see tests/web/run.sh.
 echo "Building and testing the web build"
 web_start=$SECONDS
-bash tests/web/run.sh build/asan/okey101 || status=1
+web_log="$(mktemp)"
+trap 'rm -rf "$XDG_DATA_HOME" "$log" "$web_log"' EXIT
+set +e
+bash tests/web/run.sh build/asan/okey101 2>&1 | tee "$web_log"
+web_status=${PIPESTATUS[0]}
+set -e
+((web_status == 0)) || status=1
+# Its "N passed, M failed" counts in the closing line.
+read -r web_passed web_failed < <(sed -n 's/^web: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$web_log" | tail -n 1) || true
+failed=$((failed + ${web_failed:-0})) total=$((total + ${web_passed:-0} + ${web_failed:-0}))
 echo "web step: $((SECONDS - web_start)) s"
 
 echo "Building and testing with clang"
 clang_log="$(mktemp)"
-trap 'rm -rf "$XDG_DATA_HOME" "$log" "$clang_log"' EXIT
+trap 'rm -rf "$XDG_DATA_HOME" "$log" "$web_log" "$clang_log"' EXIT
 cmake --preset clang >/dev/null
 set +e
 cmake --build --preset clang && ctest --test-dir build/clang --output-on-failure -j "$(nproc)" >"$clang_log" 2>&1
@@ -55,7 +71,7 @@ python3 scripts/skip_reasons.py build/clang "$clang_log"
 ((clang_status == 0)) || { tail -n 60 "$clang_log"; status=1; }
 read -r clang_failed clang_total < <(counts "$clang_log" || true) || true
 failed=$((failed + ${clang_failed:-0})) total=$((total + ${clang_total:-0}))
-notes="sanitizer and clang runs"
+notes="sanitizer, web and clang runs"
 if ((clang_status != 0 && ${clang_total:-0} == 0)); then  # the clang build failed: one failure
   failed=$((failed + 1)) total=$((total + 1))
   notes="$notes; the clang build failed"
@@ -66,7 +82,7 @@ if [[ -f tests/fuzz/run.sh ]]; then
   # The fuzzing counts as one test in the closing line.
   total=$((total + 1))
   fuzz_start="$(mktemp)"
-  trap 'rm -rf "$XDG_DATA_HOME" "$log" "$clang_log" "$fuzz_start"' EXIT
+  trap 'rm -rf "$XDG_DATA_HOME" "$log" "$web_log" "$clang_log" "$fuzz_start"' EXIT
   if bash tests/fuzz/run.sh 105; then
     echo "Fuzzing: no fault found"
     notes="$notes, fuzzing"

@@ -21,7 +21,7 @@ ensure_packages emscripten node-acorn cmake ninja-build fonts-dejavu-core nlohma
   libspdlog-dev libfmt-dev dpkg-dev python3
 export NODE_PATH=/usr/share/nodejs
 if command -v ccache >/dev/null; then
-  export CCACHE_DIR="${CCACHE_DIR:-/work/.ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+  export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/okey101/ccache}" CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 else
   launcher=()

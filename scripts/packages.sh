@@ -9,14 +9,15 @@ GAME_PACKAGES=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libicu-dev libcli11-dev libspdlog-dev libfmt-dev
   libunwind-dev libnotify-bin systemd libsecret-1-dev zlib1g-dev)
 
-# What only the tests need, on top of the game's: GoogleTest and Google Benchmark; Mono's
+# What only the tests need, on top of the game's: GoogleTest and Google Benchmark; ccache to keep
+# compiled objects between runs; Mono's
 # BinaryFormatter to talk to; clang for the second build and the fuzzing; Xvfb, xauth, ImageMagick
 # and xdotool to drive a real window; python3 for a loopback web server (the internet time) and the
 # skip report; rclone serving WebDAV on loopback for the cloud backup (openssl makes its
 # certificate), behind nginx as a reverse proxy too; GNU time for the peak memory of a game run
 # against hostile data-folder files; and, for installing and packaging, the desktop-entry and metainfo validators and
 # dpkg-shlibdeps.
-TEST_ONLY_PACKAGES=(googletest libgtest-dev libbenchmark-dev
+TEST_ONLY_PACKAGES=(googletest libgtest-dev libbenchmark-dev ccache
   mono-mcs mono-runtime clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool
   python3 rclone openssl nginx-light time
