@@ -269,7 +269,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
                Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
     if (parts.putBack && !hadPutBack) parts.putBack->gameObject()->SetActive(false);
 
-    const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f};
+    const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f}, bottomLeft{0.0f, 0.0f};
     if (withScoreTableButton) {
         parts.scoreTable = button("ScoreButton", topRight, {-kCornerInset, -kCornerInset}, kCornerButtonSize,
                                   kCorner, "\xe2\x89\xa1", [] {  // ≡
@@ -383,13 +383,13 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     parts.exit = button("ExitButton", topLeft, {kCornerInset, -kCornerInset}, kCornerButtonSize, kCorner,
                         "\xc3\x97",  // ×
                         [dialog] { dialog->SetActive(true); });
-    // The computer players' difficulty, beside the exit button.
+    // The computer players' difficulty, in the bottom-left corner: the only corner that no seat's pile
+    // or card reaches at any window shape.
     if (SceneObject* existing = scene.Find("DifficultyCaption")) {
         parts.difficulty = existing->GetComponent<engine::Text>();
     } else {
-        RectTransform& caption = RectTransform::Create(
-            scene, "DifficultyCaption", r, topLeft, topLeft,
-            {kCornerInset + kCornerButtonSize.x * 0.5f + 10 + 110, -kCornerInset}, {220, 30});
+        RectTransform& caption = RectTransform::Create(scene, "DifficultyCaption", r, bottomLeft, bottomLeft,
+                                                       {12 + 110, 22}, {220, 30});
         auto& text = caption.gameObject()->AddComponent<engine::Text>(BetController::DifficultyCaption(), 20,
                                                                       Color::Rgb(235, 240, 225),
                                                                       engine::Text::Anchor::MiddleLeft);

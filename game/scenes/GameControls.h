@@ -54,7 +54,7 @@ struct GameControlsParts {
     engine::Button* penaltyDiscard = nullptr;
     engine::Button* penaltyKeep = nullptr;
     engine::Button* penaltyStopAsking = nullptr;
-    engine::Text* difficulty = nullptr;    // "Difficulty: Hard" beside the exit button
+    engine::Text* difficulty = nullptr;    // "Difficulty: Hard" in the bottom-left corner
     engine::Camera* zoomCamera = nullptr;  // on the object named PlayerController::kZoomCameraName
     Mascot* mascot = nullptr;
     HowToPlayController* guide = nullptr;  // the table's How to play screen (TableGuide), if any

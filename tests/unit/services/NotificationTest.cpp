@@ -200,6 +200,21 @@ TEST_F(NotificationTest, TheBackgroundSchedulerRunsTheCallsInOrderOffTheMainThre
     EXPECT_TRUE(background->Schedule({}, error));  // queued; the worker logs the failure
     background->Flush();
     EXPECT_EQ(slow->scheduled.size(), 2u);
+    // A reminder the worker could not schedule makes the switch say so, as a direct failure does.
+    std::string why;
+    EXPECT_FALSE(background->Available(why));
+    EXPECT_FALSE(why.empty());
+
+    // The inner scheduler's own "not on this system" comes through, asked on the worker.
+    auto none = std::make_shared<RecordingScheduler>();
+    none->unavailable = true;
+    BackgroundNotificationScheduler absent(none);
+    why.clear();
+    EXPECT_FALSE(absent.Available(why));
+    EXPECT_FALSE(why.empty());
+    auto fine = std::make_shared<RecordingScheduler>();
+    BackgroundNotificationScheduler present(fine);
+    EXPECT_TRUE(present.Available(why));
 }
 
 TEST_F(NotificationTest, RealUserTimersAreScheduledAndCancelledByName) {
