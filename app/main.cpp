@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
     engine::Engine::Get().LoadScene(first);
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop; what follows the loop on the desktop runs when it ends.
-    engine::RunBrowserLoop(app, [&backend, &app] {
+    engine::RunBrowserLoop(app, backend, [&backend, &app] {
         engine::Engine::Get().Shutdown();
         engine::Application::ClearOverlayPasses();
         backend.Shutdown();

@@ -208,13 +208,16 @@ bool Application::Rest() {
     if (restUntil_ <= 0) return false;
     // Bounded, so that state a worker changed without waking the loop still shows soon.
     const double wait = std::min(restUntil_, kLongestRest);
-    const bool woken = backend_.WaitForEvent(wait);
+    Rested(backend_.WaitForEvent(wait));
+    return true;
+}
+
+void Application::Rested(bool woken) {
     // Only a rest that ran to a due time hands its length to the game clock; after an event the
     // frame takes the usual, cut delta, so nothing it starts jumps.
-    restedToDue_ = !woken && restUntil_ <= kLongestRest;
+    restedToDue_ = !woken && restUntil_ > 0 && restUntil_ <= kLongestRest;
     restUntil_ = 0;
     ++rests_;
-    return true;
 }
 
 void Application::Finish() {

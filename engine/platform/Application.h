@@ -72,6 +72,9 @@ class Application {
     double SecondsUntilDue() const { return restUntil_; }
     // Waits (Backend::WaitForEvent) while the next frame is not due; false when it was due at once.
     bool Rest();
+    // A loop driven from outside that rested on its own (ran no frame for at most
+    // min(SecondsUntilDue(), kLongestRest)) tells whether an event or a wake ended the rest.
+    void Rested(bool woken);
     // Rests taken so far.
     int64_t rests() const { return rests_; }
     // The longest rest with nothing due: a worker that changes what the game shows without

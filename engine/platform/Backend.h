@@ -34,6 +34,10 @@ class Backend {
         Sleep(timeoutSeconds);
         return false;
     }
+    // For a loop that may not block in WaitForEvent (the browser's, which the page drives): it
+    // rests by running no frames, and `arrived` is called as each event is queued for PollEvents,
+    // on the thread that queues it (null: no longer). The default never calls it.
+    virtual void SetEventArrival(void (*arrived)()) { (void)arrived; }
     // Monotonic seconds and a sleep, for pacing real-time frames.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;

@@ -9,8 +9,12 @@
 namespace engine {
 
 class Application;
+class Backend;
 
-[[noreturn]] void RunBrowserLoop(Application& app, std::function<void()> atEnd);
+// Between frames with nothing due (Application::FrameDue) the page runs none: the loop is paused
+// until the backend queues an event, FrameDemand::Wake is called, the page is shown again or the
+// due time comes (at most Application::kLongestRest), so an idle game leaves the page idle.
+[[noreturn]] void RunBrowserLoop(Application& app, Backend& backend, std::function<void()> atEnd);
 
 // Stops running frames at once, with no pause or quit notification (so nothing is saved any
 // more): the page is about to load again onto files replaced underneath the game.

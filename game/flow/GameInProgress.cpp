@@ -111,12 +111,13 @@ class Writer {
         if constexpr (!engine::kThreadsAvailable) {
             // One thread: the write happens now, as the writer thread would do it.
             const auto start = std::chrono::steady_clock::now();
-            Do(job);
+            const bool ok = Do(job);
             const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                                     std::chrono::steady_clock::now() - start)
                                     .count();
             std::lock_guard lock(mutex_);
             if (!job.remove) {
+                lastWriteOk_ = ok;  // what WriteNow answers
                 figures_.lastWriteMicros = micros;
                 figures_.maxWriteMicros = std::max<std::int64_t>(figures_.maxWriteMicros, micros);
             }

@@ -136,8 +136,11 @@ async function brightness(page, x, y, w, h) {
 }
 
 // The table of seed 7 at 1280x720 (the user starts, with 22 tiles): where things are on the screen.
+// The message box stands over the table's lowest empty rows (all of them are empty at the deal);
+// `message` is the band of the box above its line of text.
 const at = {hint: [640, 320], openSeries: [318, 550], stock: [665, 500], discard: [1165, 640],
-  rackFirst: [298, 618], rackGap: [890, 618], rackLast: [982, 680], rackFree: [982, 618]};
+  rackFirst: [298, 618], rackGap: [890, 618], rackLast: [982, 680], rackFree: [982, 618],
+  message: [330, 366, 620, 12]};
 
 async function pointer(page, mode) {
   const sleep2 = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -189,11 +192,17 @@ for (const mode of ['mouse', 'touch']) {
       await waitForState(page, (g) => g.round.seats[0].discards.length === 0, 'the deal is saved');
       await sleep(800);
       await input.tap(at.hint);
+      // With nothing moving the page runs no frames (the loop rests); the tap below wakes it.
+      await sleep(1000);
+      const framesBefore = await page.evaluate(() => Module._okey_frames_run());
+      await sleep(2500);
+      const idleFrames = (await page.evaluate(() => Module._okey_frames_run())) - framesBefore;
+      assert.ok(idleFrames < 10, `${idleFrames} frames ran at the still table`);
       // Opening with series below 101 points is refused with its message over the table.
-      const before = await brightness(page, 330, 180, 620, 40);
+      const before = await brightness(page, ...at.message);
       await input.tap(at.openSeries);
       let during = before;
-      for (let i = 0; i < 12; ++i) during = Math.min(during, await brightness(page, 330, 180, 620, 40));  // it fades in and out
+      for (let i = 0; i < 12; ++i) during = Math.min(during, await brightness(page, ...at.message));  // it fades in and out
       assert.ok(during < before - 15, `no refusal message (brightness ${before} -> ${during})`);
       assert.equal((await savedGame(page)).round.seats[0].opened, 0);
       // The first tile of the rack moved into the gap, then the last tile discarded: the turn passes.
@@ -304,6 +313,10 @@ test('export gives the stored profile byte for byte; a damaged import is refused
         const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persist/okey101/playerInfo.dat');
         // (IDBFS keeps the bytes as an Int8Array: read them unsigned)
         get.onsuccess = () => {
+          if (!get.result) {
+            reject(new Error('IndexedDB holds no profile'));
+            return;
+          }
           const c = get.result.contents;
           resolve(Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length)));
         };

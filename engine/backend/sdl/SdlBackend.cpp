@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -723,6 +724,24 @@ void PushWake() {
     SDL_PushEvent(&e);  // thread-safe
 }
 }  // namespace
+
+namespace {
+std::atomic<void (*)()> g_arrived{nullptr};  // SetEventArrival's callback
+
+int CallArrived(void*, SDL_Event* e) {
+    // Every poll ends with a sentinel of SDL's own: not an event for the game.
+    if (e->type == SDL_POLLSENTINEL) return 0;
+    if (void (*arrived)() = g_arrived.load(std::memory_order_acquire)) arrived();
+    return 0;
+}
+}  // namespace
+
+void SdlBackend::SetEventArrival(void (*arrived)()) {
+    void (*const was)() = g_arrived.exchange(arrived, std::memory_order_acq_rel);
+    // SDL calls a watch for every event pushed to its queue, the device's and the wake's alike.
+    if (arrived && !was) SDL_AddEventWatch(CallArrived, nullptr);
+    if (!arrived && was) SDL_DelEventWatch(CallArrived, nullptr);
+}
 
 bool SdlBackend::WaitForEvent(double timeoutSeconds) {
     if (waited_ || FrameDemand::TakeWake()) return true;

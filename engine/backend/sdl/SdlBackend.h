@@ -67,6 +67,7 @@ class SdlBackend final : public Backend {
     void Sleep(double seconds) override;
     // SDL_WaitEventTimeout; FrameDemand::Wake() pushes an event of our own to end it.
     bool WaitForEvent(double timeoutSeconds) override;
+    void SetEventArrival(void (*arrived)()) override;
 
     // The frame drawn so far, as an image (tests, screenshots).
     bool ReadFrame(Image& out) const;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/FrameDemand.h"
+
 namespace engine {
 namespace {
 
@@ -127,4 +129,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void okey_http_done(int id, long status, const c
     const std::shared_ptr<engine::HttpRequest> request = it->second;
     running.erase(it);
     engine::Finisher()(*request, status, headers, error);
+    engine::FrameDemand::Wake();  // a loop resting until the answer runs its next frame
 }
