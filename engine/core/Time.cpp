@@ -34,6 +34,11 @@ void Time::BeginFrame(float realElapsed) {
     ++frame_;
 }
 
+void Time::SkipAhead(double unscaledSeconds, double seconds) {
+    if (unscaledSeconds > 0) unscaledTime_ += unscaledSeconds;
+    if (seconds > 0) time_ += seconds;
+}
+
 void Time::Reset() {
     delta_ = unscaledDelta_ = 0;
     time_ = unscaledTime_ = 0;

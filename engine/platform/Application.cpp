@@ -87,8 +87,12 @@ bool Application::RunFrame() {
     const uint64_t stillAtStart = FrameDemand::stillChanges(), topAtStart = FrameDemand::topChanges();
     if (restedToDue_) {
         // The rest ended when a timer became due: the game clock takes the whole rest, so that
-        // it is due now (a long stall is otherwise cut to a tenth of a second).
-        Time::SetNextFrameDelta(elapsed, elapsed * Time::timeScale());
+        // it is due now (a long stall is otherwise cut to a tenth of a second), but the frame
+        // itself lasts an ordinary frame, so that what the timer starts (a fade, a tween) does
+        // not take the rest as its first step.
+        const float step = std::min(elapsed, static_cast<float>(target));
+        Time::SkipAhead(elapsed - step, static_cast<double>(elapsed - step) * Time::timeScale());
+        Time::SetNextFrameDelta(step, step * Time::timeScale());
         restedToDue_ = false;
     }
     Input::BeginFrame();

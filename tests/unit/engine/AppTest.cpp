@@ -356,10 +356,13 @@ TEST_F(AppTest, WithNothingDueTheLoopRestsAndWakesForATimerAnEventAndANetworkAns
     ASSERT_FALSE(app.FrameDue());
     EXPECT_NEAR(app.SecondsUntilDue(), 1.5, 0.05);
     int updates = sleeper->updates, presents = backend.presents;
+    const double clockBefore = Time::time();
     EXPECT_TRUE(app.Rest());
     EXPECT_EQ(sleeper->updates, updates) << "a rest runs no frame";
     ASSERT_TRUE(app.RunFrame());
     EXPECT_EQ(sleeper->gameObject()->transform().position().x, 2.0f) << "the call was due after the rest";
+    EXPECT_GE(Time::time() - clockBefore, 1.45) << "the clock took the whole rest";
+    EXPECT_LE(Time::deltaTime(), 1.0f / 60.0f + 1e-4f) << "the frame after the rest is an ordinary one";
     EXPECT_EQ(backend.presents, presents + 1);
     ASSERT_TRUE(app.RunFrame());  // the frame after a change runs too
     ASSERT_FALSE(app.FrameDue());
