@@ -1,0 +1,83 @@
+// The Normal and the Hard computer player's discards of the shared table of cases
+// (unit/common/DiscardCases.h), made by DropTile as in play: refused for the same reasons as the
+// user's, nothing reaching the pile or the round's store; allowed ones cost the same penalty and
+// end the turn or the round the same way.
+#include <string>
+
+#include "game/players/HardAIController.h"
+#include "unit/ai/AIFixture.h"
+#include "unit/common/DiscardCases.h"
+
+namespace okey::aitest {
+namespace {
+
+using discardcases::DiscardCase;
+
+class DiscardEntry : public AITable {};
+
+TEST_F(DiscardEntry, TheComputerPlayersDiscardsFollowTheSharedTable) {
+    for (const char* kind : {"AIController", "HardAIController"}) {
+        SCOPED_TRACE(kind);
+        controllerType = kind;
+        engine::Random::Seed(1234);
+        StartScene();
+        for (const DiscardCase& c : discardcases::Cases()) {
+            SCOPED_TRACE(c.name);
+            ClearRound();
+            if (c.runOnTable) OpenOnTable(3, {R(10), R(11), R(12)}, SetManager::SortType::Serial);
+            Give(1, c.rack);
+            SetStock(30);
+            Ready();
+            auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
+            ASSERT_NE(player, nullptr);
+            player->RestoreStates(c.opened, c.turn);
+            const int scoreBefore = GameManager::PlayerRoundScores()[1];
+            const int penaltiesBefore = gm->RoundPenalties()[1];
+            const int hardRefusedBefore = HardAIController::RefusedMoves();
+
+            // Every tile the store lays on this pile, however briefly it lies there.
+            int storedOnPile = 0;
+            const int pileIndex = SeatAt(1).DropPile()->PileIndex();
+            RoundView::Store().round.SetListener(
+                [&](const rules::LiveRound&, const rules::LiveRound::ChangeNote& n) {
+                    if (n.change == rules::LiveRound::Change::Discard && n.target == pileIndex)
+                        ++storedOnPile;
+                });
+            player->DropTile();
+            RoundView::Store().round.SetListener(nullptr);
+
+            const rules::MoveRefusal refusal = player->LastRefusal();
+            if (c.refusal) {
+                ASSERT_TRUE(refusal.Refused());
+                EXPECT_STREQ(refusal.reason, c.refusal);
+                EXPECT_EQ(Rack(1).TileCount(), static_cast<int>(c.rack.size())) << "the tile went back";
+                EXPECT_EQ(SeatAt(1).DropPile()->Count(), 0);
+                EXPECT_EQ(storedOnPile, 0) << "a refused discard never reaches the round's store";
+                EXPECT_EQ(GameManager::PlayerRoundScores()[1], scoreBefore);
+                // The computer player's own turn passes without a discard (the table would
+                // otherwise wait for it for ever); out of turn it has no turn to pass.
+                ASSERT_EQ(gm->turnEnds.size(), c.turn == rules::TurnState::Waiting ? 0u : 1u);
+                if (!gm->turnEnds.empty()) {
+                    EXPECT_FALSE(gm->turnEnds[0].finished);
+                }
+                EXPECT_EQ(HardAIController::RefusedMoves() - hardRefusedBefore,
+                          std::string(kind) == "HardAIController" ? 1 : 0)
+                    << "the hard player counts its refused moves";
+                continue;
+            }
+            EXPECT_FALSE(refusal.Refused()) << refusal.reason;
+            EXPECT_EQ(SeatAt(1).DropPile()->Count(), 1);
+            EXPECT_EQ(storedOnPile, 1);
+            EXPECT_EQ(Rack(1).TileCount(), static_cast<int>(c.rack.size()) - 1);
+            EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore,
+                      c.penalty ? GameManager::kPenalty : 0);
+            EXPECT_EQ(gm->RoundPenalties()[1] - penaltiesBefore, c.penalty ? 1 : 0);
+            ASSERT_EQ(gm->turnEnds.size(), 1u);
+            EXPECT_EQ(gm->turnEnds[0].finished, c.endsRound);
+            EXPECT_EQ(gm->turnEnds[0].type, c.finish);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace okey::aitest
