@@ -9,6 +9,7 @@
 namespace okey {
 
 class Seat;
+class SeatMoves;
 
 class PlayerControllerBase : public SeatController {
   public:
@@ -66,6 +67,9 @@ class PlayerControllerBase : public SeatController {
     }
 
   protected:
+    // SeatMoves, the table's entry point for moves, moves the turn state on.
+    friend class SeatMoves;
+
     // End of this controller's turn (for subclasses).
     virtual void EndTurn();
 

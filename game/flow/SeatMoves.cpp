@@ -6,8 +6,20 @@
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Tile.h"
+#include "game/model/TilePile.h"
 
 namespace okey {
+
+DrawOutcome SeatMoves::SubmitDraw(PlayerControllerBase& player, TilePile* stock, Board* rack) {
+    DrawOutcome out;
+    out.refusal = rules::CheckDraw(player.TurnState());
+    player.SetLastRefusal(out.refusal);
+    if (out.Refused()) return out;
+    out.tile = stock ? stock->DrawTile() : nullptr;
+    if (rack) rack->RegisterTile(out.tile, true);
+    player.turnState = rules::TurnState::DrawedFromPile;
+    return out;
+}
 
 rules::MoveRefusal SeatMoves::CheckDiscard(const PlayerControllerBase& player) {
     return rules::CheckDiscard(player.TurnState(), player.RoundState());

@@ -15,6 +15,7 @@ class Board;
 class DropPile;
 class PlayerControllerBase;
 class Tile;
+class TilePile;
 
 // A tile let go onto the seat's own discard pile.
 struct DiscardRequest {
@@ -36,8 +37,20 @@ struct DiscardOutcome {
     bool Refused() const { return refusal.Refused(); }
 };
 
+// The result of a draw from the stock.
+struct DrawOutcome {
+    rules::MoveRefusal refusal;  // refused: why; nothing was drawn
+    Tile* tile = nullptr;        // the tile drawn, now on its way to the rack
+    bool Refused() const { return refusal.Refused(); }
+};
+
 class SeatMoves {
   public:
+    // Draws the next stock tile onto the player's rack (its first free slot) when the rules allow
+    // a draw now (rules::CheckDraw): the turn is then DrawedFromPile. The refusal (or none) is
+    // also kept as the player's last refusal.
+    static DrawOutcome SubmitDraw(PlayerControllerBase& player, TilePile* stock, Board* rack);
+
     // Whether the player may discard now (the rules' answer for its states), as SubmitDiscard
     // checks it first. The user's controller asks it before it holds a tile back for the penalty
     // question.

@@ -222,10 +222,11 @@ bool AIController::InRackSet(const Tile* tile) const {
 }
 
 void AIController::DrawFromStock() {
-    Tile* tile = tilePile ? tilePile->DrawTile() : nullptr;
-    board->RegisterTile(tile, true);
-    drawedTile = tile;
-    turnState = ETurnState::DrawedFromPile;
+    const DrawOutcome outcome = SeatMoves::SubmitDraw(*this, tilePile, board);
+    drawedTile = outcome.tile;
+    if (outcome.Refused())
+        engine::Log::Error("a computer player drew when the rules refuse it ({}); nothing was drawn",
+                           outcome.refusal.reason);
 }
 
 void AIController::KeepDrawnDiscard(Tile* tile) {

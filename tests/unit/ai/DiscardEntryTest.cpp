@@ -81,3 +81,63 @@ TEST_F(DiscardEntry, TheComputerPlayersDiscardsFollowTheSharedTable) {
 
 }  // namespace
 }  // namespace okey::aitest
+
+namespace okey::aitest {
+namespace {
+
+// The draw from the stock goes through the same entry point: only at the start of the seat's
+// turn, and a refused draw takes nothing from the stock.
+TEST_F(DiscardEntry, TheComputerPlayersDrawOnlyWhenTheRulesAllow) {
+    struct Case {
+        rules::TurnState turn;
+        const char* refusal;
+    };
+    const Case cases[] = {{rules::TurnState::Began, nullptr},
+                          {rules::TurnState::Waiting, "Not_Your_Turn"},
+                          {rules::TurnState::DrawedFromPile, "Draw_Refused_Discard_Due"},
+                          {rules::TurnState::DrawedFromDrop, "Draw_Refused_Discard_Due"}};
+    for (const char* kind : {"AIController", "HardAIController"}) {
+        SCOPED_TRACE(kind);
+        controllerType = kind;
+        engine::Random::Seed(1234);
+        StartScene();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.turn));
+            ClearRound();
+            Give(1, {K(2), B(4)});
+            SetStock(30);
+            Ready();
+            auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
+            ASSERT_NE(player, nullptr);
+            player->RestoreStates(rules::OpenState::NotOpen, c.turn);
+            int draws = 0;
+            RoundView::Store().round.SetListener(
+                [&](const rules::LiveRound&, const rules::LiveRound::ChangeNote& n) {
+                    if (n.change == rules::LiveRound::Change::Draw) ++draws;
+                });
+            player->DrawTile();
+            RoundView::Store().round.SetListener(nullptr);
+
+            const rules::MoveRefusal refusal = player->LastRefusal();
+            if (c.refusal) {
+                ASSERT_TRUE(refusal.Refused());
+                EXPECT_STREQ(refusal.reason, c.refusal);
+                EXPECT_EQ(draws, 0);
+                EXPECT_EQ(model.pile->RemainingTileCount(), 30);
+                EXPECT_EQ(Rack(1).TileCount(), 2);
+                EXPECT_EQ(player->TurnState(), c.turn);
+                EXPECT_EQ(player->DrawedTile(), nullptr);
+                continue;
+            }
+            EXPECT_FALSE(refusal.Refused()) << refusal.reason;
+            EXPECT_EQ(draws, 1);
+            EXPECT_EQ(model.pile->RemainingTileCount(), 29);
+            EXPECT_EQ(Rack(1).TileCount(), 3);
+            EXPECT_EQ(player->TurnState(), rules::TurnState::DrawedFromPile);
+            EXPECT_TRUE(RackHolds(1, player->DrawedTile()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace okey::aitest
