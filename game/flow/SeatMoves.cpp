@@ -21,6 +21,30 @@ DrawOutcome SeatMoves::SubmitDraw(PlayerControllerBase& player, TilePile* stock,
     return out;
 }
 
+DrawOutcome SeatMoves::SubmitTakeDiscard(PlayerControllerBase& player, DropPile* pile, Board* rack) {
+    DrawOutcome out;
+    out.refusal = rules::CheckDraw(player.TurnState());
+    player.SetLastRefusal(out.refusal);
+    if (out.Refused()) return out;
+    out.tile = pile ? pile->Draw() : nullptr;
+    if (!out.tile) return out;
+    if (rack) rack->RegisterTile(out.tile, true);
+    player.turnState = rules::TurnState::DrawedFromDrop;
+    return out;
+}
+
+rules::MoveRefusal SeatMoves::SubmitPutBack(PlayerControllerBase& player, Tile* tile, DropPile* pile,
+                                            Board* rack) {
+    rules::MoveRefusal refusal;
+    if (player.TurnState() != rules::TurnState::DrawedFromDrop || !tile || !pile) refusal = {"Not_Your_Turn"};
+    player.SetLastRefusal(refusal);
+    if (refusal.Refused()) return refusal;
+    if (rack) rack->UnregisterTile(tile, true);
+    pile->AddTile(tile);
+    player.turnState = rules::TurnState::Began;
+    return refusal;
+}
+
 rules::MoveRefusal SeatMoves::CheckDiscard(const PlayerControllerBase& player) {
     return rules::CheckDiscard(player.TurnState(), player.RoundState());
 }

@@ -46,6 +46,14 @@ struct DrawOutcome {
 
 class SeatMoves {
   public:
+    // Takes the top of the previous seat's discard pile onto the player's rack when the rules
+    // allow a draw now: the turn is then DrawedFromDrop. The refusal (or none) is also kept as the
+    // player's last refusal.
+    static DrawOutcome SubmitTakeDiscard(PlayerControllerBase& player, DropPile* pile, Board* rack);
+    // Puts the tile taken from the previous seat's pile this turn back on top of it (off the rack):
+    // the turn is Began again. Refused ("Not_Your_Turn") unless the turn is DrawedFromDrop.
+    static rules::MoveRefusal SubmitPutBack(PlayerControllerBase& player, Tile* tile, DropPile* pile,
+                                            Board* rack);
     // Draws the next stock tile onto the player's rack (its first free slot) when the rules allow
     // a draw now (rules::CheckDraw): the turn is then DrawedFromPile. The refusal (or none) is
     // also kept as the player's last refusal.

@@ -245,15 +245,18 @@ void AIController::DrawTile() {
 
     // Once opened, a discard that fits the table is always worth taking (an okey always fits).
     if (discard->IsPuttableOnTable() && roundState != ERoundState::NotOpen) {
-        supplierDrop->Draw();
-        board->RegisterTile(discard, true);
-        KeepDrawnDiscard(discard);
+        if (TakeDiscard())
+            KeepDrawnDiscard(discard);
+        else
+            DrawFromStock();
         return;
     }
 
     // Take it on trial and see whether it completes a set this player may lay down now.
-    supplierDrop->Draw();
-    board->RegisterTile(discard, true);
+    if (!TakeDiscard()) {
+        DrawFromStock();
+        return;
+    }
     const int key = board->SetManagerKey();
     SetManager::SortBoard(key, SetManager::SortType::Serial);
     // Whether the seat, holding the discard, could lay sets of the kind now.
@@ -276,9 +279,17 @@ void AIController::DrawTile() {
 
     // Not useful: back on top of the supplier's pile, and draw from the stock. The rack keeps the
     // pair arrangement of the last test.
-    board->UnregisterTile(discard, true);
-    supplierDrop->AddTile(discard);
+    SeatMoves::SubmitPutBack(*this, discard, supplierDrop, board);
     DrawFromStock();
+}
+
+bool AIController::TakeDiscard() {
+    const DrawOutcome outcome = SeatMoves::SubmitTakeDiscard(*this, supplierDrop, board);
+    if (outcome.Refused())
+        engine::Log::Error(
+            "a computer player took a discard when the rules refuse it ({}); nothing was taken",
+            outcome.refusal.reason);
+    return outcome.tile != nullptr;
 }
 
 bool AIController::NoOtherSeatOpened() const {

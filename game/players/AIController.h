@@ -132,6 +132,9 @@ class AIController : public PlayerControllerBase {
     // The turn's steps shared with controllers derived from this one (the pacing and the moves
     // stay the same; only the decisions differ).
     void DrawFromStock();
+    // Takes the supplier's top discard onto the rack through the table's entry point; false when
+    // refused or there is none.
+    bool TakeDiscard();
     // Keeps the supplier's discard drawn this turn.
     void KeepDrawnDiscard(Tile* tile);
     // Whether every other seat's player is still not open.

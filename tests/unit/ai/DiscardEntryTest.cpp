@@ -141,3 +141,61 @@ TEST_F(DiscardEntry, TheComputerPlayersDrawOnlyWhenTheRulesAllow) {
 
 }  // namespace
 }  // namespace okey::aitest
+
+namespace okey::aitest {
+namespace {
+
+// The Normal player's take of the previous seat's discard goes through the entry point too: taken
+// only when a draw is allowed, and a discard taken on trial that does not help goes back on top of
+// the pile before the player draws from the stock.
+TEST_F(DiscardEntry, TheNormalPlayerTakesTheDiscardOnlyWhenTheRulesAllow) {
+    struct Case {
+        const char* name;
+        rules::TurnState turn;
+        rules::OpenState opened;
+        bool taken;      // the discard ends on the rack
+        bool drewStock;  // a stock tile ends on the rack
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"opened, the discard fits the table", rules::TurnState::Began, rules::OpenState::OpenBySerials, true,
+         false, nullptr},
+        {"not opened, the discard does not help", rules::TurnState::Began, rules::OpenState::NotOpen, false,
+         true, nullptr},
+        {"out of turn", rules::TurnState::Waiting, rules::OpenState::OpenBySerials, false, false,
+         "Not_Your_Turn"},
+    };
+    controllerType = "AIController";
+    engine::Random::Seed(1234);
+    StartScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRound();
+        OpenOnTable(3, {R(10), R(11), R(12)}, SetManager::SortType::Serial);
+        Give(1, {K(2), B(4)});
+        Tile* discard = Discard(0, R(9));
+        SetStock(30);
+        Ready();
+        auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
+        ASSERT_NE(player, nullptr);
+        player->RestoreStates(c.opened, c.turn);
+
+        player->DrawTile();
+
+        EXPECT_EQ(RackHolds(1, discard), c.taken);
+        EXPECT_EQ(SeatAt(0).DropPile()->Peek(), c.taken ? nullptr : discard);
+        EXPECT_EQ(model.pile->RemainingTileCount(), c.drewStock ? 29 : 30);
+        EXPECT_EQ(Rack(1).TileCount(), 2 + (c.taken || c.drewStock ? 1 : 0));
+        if (c.refusal) {
+            EXPECT_STREQ(player->LastRefusal().reason, c.refusal);
+            EXPECT_EQ(player->TurnState(), c.turn);
+        } else {
+            EXPECT_FALSE(player->LastRefusal().Refused());
+            EXPECT_EQ(player->TurnState(),
+                      c.taken ? rules::TurnState::DrawedFromDrop : rules::TurnState::DrawedFromPile);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace okey::aitest
