@@ -1,5 +1,7 @@
 #include "game/flow/PlayerControllerBase.h"
 
+#include "game/flow/GameManager.h"
+
 namespace okey {
 
 void PlayerControllerBase::OnTurnBegin() {
@@ -17,6 +19,11 @@ void PlayerControllerBase::PlayerReset() {
 
 void PlayerControllerBase::EndTurn() {
     turnState = ETurnState::Waiting;
+}
+
+void PlayerControllerBase::EndTurn(bool finished, rules::FinishType finishType) {
+    EndTurn();
+    GameManager::EndTurn(this, finished, finishType);
 }
 
 }  // namespace okey

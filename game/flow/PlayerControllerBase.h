@@ -3,11 +3,13 @@
 // at, whether and how it opened this round, and where it is in its turn. The base behaviour only
 // keeps these states; a controller that is nothing more than the base never ends a turn.
 #include "game/model/SeatController.h"
+#include "game/rules/Moves.h"
 #include "game/rules/RoundState.h"
 
 namespace okey {
 
 class Seat;
+class SeatMoves;
 
 class PlayerControllerBase : public SeatController {
   public:
@@ -50,6 +52,14 @@ class PlayerControllerBase : public SeatController {
     // Ends a drag in progress as if the pointer had been released. Nothing to do without input.
     virtual void StopDragging() {}
 
+    // Ends this controller's turn and tells the game manager (finished: the round ends, as
+    // finishType). The controllers add what their own turn keeps.
+    virtual void EndTurn(bool finished, rules::FinishType finishType);
+
+    // Why the last move submitted at the table (SeatMoves) was refused, or none when it was not.
+    rules::MoveRefusal LastRefusal() const { return lastRefusal; }
+    void SetLastRefusal(rules::MoveRefusal refusal) { lastRefusal = refusal; }
+
     // A resumed game sets how the seat has opened and where it stands in its turn, as saved.
     void RestoreStates(ERoundState opened, ETurnState turn) {
         roundState = opened;
@@ -57,6 +67,9 @@ class PlayerControllerBase : public SeatController {
     }
 
   protected:
+    // SeatMoves, the table's entry point for moves, moves the turn state on.
+    friend class SeatMoves;
+
     // End of this controller's turn (for subclasses).
     virtual void EndTurn();
 
@@ -64,6 +77,7 @@ class PlayerControllerBase : public SeatController {
     ERoundState roundState = ERoundState::NotOpen;
     ETurnState turnState = ETurnState::Waiting;
     bool isPlayerControlled = false;
+    rules::MoveRefusal lastRefusal;
 };
 
 }  // namespace okey

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/SeatMoves.h"
 #include "game/flow/TableCues.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
@@ -221,10 +222,11 @@ bool AIController::InRackSet(const Tile* tile) const {
 }
 
 void AIController::DrawFromStock() {
-    Tile* tile = tilePile ? tilePile->DrawTile() : nullptr;
-    board->RegisterTile(tile, true);
-    drawedTile = tile;
-    turnState = ETurnState::DrawedFromPile;
+    const DrawOutcome outcome = SeatMoves::SubmitDraw(*this, tilePile, board);
+    drawedTile = outcome.tile;
+    if (outcome.Refused())
+        engine::Log::Error("a computer player drew when the rules refuse it ({}); nothing was drawn",
+                           outcome.refusal.reason);
 }
 
 void AIController::KeepDrawnDiscard(Tile* tile) {
@@ -243,15 +245,18 @@ void AIController::DrawTile() {
 
     // Once opened, a discard that fits the table is always worth taking (an okey always fits).
     if (discard->IsPuttableOnTable() && roundState != ERoundState::NotOpen) {
-        supplierDrop->Draw();
-        board->RegisterTile(discard, true);
-        KeepDrawnDiscard(discard);
+        if (TakeDiscard())
+            KeepDrawnDiscard(discard);
+        else
+            DrawFromStock();
         return;
     }
 
     // Take it on trial and see whether it completes a set this player may lay down now.
-    supplierDrop->Draw();
-    board->RegisterTile(discard, true);
+    if (!TakeDiscard()) {
+        DrawFromStock();
+        return;
+    }
     const int key = board->SetManagerKey();
     SetManager::SortBoard(key, SetManager::SortType::Serial);
     // Whether the seat, holding the discard, could lay sets of the kind now.
@@ -274,9 +279,17 @@ void AIController::DrawTile() {
 
     // Not useful: back on top of the supplier's pile, and draw from the stock. The rack keeps the
     // pair arrangement of the last test.
-    board->UnregisterTile(discard, true);
-    supplierDrop->AddTile(discard);
+    SeatMoves::SubmitPutBack(*this, discard, supplierDrop, board);
     DrawFromStock();
+}
+
+bool AIController::TakeDiscard() {
+    const DrawOutcome outcome = SeatMoves::SubmitTakeDiscard(*this, supplierDrop, board);
+    if (outcome.Refused())
+        engine::Log::Error(
+            "a computer player took a discard when the rules refuse it ({}); nothing was taken",
+            outcome.refusal.reason);
+    return outcome.tile != nullptr;
 }
 
 bool AIController::NoOtherSeatOpened() const {
@@ -350,27 +363,36 @@ AIController::EPutActionResult AIController::TryToPutOnTable() {
 
 void AIController::DropTile() {
     Tile* tile = board->GetDroppableTile();
-    if (tile) {
-        // The computer player counts no opening of this turn in its finish (its last okey ends the
-        // round as Okey).
-        rules::DiscardMove move;
-        move.opened = roundState;
-        move.tileIsOkey = tile->IsOkey();
-        move.tileWasPuttable = tile->IsPuttableOnTable();
-        Seat* mySeat = PlayerSeat();
-        // A computer rack's tiles wait hidden at the player card; the discard flies from there.
-        // On the user's rack (--autoplay) the tile is visible in its slot and flies from there.
-        if (!board->OwnedByLocalUser() && mySeat)
-            tile->transform()->SetPosition(
-                engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
-        if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
-        move.tilesLeftOnRack = board->TileCount();
-        const rules::DiscardResult result = rules::DecideDiscard(move);
-        if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-        EndTurn(result.endsRound, result.finish);
+    if (!tile) {
+        EndTurn(true, EmptyRackFinishType());
         return;
     }
-    EndTurn(true, EmptyRackFinishType());
+    Seat* mySeat = PlayerSeat();
+    // A computer rack's tiles wait hidden at the player card; the discard flies from there.
+    // On the user's rack (--autoplay) the tile is visible in its slot and flies from there.
+    if (!board->OwnedByLocalUser() && mySeat)
+        tile->transform()->SetPosition(
+            engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
+    DiscardRequest request;
+    request.player = this;
+    request.tile = tile;
+    request.pile = mySeat ? mySeat->DropPile() : nullptr;
+    request.rack = board;
+    // The computer player counts no opening of this turn in its finish (its last okey ends the
+    // round as Okey).
+    request.openedThisTurn = false;
+    if (SeatMoves::SubmitDiscard(request).Refused()) RefusedDiscard(tile);
+}
+
+void AIController::RefusedDiscard(Tile* tile) {
+    // The player's own turn logic let it reach a discard the rules refuse: the tile goes back, and
+    // its turn passes without a discard rather than leave the table waiting for a move that never
+    // comes.
+    engine::Log::Error("a computer player discarded when the rules refuse it ({}); the turn passes",
+                       LastRefusal().reason ? LastRefusal().reason : "no reason");
+    board->RegisterTile(tile, true);
+    // Out of turn there is no turn of this seat's to pass.
+    if (turnState != ETurnState::Waiting) EndTurn(false, RoundFinishType::Regular);
 }
 
 }  // namespace okey

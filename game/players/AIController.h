@@ -104,7 +104,7 @@ class AIController : public PlayerControllerBase {
     // The seat's call once its neighbours are bound: Initialize.
     void OnNeighboursBound() override { Initialize(); }
     // EndTurn(), then the game manager's turn end.
-    void EndTurn(bool finished, GameManager::RoundFinishType finishType);
+    void EndTurn(bool finished, GameManager::RoundFinishType finishType) override;
 
     // The turn's frame task.
     engine::FrameTask ProcessTurn(bool firstTurn);
@@ -116,7 +116,8 @@ class AIController : public PlayerControllerBase {
     virtual bool TryToOpen();
     // Adds at most one rack tile to the table.
     virtual EPutActionResult TryToPutOnTable();
-    // Discards the rack's chosen tile onto this seat's pile and ends the turn.
+    // Submits the rack's chosen tile as the discard onto this seat's pile (SeatMoves), which ends
+    // the turn; with an empty rack the round ends.
     virtual void DropTile();
 
     // --- Read-outs (tests, the game scene) ---
@@ -131,6 +132,9 @@ class AIController : public PlayerControllerBase {
     // The turn's steps shared with controllers derived from this one (the pacing and the moves
     // stay the same; only the decisions differ).
     void DrawFromStock();
+    // Takes the supplier's top discard onto the rack through the table's entry point; false when
+    // refused or there is none.
+    bool TakeDiscard();
     // Keeps the supplier's discard drawn this turn.
     void KeepDrawnDiscard(Tile* tile);
     // Whether every other seat's player is still not open.
@@ -140,6 +144,9 @@ class AIController : public PlayerControllerBase {
     bool PairsOnTable() const;
     // An allowed opening, held back while it would be the seat's first and the stock is not low.
     bool MayOpen(const rules::OpeningCheck& check) const;
+    // A discard the table refused (LastRefusal says why): the tile goes back onto the rack, the
+    // error is logged and the seat's turn, if it is its turn, passes without a discard.
+    void RefusedDiscard(Tile* tile);
 
     DropPile* supplierDrop = nullptr;
     Board* board = nullptr;

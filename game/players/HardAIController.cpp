@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/SeatMoves.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
@@ -429,28 +430,27 @@ void HardAIController::DropTile() {
         EndTurn(true, EmptyRackFinishType());
         return;
     }
-    if (rules::CheckDiscard(turnState, roundState).Refused()) ++Refused();
     const hard::View view = BuildView();
     const int choice = hard::ChooseDiscard(view);
     Tile* tile = choice >= 0 && choice < static_cast<int>(viewTiles.size())
                      ? viewTiles[static_cast<size_t>(choice)]
                      : viewTiles.front();
     board->UnregisterTile(tile, true);
-    rules::DiscardMove move;
-    move.opened = roundState;
-    move.tileIsOkey = tile->IsOkey();
-    move.tileWasPuttable = tile->IsPuttableOnTable();
-    move.openedThisTurn = turnStartState == ERoundState::NotOpen && roundState != ERoundState::NotOpen;
     Seat* mySeat = PlayerSeat();
     if (!board->OwnedByLocalUser() && mySeat)
         tile->transform()->SetPosition(
             engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
-    if (mySeat && mySeat->DropPile()) mySeat->DropPile()->AddTile(tile);
-    move.tilesLeftOnRack = board->TileCount();
-    ObservePiles();
-    const rules::DiscardResult result = rules::DecideDiscard(move);
-    if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-    EndTurn(result.endsRound, result.finish);
+    DiscardRequest request;
+    request.player = this;
+    request.tile = tile;
+    request.pile = mySeat ? mySeat->DropPile() : nullptr;
+    request.rack = board;
+    request.openedThisTurn = turnStartState == ERoundState::NotOpen && roundState != ERoundState::NotOpen;
+    request.landed = [this] { ObservePiles(); };
+    if (SeatMoves::SubmitDiscard(request).Refused()) {
+        ++Refused();
+        RefusedDiscard(tile);
+    }
 }
 
 }  // namespace okey

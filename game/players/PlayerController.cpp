@@ -13,6 +13,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/SeatMoves.h"
 #include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
@@ -360,8 +361,8 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     // 3. On a discard pile.
     if (DropPile* pile = HitComponent<DropPile>(p, dropMask)) {
         if (pile->Supplier() == seat) {
-            if (const rules::MoveRefusal refusal = rules::CheckDiscard(turnState, roundState);
-                refusal.Refused()) {
+            if (const rules::MoveRefusal refusal = SeatMoves::CheckDiscard(*this); refusal.Refused()) {
+                SetLastRefusal(refusal);
                 ReturnToSlot(t);
                 ShowRefusal(refusal);
             } else if (AsksBeforeDiscard(t, board ? board->TileCount() : 0)) {
@@ -373,7 +374,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
                 return;
             } else {
                 endDrawing();
-                Discard(t, pile);
+                if (!Discard(t, pile)) ReturnToSlot(t);
                 return;
             }
         } else if (pile->Consumer() == seat && t == tileDrawnFromDrop) {
@@ -439,18 +440,16 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     endDrawing();
 }
 
-void PlayerController::Discard(Tile* t, DropPile* pile) {
-    Board* board = UserBoard();
-    rules::DiscardMove move;
-    move.opened = roundState;
-    move.tileIsOkey = t->IsOkey();
-    move.tileWasPuttable = t->IsPuttableOnTable();
-    move.openedThisTurn = _hasOpenedThisTurn;
-    pile->AddTile(t);
-    move.tilesLeftOnRack = board ? board->TileCount() : 0;
-    const rules::DiscardResult result = rules::DecideDiscard(move);
-    if (result.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::DiscardedPlayableTile);
-    EndTurn(result.endsRound, result.finish);
+bool PlayerController::Discard(Tile* t, DropPile* pile) {
+    DiscardRequest request;
+    request.player = this;
+    request.tile = t;
+    request.pile = pile;
+    request.rack = UserBoard();
+    request.openedThisTurn = _hasOpenedThisTurn;
+    const DiscardOutcome outcome = SeatMoves::SubmitDiscard(request);
+    if (outcome.Refused()) ShowRefusal(outcome.refusal);
+    return !outcome.Refused();
 }
 
 bool PlayerController::AsksBeforeDiscard(const Tile* t, int tilesLeft) const {
@@ -474,11 +473,11 @@ void PlayerController::AnswerPenaltyDiscard(bool discard, bool stopAsking) {
     // The answer counts only for the tile as it was held back: still on the rack, in a turn that
     // may discard, with no other tile in the hand.
     if (!board || !pile || !controlsEnabled || UserState != EUserState::Idle || !t->IsRegisteredToBoard() ||
-        t->OwningPlayer() != this || rules::CheckDiscard(turnState, roundState).Refused())
+        t->OwningPlayer() != this || SeatMoves::CheckDiscard(*this).Refused())
         return;
     if (const GameManager* game = GameManager::Instance()) penaltyConfirmedInGame = game->GamesStarted();
     board->UnregisterTile(t, true);
-    Discard(t, pile);
+    if (!Discard(t, pile)) board->RegisterTile(t, true);
 }
 
 void PlayerController::ClosePenaltyQuestion() {

@@ -82,7 +82,7 @@ class PlayerController : public PlayerControllerBase {
     void StopDragging() override;
 
     // Ends the user's turn: clears the turn's memory and tells the game manager.
-    void EndTurn(bool finished, GameManager::RoundFinishType finishType);
+    void EndTurn(bool finished, GameManager::RoundFinishType finishType) override;
 
     // --- Button actions ---
     void SortSerial();
@@ -144,9 +144,10 @@ class PlayerController : public PlayerControllerBase {
     // The message of a refused move (with its number, when it carries one); nothing when allowed.
     void ShowRefusal(const rules::MoveRefusal& refusal);
     void ShowDropBackButton(bool show);
-    // Puts the tile (off the rack already) on the own discard pile and ends the turn, with the
-    // penalty when it fitted the table.
-    void Discard(Tile* t, DropPile* pile);
+    // Submits the tile (off the rack already) as the discard onto the own pile (SeatMoves): the
+    // turn ends, with the penalty when it fitted the table. False when refused (the reason is
+    // shown; the tile is the caller's to put back).
+    bool Discard(Tile* t, DropPile* pile);
     // Whether this discard is held back for the penalty question (tilesLeft: after it).
     bool AsksBeforeDiscard(const Tile* t, int tilesLeft) const;
     void ClosePenaltyQuestion();
