@@ -254,6 +254,8 @@ hard::View HardAIController::BuildView() {
     view.serialThreshold = PublicTable::SerialThreshold();
     view.pairThreshold = PublicTable::PairThreshold();
     view.discardsTakenOpened = discardsTakenOpened;
+    for (int s = 0; s < PublicTable::kSeats; ++s)
+        if (s != me && PublicTable::Opening(s) == ERoundState::NotOpen) ++view.opponentsUnopened;
     return view;
 }
 
