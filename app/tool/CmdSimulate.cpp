@@ -12,9 +12,17 @@
 // (the table is set up anew for each quarter), so every player sits at every seat equally; the summary then
 // also gives each named player's and each kind's results over all seats. --no-help turns off the help okey
 // the user's seat (seat 0) gets when it is behind, so that no seat is favoured.
+// With --duplicate K (normal or hard) every game is played four times, the controller under test K
+// at seat 0, 1, 2 and 3 in turn and the other seats as --ai names them; each round's deal is a
+// function of the seed, the game and the round only, so the four plays see the same deals. The
+// help okey is off. The summary then also gives, for the controller under test, its margin (its
+// round score minus the mean of the three others', lower is better) with a 95 % interval over the
+// deals, its wins per seat-game with a 95 % interval over the games, its opening, finish and
+// special-finish rates, its points by outcome and the wins of the seats after it.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +73,8 @@ struct Options {
     std::array<std::string, 4> ai{"normal", "normal", "normal", "normal"};
     bool rotate = false;
     bool help = true;
+    // The controller under test of a duplicate run ("normal", "hard"); empty: no duplicate run.
+    std::string duplicate;
 };
 
 // The registered controller kind of a --ai name.
@@ -144,6 +154,11 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             else
                 return tool::BadInput("simulate: --type must be Normal or Folding, not " +
                                       tool::Quoted(value));
+        } else if (name == "--duplicate") {
+            if (value != "normal" && value != "hard")
+                return tool::BadInput("simulate: --duplicate must name normal or hard, not " +
+                                      tool::Quoted(value));
+            o.duplicate = value;
         } else if (name == "--ai") {
             if (!ParseAi(value, o.ai))
                 return tool::BadInput(
@@ -154,6 +169,11 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (!haveSeed) return tool::BadInput("simulate: --seed N is required");
+    if (!o.duplicate.empty() && o.rotate)
+        return tool::BadInput(
+            "simulate: --duplicate already seats the controller under test everywhere; "
+            "leave out --rotate");
+    if (!o.duplicate.empty()) o.help = false;
     return 0;
 }
 
@@ -212,6 +232,46 @@ struct TempFolder {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
+};
+
+// The deal seed of a duplicate run's game and round: a function of these and the run's seed only.
+std::uint64_t DuplicateDealSeed(std::uint64_t seed, int game, int round) {
+    std::uint64_t z = seed ^ (static_cast<std::uint64_t>(game) << 20) ^ static_cast<std::uint64_t>(round);
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// A mean with its 95 % interval (normal approximation) over independent samples.
+json MeanWithInterval(const std::vector<double>& samples) {
+    json out;
+    const double n = static_cast<double>(samples.size());
+    double sum = 0;
+    for (const double x : samples) sum += x;
+    const double mean = n > 0 ? sum / n : 0.0;
+    double squares = 0;
+    for (const double x : samples) squares += (x - mean) * (x - mean);
+    const double sd = n > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
+    out["mean"] = mean;
+    out["ci95"] = n > 0 ? 1.96 * sd / std::sqrt(n) : 0.0;
+    out["samples"] = samples.size();
+    return out;
+}
+
+// What the controller under test of a duplicate run did, over all four plays of every deal.
+struct DuplicateTally {
+    std::map<std::pair<int, int>, double> marginSum;  // by (game, round): over the plays
+    std::vector<double> winsByGame;                   // by game - 1: wins over the plays
+    std::array<int, 3> winsOfSeatAfter{};             // the seat 1, 2, 3 places after it
+    int rounds = 0;
+    int opened = 0;
+    int finished = 0;
+    int special = 0;
+    std::map<std::string, int> finishes;
+    // Round scores by outcome: finished, opened and not finished, not opened.
+    std::array<long long, 3> pointsSum{};
+    std::array<int, 3> outcomeCount{};
 };
 
 bool Press(engine::SceneObject* button) {
@@ -289,15 +349,31 @@ int RunSimulate(const std::vector<std::string>& args) {
     // The named player at each seat in the current quarter (the seat's --ai entry without --rotate).
     std::array<size_t, 4> playerAt{0, 1, 2, 3};
     okey::HardAIController::ResetDecisionMicros();
+    const bool duplicate = !o.duplicate.empty();
+    // A duplicate run's seat of the controller under test (the play of the game, 0 to 3).
+    int testSeat = 0;
+    DuplicateTally dup;
+    if (duplicate) dup.winsByGame.assign(static_cast<size_t>(o.games), 0.0);
+    // Each kind's seat-games, wins and finished rounds of a duplicate run.
+    std::map<std::string, std::array<long long, 3>> dupKinds;
 
-    // Sets the table up with the named players moved `shift` seats on.
+    // Sets the table up with the named players moved `shift` seats on (a duplicate run: the
+    // controller under test at seat `shift`, the deals drawn from the seed again).
     auto setUp = [&](int shift) -> bool {
-        for (size_t i = 0; i < 4; ++i) playerAt[i] = (i + 4 - static_cast<size_t>(shift)) % 4;
+        for (size_t i = 0; i < 4; ++i) playerAt[i] = duplicate ? i : (i + 4 - static_cast<size_t>(shift)) % 4;
+        testSeat = shift;
+        if (duplicate) engine::Random::Seed(o.seed);
         engine.LoadScene(okey::SceneIndex::Game);
         gm = GameManager::Instance();
         okey::UltimateScript* store = okey::UltimateScript::Inst();
         if (!gm || !store || !gm->scoreboard) return false;
-        for (size_t i = 0; i < 4; ++i) gm->seatControllerTypes[i] = ControllerTypeOf(o.ai[playerAt[i]]);
+        for (size_t i = 0; i < 4; ++i)
+            gm->seatControllerTypes[i] =
+                ControllerTypeOf(duplicate && static_cast<int>(i) == shift ? o.duplicate : o.ai[playerAt[i]]);
+        if (duplicate)
+            gm->dealSeedFor = [seed = o.seed](int game, int round) {
+                return DuplicateDealSeed(seed, game, round);
+            };
         gm->userHelpEnabled = o.help;
         // The settings a player would have chosen, and gold enough for every game asked for.
         store->PlayerData().CurrentRoundCount = o.rounds;
@@ -317,6 +393,29 @@ int RunSimulate(const std::vector<std::string>& args) {
             } else {
                 ++emptyStock;
             }
+            if (duplicate) {
+                const auto& mine = report.seats[static_cast<size_t>(testSeat)];
+                double others = 0;
+                for (int i = 0; i < 4; ++i)
+                    if (i != testSeat) others += report.seats[static_cast<size_t>(i)].score;
+                dup.marginSum[{report.game, report.round}] += mine.score - others / 3.0;
+                if (report.finisher >= 0 && report.finisher < 4)
+                    ++dupKinds[report.finisher == testSeat ? o.duplicate
+                                                           : o.ai[static_cast<size_t>(report.finisher)]][2];
+                ++dup.rounds;
+                const bool open = mine.opened != okey::PlayerControllerBase::ERoundState::NotOpen;
+                const bool won = report.finisher == testSeat;
+                if (open) ++dup.opened;
+                if (won) {
+                    ++dup.finished;
+                    const std::string type = GameManager::RoundFinishTypeName(report.finish);
+                    ++dup.finishes[type];
+                    if (report.finish != GameManager::RoundFinishType::Finished) ++dup.special;
+                }
+                const size_t outcome = won ? 0 : open ? 1 : 2;
+                dup.pointsSum[outcome] += mine.score;
+                ++dup.outcomeCount[outcome];
+            }
             if (failure.empty()) {
                 const std::string wrong = okey::InvariantChecker::CheckSettlement(report);
                 if (!wrong.empty())
@@ -327,10 +426,12 @@ int RunSimulate(const std::vector<std::string>& args) {
         };
         return true;
     };
-    const int quarters = o.rotate ? 4 : 1;
+    const int quarters = o.rotate || duplicate ? 4 : 1;
+    // A duplicate run plays every game once per seat of the controller under test.
+    const int gamesPlayed = duplicate ? 4 * o.games : o.games;
     // The quarter a game belongs to: games are shared out as evenly as the count allows.
     auto quarterOf = [&](int game) {
-        return static_cast<int>((static_cast<long long>(game - 1) * quarters) / o.games);
+        return static_cast<int>((static_cast<long long>(game - 1) * quarters) / gamesPlayed);
     };
     if (!setUp(0)) {
         std::cerr << "okey101-tool: simulate: the game scene did not build\n";
@@ -360,7 +461,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     };
 
     int totalRounds = 0;
-    for (int game = 1; game <= o.games && failure.empty(); ++game) {
+    for (int game = 1; game <= gamesPlayed && failure.empty(); ++game) {
         if (game > 1 && quarterOf(game) != quarterOf(game - 1) && !setUp(quarterOf(game))) {
             failure = "the game scene did not build again for game " + std::to_string(game);
             break;
@@ -400,7 +501,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         if (!failure.empty()) break;
 
         json line;
-        line["game"] = game;
+        line["game"] = duplicate ? (game - 1) % o.games + 1 : game;
         line["type"] = o.type == okey::GameType::Folding ? "Folding" : "Normal";
         line["rounds"] = rounds;
         const auto& totals = GameManager::PlayerGameScores();
@@ -416,10 +517,24 @@ int RunSimulate(const std::vector<std::string>& args) {
             playerTotalSum[playerAt[i]] += totals[i];
         }
         if (o.rotate) line["seatsPlayedBy"] = json(std::vector<size_t>(playerAt.begin(), playerAt.end()));
+        if (duplicate) {
+            line["testSeat"] = testSeat;
+            const int w = gm->SeatIndexOf(lead);
+            if (w == testSeat)
+                dup.winsByGame[static_cast<size_t>((game - 1) % o.games)] += 1.0;
+            else if (w >= 0 && w < 4)
+                ++dup.winsOfSeatAfter[static_cast<size_t>((w - testSeat + 4) % 4 - 1)];
+            for (int i = 0; i < 4; ++i) {
+                auto& k = dupKinds[i == testSeat ? o.duplicate : o.ai[static_cast<size_t>(i)]];
+                ++k[0];
+                if (w == i) ++k[1];
+            }
+        }
         std::cout << line.dump() << "\n";
         std::cout.flush();
 
-        if (game < o.games && quarterOf(game + 1) == quarterOf(game) && !Press(gm->scoreboard->newGameButton))
+        if (game < gamesPlayed && quarterOf(game + 1) == quarterOf(game) &&
+            !Press(gm->scoreboard->newGameButton))
             failure = "Play again is not offered after game " + std::to_string(game);
     }
 
@@ -430,7 +545,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     }
 
     json summary;
-    summary["games"] = o.games;
+    summary["games"] = gamesPlayed;
     summary["rounds"] = totalRounds;
     endRound();  // frames after the last settlement, if any
     summary["frames"] = times.Frames();
@@ -445,7 +560,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         json seat;
         seat["ai"] = ai;
         seat["wins"] = w;
-        seat["averageTotal"] = static_cast<double>(sum) / o.games;
+        seat["averageTotal"] = static_cast<double>(sum) / gamesPlayed;
         json types = json::object();
         int finished = 0;
         for (const auto& [type, count] : byType) {
@@ -471,6 +586,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     // plays as well as the others wins 0.25 of its seat-games).
     json kinds = json::object();
     for (const std::string kind : {"normal", "hard"}) {
+        if (duplicate) break;
         int seatGames = 0;
         int w = 0;
         int finished = 0;
@@ -489,7 +605,52 @@ int RunSimulate(const std::vector<std::string>& args) {
         k["finishedPerSeatGame"] = static_cast<double>(finished) / seatGames;
         kinds[kind] = k;
     }
+    if (duplicate) {
+        // The finished rounds of each kind, counted from the seats' finishes by the kind at them.
+        for (const auto& [kind, counts] : dupKinds) {
+            json k;
+            k["seatGames"] = counts[0];
+            k["wins"] = counts[1];
+            k["winsPerSeatGame"] = static_cast<double>(counts[1]) / static_cast<double>(counts[0]);
+            k["finished"] = counts[2];
+            kinds[kind] = k;
+        }
+    }
     summary["kinds"] = kinds;
+    if (duplicate) {
+        json d;
+        d["controller"] = o.duplicate;
+        d["others"] = json(std::vector<std::string>(o.ai.begin(), o.ai.end()));
+        d["dealSets"] = dup.marginSum.size();
+        std::vector<double> margins;
+        for (const auto& entry : dup.marginSum) margins.push_back(entry.second / 4.0);
+        d["margin"] = MeanWithInterval(margins);
+        std::vector<double> gameWins;
+        for (const double w : dup.winsByGame) gameWins.push_back(w / 4.0);
+        d["winsPerSeatGame"] = MeanWithInterval(gameWins);
+        const double roundsPlayed = std::max(1, dup.rounds);
+        d["rounds"] = dup.rounds;
+        d["openingRate"] = dup.opened / roundsPlayed;
+        d["finishRate"] = dup.finished / roundsPlayed;
+        d["specialFinishRate"] = dup.special / roundsPlayed;
+        json types = json::object();
+        for (const auto& [type, count] : dup.finishes) types[type] = count;
+        d["finishes"] = types;
+        json points;
+        const char* outcomes[] = {"finished", "openedNotFinished", "notOpened"};
+        for (size_t i = 0; i < 3; ++i) {
+            json p;
+            p["rounds"] = dup.outcomeCount[i];
+            p["averageScore"] =
+                dup.outcomeCount[i] > 0 ? static_cast<double>(dup.pointsSum[i]) / dup.outcomeCount[i] : 0.0;
+            points[outcomes[i]] = p;
+        }
+        d["pointsByOutcome"] = points;
+        json after = json::array();
+        for (const int w : dup.winsOfSeatAfter) after.push_back(static_cast<double>(w) / gamesPlayed);
+        d["winsPerSeatGameOfSeatsAfter"] = after;
+        summary["duplicate"] = d;
+    }
     summary["help"] = o.help;
     summary["emptyStockRounds"] = emptyStock;
     const okey::DecisionTimes& decisions = okey::HardAIController::DecisionMicros();
@@ -510,7 +671,7 @@ int RunSimulate(const std::vector<std::string>& args) {
 
 const tool::Register registration{"simulate",
                                   "--seed N [--games G] [--rounds R] [--type Normal|Folding] [--ai "
-                                  "A,B,C,D] [--rotate] [--no-help]",
+                                  "A,B,C,D] [--rotate] [--no-help] [--duplicate normal|hard]",
                                   RunSimulate};
 
 }  // namespace

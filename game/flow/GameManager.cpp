@@ -385,7 +385,7 @@ void GameManager::SealNewDeal() {
     // Sealed as one byte: only the counts a stock of 106 can serve (as the deal would cut it).
     options.tilesPerSeat = std::clamp(ConfigManager::GameConfig->distributedTileCountOnRoundStart, 0,
                                       (rules::kTilesInRound - 2) / 4);
-    const uint64_t seed = engine::Random::Next();
+    const uint64_t seed = dealSeedFor ? dealSeedFor(gamesStarted, tally.round) : engine::Random::Next();
     rules::DealSalt salt{};
     for (size_t half = 0; half < 2; ++half) {
         const uint64_t bits = engine::SaltRandom::Next();

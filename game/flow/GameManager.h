@@ -205,6 +205,10 @@ class GameManager : public engine::Component, public RoundView {
     // round after which the user is not leading). The simulation tool turns it off to compare
     // computer players on equal seats; the game always has it on.
     bool userHelpEnabled = true;
+    // When set, the seed of each deal comes from here (game of this scene and round, both from 1)
+    // instead of the game's random stream, so the same deal can be played again with other
+    // players at the table (the simulation tool's duplicate runs). The game never sets it.
+    std::function<std::uint64_t(int game, int round)> dealSeedFor;
     // The computer seats' kind for the Hard difficulty of the game settings file (used when the
     // rules name the default computer player and no seat entry is set).
     static constexpr const char* kHardControllerType = "HardAIController";

@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/flow/ControllerRegistry.h"
+#include "game/flow/PublicTable.h"
 #include "game/flow/SeatMoves.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
@@ -62,11 +63,17 @@ class DecisionTimer {
     double start;
 };
 
-int SeatIndex(const Seat* seat) {
-    const auto& seats = GameManager::Seats();
-    for (size_t i = 0; i < seats.size(); ++i)
-        if (seats[i] == seat) return static_cast<int>(i);
-    return -1;
+// Where a face is counted: the 52 faces, then the okeys.
+constexpr size_t kOkeySlot = hard::kFaces;
+using FaceCounts = std::array<int, hard::kFaces + 1>;
+
+void Count(FaceCounts& counts, const SeenTile& t) {
+    if (t.okey) {
+        ++counts[kOkeySlot];
+        return;
+    }
+    if (t.number < 1 || t.number > rules::kHighestNumber) return;
+    ++counts[static_cast<size_t>(hard::FaceIndex(t.color, t.number))];
 }
 
 void AddWant(hard::View& view, TileEColor color, int number, float weight) {
@@ -149,21 +156,18 @@ void HardAIController::Update() {
 }
 
 void HardAIController::ObservePiles() {
-    const auto& seats = GameManager::Seats();
-    for (size_t j = 0; j < seats.size(); ++j) {
-        const Seat* seat = seats[j];
-        const DropPile* pile = seat ? seat->DropPile() : nullptr;
-        if (!pile) continue;
-        const std::vector<Tile*>& now = pile->Tiles();
-        std::vector<Tile*>& before = pilesSeen[j];
+    for (int j = 0; j < PublicTable::kSeats; ++j) {
+        const std::vector<SeenTile> now = PublicTable::Discards(j);
+        std::vector<SeenTile>& before = pilesSeen[static_cast<size_t>(j)];
         if (now == before) continue;
-        // A tile that was on the pile and is gone now went to the seat that draws from it.
-        const int taker = seat->Consumer() ? SeatIndex(seat->Consumer()) : -1;
-        if (taker >= 0) {
-            for (Tile* t : before)
-                if (std::find(now.begin(), now.end(), t) == now.end())
-                    takenBy[static_cast<size_t>(taker)].push_back(t);
-        }
+        // Only the top of a pile leaves it: what lay above the part both readings share went to the
+        // seat that draws from the pile.
+        size_t common = 0;
+        while (common < now.size() && common < before.size() && now[common] == before[common]) ++common;
+        const int taker = PublicTable::TakerOf(j);
+        if (taker >= 0)
+            for (size_t k = common; k < before.size(); ++k)
+                takenBy[static_cast<size_t>(taker)].push_back(before[k]);
         before = now;
     }
 }
@@ -194,49 +198,48 @@ hard::View HardAIController::BuildView() {
     view.rack.reserve(viewTiles.size());
     for (const Tile* t : viewTiles) view.rack.push_back(Read(t));
 
-    // Every tile this seat has seen: its rack, the indicator, the table, the discard piles and the
-    // tiles others took from them (each counted once).
-    std::vector<const Tile*> seen(viewTiles.begin(), viewTiles.end());
-    if (const Tile* indicator = GameManager::Indicator()) seen.push_back(indicator);
+    // Every face this seat has seen, counted the way a player counts them, by face only: two copies
+    // of a face cannot be told apart. Its own rack and the indicator are tiles nobody else holds;
+    // the table and the discard piles lie open now; a tile another seat took from a pile is hidden
+    // on that rack or lies open again (laid or discarded), so of those two only the larger count is
+    // sure to be different copies.
+    const int me = PublicTable::SeatOf(this);
+    FaceCounts mine{};
+    FaceCounts open{};
+    FaceCounts taken{};
+    for (const Tile* t : viewTiles) Count(mine, PublicTable::Read(*t));
+    if (const auto indicator = PublicTable::Indicator()) Count(mine, *indicator);
     if (table) {
         for (int r = 0; r < table->numberOfRows; ++r)
             for (int c = 0; c < table->ColumnCount(); ++c)
                 if (const TileSet* set = table->GetRow(r, c).Set)
-                    for (const Tile* t : set->Tiles()) seen.push_back(t);
+                    for (const Tile* t : set->Tiles())
+                        if (t) Count(open, PublicTable::Read(*t));
         for (const Table::TileInfo& info : table->PuttableTiles())
             if (info.Value >= 1 && info.Value <= rules::kHighestNumber)
                 view.fitsTable[static_cast<size_t>(hard::FaceIndex(info.Color, info.Value))] = true;
         view.doublesOnTable = table->DoubleHasBeenOpened();
     }
-    for (const Seat* s : GameManager::Seats())
-        if (s && s->DropPile())
-            for (const Tile* t : s->DropPile()->Tiles()) seen.push_back(t);
-    for (const auto& taken : takenBy) seen.insert(seen.end(), taken.begin(), taken.end());
-    std::sort(seen.begin(), seen.end());
-    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-
-    view.unseen.fill(2);
-    view.unseenOkeys = 2;
-    for (const Tile* t : seen) {
-        if (!t) continue;
-        if (t->IsOkey()) {
-            --view.unseenOkeys;
-            continue;
-        }
-        auto& n = view.unseen[static_cast<size_t>(hard::FaceIndex(t->TileColor(), t->Number()))];
-        if (n > 0) --n;
-    }
-    view.unseenOkeys = std::max(0, view.unseenOkeys);
+    for (int s = 0; s < PublicTable::kSeats; ++s)
+        for (const SeenTile& t : PublicTable::Discards(s)) Count(open, t);
+    for (int s = 0; s < PublicTable::kSeats; ++s)
+        if (s != me)
+            for (const SeenTile& t : takenBy[static_cast<size_t>(s)]) Count(taken, t);
+    auto unseenOf = [&](size_t slot) {
+        return std::max(0, 2 - mine[slot] - std::max(open[slot], taken[slot]));
+    };
+    for (size_t f = 0; f < static_cast<size_t>(hard::kFaces); ++f)
+        view.unseen[f] = static_cast<std::int8_t>(unseenOf(f));
+    view.unseenOkeys = unseenOf(kOkeySlot);
 
     // What the next seat took shows what it collects: the face itself, its run neighbours and the
     // same number in other colours.
-    const Seat* mine = PlayerSeat();
-    const int next = mine && mine->Consumer() ? SeatIndex(mine->Consumer()) : -1;
+    const int next = PublicTable::TakerOf(me);
     if (next >= 0) {
-        for (const Tile* t : takenBy[static_cast<size_t>(next)]) {
-            if (t->IsOkey()) continue;
-            const TileEColor c = t->TileColor();
-            const int n = t->Number();
+        for (const SeenTile& t : takenBy[static_cast<size_t>(next)]) {
+            if (t.okey) continue;
+            const TileEColor c = t.color;
+            const int n = t.number;
             AddWant(view, c, n, 1.0f);
             AddWant(view, c, n - 1, 0.6f);
             AddWant(view, c, n + 1, 0.6f);
@@ -248,10 +251,12 @@ hard::View HardAIController::BuildView() {
     }
 
     view.opened = roundState;
-    view.stockCount = tilePile ? tilePile->RemainingTileCount() : 0;
-    view.serialThreshold = GameManager::MinValueToOpenSerial();
-    view.pairThreshold = GameManager::MinNumberToOpenDouble();
+    view.stockCount = PublicTable::StockCount();
+    view.serialThreshold = PublicTable::SerialThreshold();
+    view.pairThreshold = PublicTable::PairThreshold();
     view.discardsTakenOpened = discardsTakenOpened;
+    for (int s = 0; s < PublicTable::kSeats; ++s)
+        if (s != me && PublicTable::Opening(s) == ERoundState::NotOpen) ++view.opponentsUnopened;
     return view;
 }
 

@@ -3,7 +3,8 @@
 // waits, the same moves through the rack, the table and the piles) and decides differently, through
 // HardPlanner, from what a human at its seat could see: its own rack, the tiles on the table, every
 // discard pile (and which seat took which discard), the indicator, the stock count and the other
-// seats' openings. It never reads another seat's rack.
+// seats' openings. It never reads another seat's rack: everything beyond its own seat comes from
+// PublicTable, as faces, so it cannot tell two copies of a face apart either.
 //
 // It opens as soon as its runs and groups reach the threshold (or its pairs, when it plays for
 // pairs), takes a discard that completes or advances a set or fits the table (before opening only
@@ -13,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "game/flow/PublicTable.h"
 #include "game/players/AIController.h"
 #include "game/players/HardPlanner.h"
 
@@ -87,9 +89,9 @@ class HardAIController : public AIController {
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;
     // Discard piles as last seen, seat by seat.
-    std::array<std::vector<Tile*>, 4> pilesSeen{};
-    // Tiles seen taken from a discard pile, by the seat that took them.
-    std::array<std::vector<const Tile*>, 4> takenBy{};
+    std::array<std::vector<SeenTile>, 4> pilesSeen{};
+    // Faces seen taken from a discard pile, by the seat that took them.
+    std::array<std::vector<SeenTile>, 4> takenBy{};
     // Discards taken this round once opened (the view's discardsTakenOpened).
     int discardsTakenOpened = 0;
     // Tiles the table refused this turn (not offered again until the next turn).

@@ -75,7 +75,10 @@ bool LayOkeyOnTable(const View& view, int okeysOnRack, int realTiles) {
 }
 
 bool TakeForLater(const View& view, const RackTile& offered) {
-    if (LastTurn(view) || view.discardsTakenOpened >= kMaxTakesForLater) return false;
+    // A taken discard leaves the stock as it is: while another seat has not opened, that only
+    // gives it more turns to escape the unopened rack's points.
+    if (LastTurn(view) || view.discardsTakenOpened >= kMaxTakesForLater || view.opponentsUnopened > 0)
+        return false;
     View with = view;
     with.rack.push_back(offered);
     // Taken, it would stay and another tile (never an okey) would go: the rack is no worse for it.

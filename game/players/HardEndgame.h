@@ -36,8 +36,8 @@ bool LayOkeyOnTable(const View& view, int okeysOnRack, int realTiles);
 
 // Whether an opened seat takes the supplier's discard that neither fits the table nor completes a
 // set: when, held beside the rack, it is not the tile the seat would discard at once (not on its
-// last turn, and a few times a round at most). A taken discard does not shorten the stock, so the
-// round in which this seat has opened lasts longer.
+// last turn, not while another seat has not opened, and a few times a round at most). A taken
+// discard does not shorten the stock, so the round in which this seat has opened lasts longer.
 bool TakeForLater(const View& view, const RackTile& offered);
 
 // The finish this rack can reach this turn with an okey discard: every real tile goes into a set of

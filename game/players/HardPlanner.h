@@ -52,6 +52,8 @@ struct View {
     int pairThreshold = 5;
     // Discards this seat has taken this round since it opened.
     int discardsTakenOpened = 0;
+    // The other seats that have not opened yet.
+    int opponentsUnopened = 0;
 };
 
 enum class Plan { Serial, Pairs };

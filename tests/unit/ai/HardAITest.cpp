@@ -1,7 +1,8 @@
 // The hard computer player at a real table: it plays fair (its turn does not change when the
-// racks it cannot see are dealt differently — checked for the normal player too), it keeps the
-// normal player's pacing, and the decisions that make it stronger: opening at once, keeping what
-// the table takes, finishing with an okey, taking a discard that fits the table.
+// racks and the stock it cannot see are dealt differently; checked for the normal player too, and
+// the check catches players that peek), it keeps the normal player's pacing, and the decisions that
+// make it stronger: opening at once, keeping what the table takes, finishing with an okey, taking a
+// discard that fits the table.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -43,12 +44,35 @@ class PeekingAI : public AIController {
     }
 };
 
+// A computer player that cheats by looking into the stock: it takes the supplier's discard exactly
+// when the tile under the stock's top (the one after its own draw) is higher than the discard. The
+// fair-play check must catch it too.
+class StockPeekingAI : public AIController {
+  public:
+    void SetRoundState(RS s) { roundState = s; }
+    void DrawTile() override {
+        Tile* discard = supplierDrop ? supplierDrop->Peek() : nullptr;
+        const std::vector<Tile*>& order = tilePile->Tiles();
+        const size_t below = order.size() - static_cast<size_t>(tilePile->RemainingTileCount()) + 1;
+        if (!discard || below >= order.size() || order[below]->Number() <= discard->Number()) {
+            DrawFromStock();
+            return;
+        }
+        supplierDrop->Draw();
+        board->RegisterTile(discard, true);
+        KeepDrawnDiscard(discard);
+    }
+};
+
 const ControllerRegistry::Registrar kTestHardRegistrar{
     "TestHard",
     [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<TestHard>(); }};
 const ControllerRegistry::Registrar kPeekingRegistrar{
     "PeekingAI",
     [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<PeekingAI>(); }};
+const ControllerRegistry::Registrar kStockPeekingRegistrar{
+    "StockPeekingAI",
+    [](engine::SceneObject& host) -> PlayerControllerBase& { return host.AddComponent<StockPeekingAI>(); }};
 
 std::string Code(const Tile* t) {
     if (!t) return "-";
@@ -105,6 +129,7 @@ class HardTable : public AITable {
         if (auto* a = dynamic_cast<TestAI*>(p)) a->SetRoundState(s);
         if (auto* h = dynamic_cast<TestHard*>(p)) h->SetRoundState(s);
         if (auto* x = dynamic_cast<PeekingAI*>(p)) x->SetRoundState(s);
+        if (auto* x = dynamic_cast<StockPeekingAI*>(p)) x->SetRoundState(s);
     }
     TestHard& Hard(int seat) { return *dynamic_cast<TestHard*>(SeatAt(seat).OwningPlayer()); }
 
@@ -168,8 +193,23 @@ class HardTable : public AITable {
         Ready();
     }
 
-    // Deals the racks the tested seat cannot see (seats 0, 2, 3) anew: their tiles' faces are
-    // shuffled among them, each rack keeping its tile count. Returns whether any rack changed.
+    // The stock below its top tile (the top is the tested seat's own draw), in drawing order.
+    std::vector<Tile*> StockBelowTop() {
+        const std::vector<Tile*>& order = model.pile->Tiles();
+        const size_t top = order.size() - static_cast<size_t>(model.pile->RemainingTileCount());
+        return top + 1 < order.size()
+                   ? std::vector<Tile*>(order.begin() + static_cast<long>(top) + 1, order.end())
+                   : std::vector<Tile*>{};
+    }
+    std::vector<std::string> StockCodes() {
+        std::vector<std::string> codes;
+        for (const Tile* t : StockBelowTop()) codes.push_back(Code(t));
+        return codes;
+    }
+
+    // Deals everything the tested seat cannot see anew: the faces of the hidden racks (seats 0, 2,
+    // 3) and of the stock below its top are shuffled among them all, each rack keeping its tile
+    // count and the stock its length. Returns whether any rack or the stock's order changed.
     bool PermuteHidden(unsigned seed) {
         std::vector<Tile*> hidden;
         std::vector<std::vector<std::string>> before;
@@ -178,6 +218,9 @@ class HardTable : public AITable {
             hidden.insert(hidden.end(), tiles.begin(), tiles.end());
             before.push_back(RackCodes(seat));
         }
+        const std::vector<Tile*> stock = StockBelowTop();
+        hidden.insert(hidden.end(), stock.begin(), stock.end());
+        const std::vector<std::string> stockBefore = StockCodes();
         struct Stored {
             Tile::EColor color;
             Tile::EType type;
@@ -194,7 +237,7 @@ class HardTable : public AITable {
         size_t k = 0;
         bool changed = false;
         for (int seat : {0, 2, 3}) changed = changed || RackCodes(seat) != before[k++];
-        return changed;
+        return changed && StockCodes() != stockBefore;
     }
 
     TurnOutcome PlayTurn(int seat) {
@@ -231,7 +274,8 @@ class HardTable : public AITable {
                 const TurnOutcome seen = PlayTurn(1);
                 Fresh(kind);
                 Deal(seed, state);
-                EXPECT_TRUE(PermuteHidden(seed * 7919u)) << "the hidden racks were not dealt anew";
+                EXPECT_TRUE(PermuteHidden(seed * 7919u))
+                    << "the hidden racks and the stock were not dealt anew";
                 const TurnOutcome other = PlayTurn(1);
                 if (!(seen == other))
                     changed.push_back(where + "\n  first:  " + Describe(seen) +
@@ -261,6 +305,41 @@ TEST_F(HardTable, NormalTurnDoesNotDependOnRacksItCannotSee) {
 TEST_F(HardTable, TheFairPlayCheckCatchesAPlayerThatPeeks) {
     EXPECT_FALSE(PositionsThatChange("PeekingAI").empty())
         << "a player that reads the next seat's rack went unnoticed";
+    EXPECT_FALSE(PositionsThatChange("StockPeekingAI").empty())
+        << "a player that looks into the stock went unnoticed";
+}
+
+// A player counts what it saw by face: when seat 2 has taken a red 5 from seat 1's pile and a red 5
+// then shows on seat 2's own pile, nobody can tell whether it is the same copy or the other one.
+// The hard player's count of unseen red 5s must come out the same either way (one: the other copy
+// may still be hidden), and a face nobody took stays counted as it lies.
+TEST_F(HardTable, CountsSightingsByFaceNotByCopy) {
+    constexpr int kRed5 = hard::FaceIndex(TileEColor::Red, 5);
+    std::vector<int> unseen;
+    for (const bool sameCopy : {true, false}) {
+        SCOPED_TRACE(sameCopy ? "the taken copy discarded again" : "the other copy discarded");
+        Fresh("TestHard");
+        SetIndicator(K(1));
+        Give(1, {K(3), B(4), R(7), Y(10), K(13)});
+        Tile* taken = Discard(1, R(5));
+        Hard(1).BuildView();  // seat 1 sees its discard lie on its pile
+        ASSERT_EQ(SeatAt(1).DropPile()->Draw(), taken);
+        Rack(2).RegisterTile(taken, true);
+        Hard(1).BuildView();  // and sees seat 2 take it
+        if (sameCopy) {
+            Rack(2).UnregisterTile(taken, true);
+            SeatAt(2).DropPile()->AddTile(taken);
+        } else {
+            Discard(2, R(5));
+        }
+        Ready();
+        const hard::View view = Hard(1).BuildView();
+        unseen.push_back(view.unseen[kRed5]);
+        EXPECT_EQ(view.unseen[hard::FaceIndex(TileEColor::Red, 7)], 1) << "its own red 7";
+        EXPECT_EQ(view.unseen[hard::FaceIndex(TileEColor::Black, 1)], 1) << "the indicator";
+        EXPECT_EQ(view.unseen[hard::FaceIndex(TileEColor::Blue, 9)], 2);
+    }
+    EXPECT_EQ(unseen, (std::vector<int>{1, 1}));
 }
 
 // The hard player keeps the normal player's pacing: the same position, the same draw from the

@@ -128,22 +128,24 @@ TEST(HardEndgame, OpenedByPairsWeighsPointsTwice) {
 TEST(HardEndgame, TakesADiscardForLaterWhileTheRoundGoesOn) {
     struct Case {
         const char* name;
-        int stock, takenBefore;
+        int stock, takenBefore, unopened;
         RackTile offered;
         bool take;
     };
     // R5 waits for a neighbour; K2 and Y3 are the rack's dead weight.
     const std::vector<Case> cases = {
-        {"a tile beside R5 is kept over a dead tile", 12, 0, T(C::Red, 6), true},
-        {"a dead 13 would go straight back", 12, 0, T(C::Red, 13), false},
-        {"last turn: nothing taken for later", 2, 0, T(C::Red, 6), false},
-        {"enough discards taken this round", 12, 8, T(C::Red, 6), false},
+        {"a tile beside R5 is kept over a dead tile", 12, 0, 0, T(C::Red, 6), true},
+        {"a dead 13 would go straight back", 12, 0, 0, T(C::Red, 13), false},
+        {"last turn: nothing taken for later", 2, 0, 0, T(C::Red, 6), false},
+        {"enough discards taken this round", 12, 8, 0, T(C::Red, 6), false},
+        {"an opponent has not opened: the stock must shrink", 12, 0, 1, T(C::Red, 6), false},
     };
     for (const Case& c : cases) {
         View v = Opened(
             {T(C::Red, 5), T(C::Black, 2), T(C::Yellow, 3), T(C::Blue, 7), T(C::Blue, 8), T(C::Blue, 9)},
             c.stock);
         v.discardsTakenOpened = c.takenBefore;
+        v.opponentsUnopened = c.unopened;
         EXPECT_EQ(TakeForLater(v, c.offered), c.take) << c.name;
         EXPECT_EQ(WantDiscard(v, c.offered), c.take) << c.name;
     }
