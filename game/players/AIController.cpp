@@ -367,6 +367,14 @@ void AIController::DropTile() {
         EndTurn(true, EmptyRackFinishType());
         return;
     }
+    DiscardRequest request = DiscardOf(tile);
+    // The computer player counts no opening of this turn in its finish (its last okey ends the
+    // round as Okey).
+    request.openedThisTurn = false;
+    if (SeatMoves::SubmitDiscard(request).Refused()) RefusedDiscard(tile);
+}
+
+DiscardRequest AIController::DiscardOf(Tile* tile) {
     Seat* mySeat = PlayerSeat();
     // A computer rack's tiles wait hidden at the player card; the discard flies from there.
     // On the user's rack (--autoplay) the tile is visible in its slot and flies from there.
@@ -378,10 +386,7 @@ void AIController::DropTile() {
     request.tile = tile;
     request.pile = mySeat ? mySeat->DropPile() : nullptr;
     request.rack = board;
-    // The computer player counts no opening of this turn in its finish (its last okey ends the
-    // round as Okey).
-    request.openedThisTurn = false;
-    if (SeatMoves::SubmitDiscard(request).Refused()) RefusedDiscard(tile);
+    return request;
 }
 
 void AIController::RefusedDiscard(Tile* tile) {

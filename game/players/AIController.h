@@ -20,6 +20,7 @@
 namespace okey {
 
 class Board;
+struct DiscardRequest;
 class DropPile;
 class Table;
 class TilePile;
@@ -144,6 +145,9 @@ class AIController : public PlayerControllerBase {
     bool PairsOnTable() const;
     // An allowed opening, held back while it would be the seat's first and the stock is not low.
     bool MayOpen(const rules::OpeningCheck& check) const;
+    // The discard of this tile as the rules' entry point takes it, the tile placed where it flies
+    // from (the player card for a hidden rack).
+    DiscardRequest DiscardOf(Tile* tile);
     // A discard the table refused (LastRefusal says why): the tile goes back onto the rack, the
     // error is logged and the seat's turn, if it is its turn, passes without a discard.
     void RefusedDiscard(Tile* tile);

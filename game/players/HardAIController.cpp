@@ -441,15 +441,7 @@ void HardAIController::DropTile() {
                      ? viewTiles[static_cast<size_t>(choice)]
                      : viewTiles.front();
     board->UnregisterTile(tile, true);
-    Seat* mySeat = PlayerSeat();
-    if (!board->OwnedByLocalUser() && mySeat)
-        tile->transform()->SetPosition(
-            engine::Vec3{mySeat->PlayerCardPosition().x, mySeat->PlayerCardPosition().y, 0.0f});
-    DiscardRequest request;
-    request.player = this;
-    request.tile = tile;
-    request.pile = mySeat ? mySeat->DropPile() : nullptr;
-    request.rack = board;
+    DiscardRequest request = DiscardOf(tile);
     request.openedThisTurn = turnStartState == ERoundState::NotOpen && roundState != ERoundState::NotOpen;
     request.landed = [this] { ObservePiles(); };
     if (SeatMoves::SubmitDiscard(request).Refused()) {
