@@ -44,6 +44,7 @@
 #include "game/flow/PotBroken.h"
 #include "game/flow/ProfileNoticeBanner.h"
 #include "game/flow/Scoreboard.h"
+#include "game/flow/TableCues.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/localization/LocalizedText.h"
 #include "game/model/Layout.h"
@@ -439,6 +440,11 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
               },
               top)
             .gameObject();
+    // The score table's buttons click as the table's own do.
+    for (SceneObject* button :
+         {board.closeButton, board.quitButton, board.continueButton, board.newGameButton})
+        button->GetComponent<engine::Button>()->onClick().AddListener(
+            [] { TableCues::Play(TableCue::Button); });
     board.winBackground = win.gameObject();
     board.winBackground->SetActive(false);
     root.SetActive(false);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TransparencyGroup.h"
+#include "game/flow/TableCues.h"
 
 namespace okey::flowtest {
 namespace {
@@ -290,6 +293,45 @@ TEST_F(FlowTest, PlayerTypedNameShowsLiterallyEverywhereANameIsShown) {
     const Display title = Displayed(*Board().title);
     EXPECT_EQ(title.text, name + " won the game!");
     EXPECT_FALSE(title.styled);
+}
+
+}  // namespace
+}  // namespace okey::flowtest
+
+namespace okey::flowtest {
+namespace {
+
+// The names of the clips played, as the audio device received them.
+class ClipLog : public engine::AudioDevice {
+  public:
+    Voice Play(const engine::AudioClipPtr& clip, float) override {
+        played.push_back(clip ? clip->name() : "");
+        return ++last;
+    }
+    void Stop(Voice) override {}
+    bool IsPlaying(Voice) const override { return false; }
+    void SetMasterVolume(float) override {}
+    std::vector<std::string> played;
+    Voice last = 0;
+};
+
+TEST_F(FlowTest, TheScoreTablesButtonsClickOnlyWithSoundsOn) {
+    Load();
+    Profile().CurrentRoundCount = 3;
+    Start();
+    ClipLog device;
+    engine::AudioDevice::Install(&device);
+    const std::string click = TableCues::ClipOf(TableCue::Button)->name();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "sounds on" : "sounds off");
+        Profile().Sounds = on;
+        FinishRound(on ? 1 : 2, RFT::Finished);
+        device.played.clear();
+        Press(Board().continueButton);
+        Tick();
+        EXPECT_EQ(std::count(device.played.begin(), device.played.end(), click), on ? 1 : 0);
+    }
+    engine::AudioDevice::Install(nullptr);
 }
 
 }  // namespace
