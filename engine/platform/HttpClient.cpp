@@ -11,16 +11,6 @@
 namespace engine {
 namespace {
 
-// ASCII only, so the process locale (a Turkish one maps 'I' elsewhere) plays no part.
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
 std::string Trim(std::string s) {
     const auto notSpace = [](char c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n'; };
     s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
@@ -140,12 +130,6 @@ Workers& AllWorkers() {
 }
 
 }  // namespace
-
-std::optional<std::string> HttpResponse::Header(const std::string& name) const {
-    for (const auto& [key, value] : headers)
-        if (EqualsIgnoreCase(key, name)) return value;
-    return std::nullopt;
-}
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, long timeoutMs) {
     static std::once_flag curlReady;

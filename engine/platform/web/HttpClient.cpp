@@ -17,15 +17,6 @@
 namespace engine {
 namespace {
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
 std::map<int, std::shared_ptr<HttpRequest>>& Running() {
     static std::map<int, std::shared_ptr<HttpRequest>> running;
     return running;
@@ -77,12 +68,6 @@ EM_JS(void, okey_http_abort, (int id), {
 // clang-format on
 
 }  // namespace
-
-std::optional<std::string> HttpResponse::Header(const std::string& name) const {
-    for (const auto& [key, value] : headers)
-        if (EqualsIgnoreCase(key, name)) return value;
-    return std::nullopt;
-}
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, long timeoutMs) {
     if (!Finisher()) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/platform/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TransparencyGroup.h"
 #include "game/flow/TableCues.h"
+#include "unit/common/RecordingAudioDevice.h"
 
 namespace okey::flowtest {
 namespace {
@@ -301,25 +301,11 @@ TEST_F(FlowTest, PlayerTypedNameShowsLiterallyEverywhereANameIsShown) {
 namespace okey::flowtest {
 namespace {
 
-// The names of the clips played, as the audio device received them.
-class ClipLog : public engine::AudioDevice {
-  public:
-    Voice Play(const engine::AudioClipPtr& clip, float) override {
-        played.push_back(clip ? clip->name() : "");
-        return ++last;
-    }
-    void Stop(Voice) override {}
-    bool IsPlaying(Voice) const override { return false; }
-    void SetMasterVolume(float) override {}
-    std::vector<std::string> played;
-    Voice last = 0;
-};
-
 TEST_F(FlowTest, TheScoreTablesButtonsClickOnlyWithSoundsOn) {
     Load();
     Profile().CurrentRoundCount = 3;
     Start();
-    ClipLog device;
+    ::testsupport::RecordingAudioDevice device;
     engine::AudioDevice::Install(&device);
     const std::string click = TableCues::ClipOf(TableCue::Button)->name();
     for (const bool on : {true, false}) {

@@ -30,6 +30,7 @@
 #include "game/model/Table.h"
 #include "game/model/TileSet.h"
 #include "game/scenes/TableHints.h"
+#include "unit/common/RealFonts.h"
 #include "unit/common/ShotSupport.h"
 
 namespace okey::flowtest {
@@ -37,29 +38,7 @@ namespace {
 
 using engine::ScreenLayout;
 
-// DejaVu Sans, as the game draws its texts, while alive.
-class RealFonts {
-  public:
-    RealFonts() {
-        if (TTF_Init() != 0) return;
-        fonts_ = std::make_unique<engine::SdlTextRasterizer>();
-        if (fonts_->ok())
-            engine::Fonts::Install(fonts_.get());
-        else
-            fonts_.reset();
-    }
-    ~RealFonts() {
-        engine::Fonts::Install(nullptr);
-        fonts_.reset();
-        TTF_Quit();
-    }
-    RealFonts(const RealFonts&) = delete;
-    RealFonts& operator=(const RealFonts&) = delete;
-    bool ok() const { return fonts_ != nullptr; }
-
-  private:
-    std::unique_ptr<engine::SdlTextRasterizer> fonts_;
-};
+using testsupport::RealFonts;
 
 // The smallest text a player must be able to read, in pixels, in the smallest window.
 constexpr int kReadablePixels = 10;

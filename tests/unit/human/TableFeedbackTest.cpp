@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/flow/TableCues.h"
 #include "game/profile/GameSettings.h"
+#include "unit/common/RecordingAudioDevice.h"
 
 namespace okey::humantest {
 namespace {
@@ -287,20 +288,6 @@ TEST_F(TableFeedback, DontAskAgainIsKeptInTheGameSettings) {
     EXPECT_EQ(UserRoundScore(), GameManager::kPenalty);
 }
 
-// The names of the clips the table played, as the audio device received them.
-class RecordingDevice : public engine::AudioDevice {
-  public:
-    Voice Play(const engine::AudioClipPtr& clip, float) override {
-        played.push_back(clip ? clip->name() : "");
-        return ++last;
-    }
-    void Stop(Voice) override {}
-    bool IsPlaying(Voice) const override { return false; }
-    void SetMasterVolume(float) override {}
-    std::vector<std::string> played;
-    Voice last = 0;
-};
-
 class TableCuesAtTheTable : public TableFeedback {
   protected:
     const char* ComputerSeatType() const override { return "AIController"; }
@@ -321,7 +308,7 @@ class TableCuesAtTheTable : public TableFeedback {
             GameManager::ContinueNextRound();
         }
     }
-    RecordingDevice device;
+    ::testsupport::RecordingAudioDevice device;
 };
 
 TEST_F(TableCuesAtTheTable, EveryEventPlaysItsCueOnlyWithSoundsOn) {

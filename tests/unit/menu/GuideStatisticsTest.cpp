@@ -27,6 +27,7 @@
 #include "game/profile/GameSettings.h"
 #include "game/profile/PlayerSaveData.h"
 #include "game/rules/Scoring.h"
+#include "unit/common/RealFonts.h"
 #include "unit/common/ShotSupport.h"
 #include "unit/menu/MenuFixture.h"
 
@@ -37,29 +38,7 @@ using engine::Rect;
 using engine::SceneObject;
 using engine::ScreenLayout;
 
-// DejaVu Sans while alive, so that "fits" is measured with the game's own font (the metrics-only
-// fallback when the font cannot be opened).
-class RealFonts {
-  public:
-    RealFonts() {
-        if (TTF_Init() != 0) return;
-        fonts_ = std::make_unique<engine::SdlTextRasterizer>();
-        if (fonts_->ok())
-            engine::Fonts::Install(fonts_.get());
-        else
-            fonts_.reset();
-    }
-    ~RealFonts() {
-        engine::Fonts::Install(nullptr);
-        fonts_.reset();
-        TTF_Quit();
-    }
-    RealFonts(const RealFonts&) = delete;
-    RealFonts& operator=(const RealFonts&) = delete;
-
-  private:
-    std::unique_ptr<engine::SdlTextRasterizer> fonts_;
-};
+using testsupport::RealFonts;
 
 constexpr struct {
     int w, h;
