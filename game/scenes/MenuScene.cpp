@@ -69,7 +69,7 @@ constexpr Vec2 kCanvas{1280, 720};
 constexpr float kHeaderHeight = 112;
 constexpr float kBottomBarHeight = 96;
 // The link buttons of the bottom bar stand this far apart, each with its caption under it.
-constexpr float kLinkStep = 84;
+constexpr float kLinkStep = 108;
 constexpr float kListInset = 16;  // between the list and the bars
 constexpr float kActionButton = 76;
 constexpr float kActionGap = 14;
@@ -513,7 +513,7 @@ void BuildBottomBar(Ui& ui, SceneObject& canvas, MenuSceneParts& parts, MainMenu
             ui.IconButton("Link" + std::to_string(id), row.gameObject(), {x, 10}, {52, 52}, links[i].icon,
                           [m, id] { m->TopButtonsPressed(id); }, {0, 0.5f});
             ui.KeyLabel("LinkCaption" + std::to_string(id), row.gameObject(), {x, -29}, {kLinkStep - 4, 22},
-                        "Link_Caption_" + std::to_string(id), 15, kDimInk, {0, 0.5f});
+                        "Link_Caption_" + std::to_string(id), 16, kDimInk, {0, 0.5f});
         }
         return row.gameObject();
     };

@@ -55,10 +55,10 @@ using engine::SceneObject;
 using engine::Vec2;
 
 // --- Layout (canvas units) ---
-constexpr Vec2 kGiftButtonSize{250, 78};
-constexpr float kGiftButtonX = -150;  // from the bottom bar's centre
+constexpr Vec2 kGiftButtonSize{220, 78};
+constexpr float kGiftButtonX = -68;  // from the bottom bar's centre
 constexpr Vec2 kWatchEarnSize{270, 68};
-constexpr float kWatchEarnX = 140;
+constexpr float kWatchEarnX = 187;
 constexpr Vec2 kCloudPanelSize{560, 380};  // BuildCloudPanel's own size
 constexpr Vec2 kCloudPopupSize{620, 490};
 

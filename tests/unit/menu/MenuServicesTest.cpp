@@ -14,7 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Text.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ProfileNoticeBanner.h"
@@ -32,6 +34,7 @@
 #include "game/services/PrivacyController.h"
 #include "game/services/ProgressScreen.h"
 #include "game/services/RateUs.h"
+#include "unit/common/RealFonts.h"
 #include "unit/menu/MenuFixture.h"
 
 namespace okey::menutest {
@@ -361,6 +364,50 @@ TEST_F(MenuServicesTest, NothingInTheHeaderBottomBarOrSettingsScreenOverlapsInAn
         ASSERT_NE(o, nullptr) << name;
         EXPECT_EQ(o->GetComponent<engine::Text>()->text(), text);
     }
+}
+
+// The bottom bar's link captions, in both languages' rows, measured with the game's own font: whole
+// inside their boxes at every size and at least 10 px tall in the smallest window.
+TEST_F(MenuServicesTest, TheLinkCaptionsAreWholeAndReadableInEveryWindow) {
+    testsupport::RealFonts fonts;
+    ASSERT_TRUE(fonts.ok()) << "DejaVu Sans is needed to measure the texts";
+    const struct { int w, h; } sizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {2560, 1080}};
+    const struct {
+        const char* language;
+        const char* row;
+        std::vector<int> links;
+    } rows[] = {{"en-US", "AndroidButtons", {0, 2, 3, 4}}, {"tr-TR", "AndroidButtonsTR", {1, 2, 3, 5}}};
+    for (const auto& r : rows) {
+        LocalizationManager::LoadLocalizedText(r.language);
+        Open(500);
+        SceneObject* row = FindUnder(parts.canvas, r.row);
+        ASSERT_NE(row, nullptr) << r.row;
+        for (const auto& size : sizes) {
+            engine::Screen::SetSize(size.w, size.h);
+            Tick();
+            for (int id : r.links) {
+                SCOPED_TRACE(::testing::Message()
+                             << r.language << " " << size.w << "x" << size.h << " link " << id);
+                SceneObject* o = FindUnder(row, "LinkCaption" + std::to_string(id));
+                ASSERT_NE(o, nullptr);
+                const engine::Text* text = o->GetComponent<engine::Text>();
+                ASSERT_NE(text, nullptr);
+                ASSERT_FALSE(text->text().empty());
+                const engine::Rect box = ScreenLayout::UiBox(*o).rect;
+                const float scale = engine::Canvas::Of(o)->ScaleFactor(size.w, size.h);
+                const engine::RichText::Layout& laid = text->LayoutFor({box.width, box.height}, scale);
+                EXPECT_FALSE(laid.overflows) << "\"" << text->text() << "\" is cut";
+                int smallest = 1 << 20;
+                for (const engine::RichText::Piece& piece : laid.pieces)
+                    if (piece.kind == engine::RichText::Piece::Kind::Glyphs)
+                        smallest = std::min(smallest, piece.pixelSize);
+                if (size.w == 800) {
+                    EXPECT_GE(smallest, 10) << "\"" << text->text() << "\"";
+                }
+            }
+        }
+    }
+    LocalizationManager::Reset();
 }
 
 }  // namespace
