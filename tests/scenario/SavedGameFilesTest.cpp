@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,10 +104,11 @@ class SavedGameFiles : public ::testing::Test {
         return !gm->IsRoundInProgress() && GameManager::RoundCount() >= GameManager::TotalRoundCount();
     }
     // Plays on to the game's end, pressing Continue between rounds: the totals and the profile.
-    json PlayToEnd() {
+    json PlayToEnd(const std::function<void()>& each = {}) {
         for (int frame = 0; frame < 400'000; ++frame) {
             if (!Step()) continue;
             EXPECT_EQ(InvariantChecker::Check(*gm), "");
+            if (each) each();
             if (GameOver()) {
                 const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
                 return {{"totals", GameManager::PlayerGameScores()},
@@ -179,7 +182,12 @@ class SavedGameFiles : public ::testing::Test {
         UltimateScript::Inst()->PlayerData().CurrentGold = gold;
         Step();  // the resume
         out["resumed"] = Observe();
-        out["ending"] = PlayToEnd();
+        out["ending"] = PlayToEnd([&] {
+            if (out.contains("savedVersion")) return;
+            GameInProgress::Flush();
+            const std::string saved = ReadText(GameInProgress::FilePath());
+            if (!saved.empty()) out["savedVersion"] = json::parse(saved).value("version", 0);
+        });
         return out;
     }
 
@@ -191,106 +199,97 @@ class SavedGameFiles : public ::testing::Test {
 
 const fs::path kFiles = fs::path(OKEY_TEST_DATA) / "saved_games";
 
-// Records the files and what resuming them shows (run by hand, with the version whose files they
-// are: OKEY_RECORD_SAVED_GAMES=1 scenario_tests --gtest_also_run_disabled_tests
-// --gtest_filter='SavedGameFiles.DISABLED_Record').
-TEST_F(SavedGameFiles, DISABLED_Record) {
-    ASSERT_NE(std::getenv("OKEY_RECORD_SAVED_GAMES"), nullptr);
-    fs::create_directories(kFiles);
-    struct Game {
-        uint64_t seed;
-        Difficulty difficulty;
-        GameType type;
-    };
-    // name -> the file's text; the moments are picked as the game goes.
-    std::vector<std::pair<std::string, std::string>> files;
-    std::vector<Difficulty> difficulties;
-    for (const Game game : {Game{11, Difficulty::Normal, GameType::Normal},
-                            Game{23, Difficulty::Hard, GameType::Folding}}) {
-        FreshDataFolder();
-        SetDifficulty(game.difficulty);
+// Every kept file (written by the first version of the format) is read into the current document,
+// which writes and reads back to itself; resumed, it shows what that version showed when it resumed
+// it and ends the same way; the first save after the resume writes the current version. (The files
+// and their expectations were made with that version by the recorder of commit c6e8126.)
+TEST_F(SavedGameFiles, FirstVersionFilesResumeAsTheyDidAndAreSavedInTheCurrentVersion) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(kFiles)) {
+        const std::string name = entry.path().filename().string();
+        const std::string suffix = ".expected.json";
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - suffix.size());
+        SCOPED_TRACE(base);
+        ++files;
+        const json expected = json::parse(ReadText(entry.path()));
+        const std::string text = ReadText(kFiles / (base + ".json"));
+        ASSERT_EQ(json::parse(text).at("version"), 1);
+
+        std::string error;
+        const auto document = ReadGameDocument(text, &error);
+        ASSERT_TRUE(document.has_value()) << error;
+        const std::string written = WriteGameDocument(*document);
+        EXPECT_EQ(json::parse(written).at("version"), GameDocument::kVersion);
+        const auto back = ReadGameDocument(written, &error);
+        ASSERT_TRUE(back.has_value()) << error;
+        EXPECT_EQ(*back, *document);
+
+        Difficulty difficulty = Difficulty::Normal;
+        ASSERT_TRUE(GameSettings::ParseDifficulty(expected.at("difficulty").get<std::string>(), difficulty));
+        const json got = Resume(text, expected.at("profileGold").get<std::int64_t>(), difficulty);
+        EXPECT_EQ(got.value("resumed", json()), expected.at("resumed"))
+            << "resumed now:\n"
+            << got.value("resumed", json()).dump() << "\nthen:\n"
+            << expected.at("resumed").dump();
+        EXPECT_EQ(got.value("ending", json()), expected.at("ending"));
+        EXPECT_EQ(got.value("savedVersion", 0), GameDocument::kVersion);
+        Restart();
+        GameInProgress::SetRecording(false);
+    }
+    EXPECT_EQ(files, 5);
+}
+
+// The computer seats of a saved game are played by the kinds that played them, whatever the
+// settings say when it is resumed; a file that names an unknown kind leaves the settings' choice.
+TEST_F(SavedGameFiles, AResumedGameKeepsTheComputerPlayersItWasPlayedWith) {
+    SetDifficulty(Difficulty::Hard);
+    GameInProgress::SetRecording(true);
+    Enter(23);
+    for (int turns = 0, frame = 0; turns < 5 && frame < 100'000; ++frame)
+        if (Step() && turnEnded) ++turns;
+    GameInProgress::Flush();
+    const std::string text = ReadText(GameInProgress::FilePath());
+    const auto saved = ReadGameDocument(text);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->controllers[1], GameManager::kHardControllerType);
+
+    for (const bool unknown : {false, true}) {
+        SCOPED_TRACE(unknown);
+        Restart();
+        json edited = json::parse(text);
+        if (unknown) edited["game"]["controllers"][2] = "NoSuchController";
+        std::ofstream(GameInProgress::FilePath(), std::ios::binary) << edited.dump();
+        SetDifficulty(Difficulty::Normal);
         GameInProgress::SetRecording(true);
-        Enter(game.seed);
-        UltimateScript::Inst()->PlayerData().CurrentRoundCount = 3;
-        UltimateScript::Inst()->PlayerData().CurrentGold = 5000;
-        UltimateScript::Inst()->PlayerData().CurrentGameType = game.type;
-        const bool hard = game.difficulty == Difficulty::Hard;
-        const std::string prefix = hard ? "hard_folding_" : "normal_";
-        auto fileNow = [&] {
-            GameInProgress::Flush();
-            return ReadText(GameInProgress::FilePath());
-        };
-        auto keep = [&](const std::string& name, std::string text) {
-            files.emplace_back(prefix + name, std::move(text));
-            difficulties.push_back(game.difficulty);
-        };
-        bool dealt = false, okeyOnTable = false, takes = false, laterRound = false, between = false;
-        std::string lastFile;
-        for (int frame = 0; frame < 400'000 && !GameOver(); ++frame) {
-            const bool boundary = Step();
-            if (!dealt && frame == 0 && !hard) {
-                dealt = true;
-                keep("round_start", fileNow());
-            }
-            // The seat whose turn it is took the previous discard: the file of the turn's start.
-            const int seat = gm->CurrentPlayerIndex();
-            if (!takes && !hard && !lastFile.empty() && gm->IsRoundInProgress() &&
-                gm->PlayerControllers()[static_cast<size_t>(seat)]->TurnState() ==
-                    PlayerControllerBase::ETurnState::DrawedFromDrop) {
-                takes = true;
-                keep("discard_to_take", lastFile);
-            }
-            if (!boundary) continue;
-            if (gm->IsRoundInProgress() && gm->DoBeginNextTurn()) {
-                lastFile = fileNow();
-                const auto d = ReadGameDocument(lastFile);
-                ASSERT_TRUE(d.has_value());
-                // Sets on the table, tiles added to them, an okey among them.
-                const rules::OkeyRule rule(*d->table.indicator);
-                int tiles = 0;
-                bool okey = false;
-                for (const rules::LaidSet& set : d->table.table) {
-                    tiles += static_cast<int>(set.tiles.size());
-                    for (const rules::TileFace& f : set.tiles) okey = okey || rule.IsOkey(f);
-                }
-                bool added = false;
-                for (const rules::LaidSet& set : d->table.table) added = added || set.tiles.size() > 4;
-                if (!okeyOnTable && d->round == 1 && okey && added) {
-                    okeyOnTable = true;
-                    keep("okey_on_table", lastFile);
-                }
-                if (!laterRound && !hard && d->round >= 2 && d->turnsInRound >= 12 && !d->table.table.empty()) {
-                    laterRound = true;
-                    keep("later_round", lastFile);
-                }
-            }
-            if (!gm->IsRoundInProgress() && !GameOver()) {
-                if (!between && !hard) {
-                    between = true;
-                    keep("between_rounds", fileNow());
-                }
-                gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
-            }
-        }
-        GameInProgress::Flush();
-        GameInProgress::SetRecording(false);
-        Restart();
+        GameInProgress::Found found = GameInProgress::Look(std::nullopt);
+        ASSERT_EQ(found.kind, GameInProgress::Found::Kind::Ready) << found.reason;
+        GameInProgress::SetPending(std::move(found.document));
+        Enter(999);
+        Step();
+        const auto& seats = gm->PlayerControllers();
+        ASSERT_EQ(seats.size(), 4u);
+        EXPECT_NE(dynamic_cast<const HardAIController*>(seats[1]), nullptr);
+        EXPECT_EQ(dynamic_cast<const HardAIController*>(seats[2]) != nullptr, !unknown);
+        EXPECT_NE(dynamic_cast<const HardAIController*>(seats[3]), nullptr);
+        EXPECT_EQ(dynamic_cast<const HardAIController*>(seats[0]), nullptr)
+            << "the user's seat is this run's";
     }
-    for (size_t i = 0; i < files.size(); ++i) {
-        const auto& [name, text] = files[i];
-        const auto d = ReadGameDocument(text);
-        ASSERT_TRUE(d.has_value()) << name;
-        const std::int64_t gold = d->goldBeforeStake.value_or(d->goldAfterStake + d->bet);
-        json expected = Resume(text, gold, difficulties[i]);
-        expected["profileGold"] = gold;
-        expected["difficulty"] = GameSettings::DifficultyName(difficulties[i]);
-        std::ofstream(kFiles / (name + ".json"), std::ios::binary) << text;
-        std::ofstream(kFiles / (name + ".expected.json"), std::ios::binary) << expected.dump(1) << "\n";
-        Restart();
-        GameInProgress::SetRecording(false);
-        std::error_code ec;
-        fs::remove(GameInProgress::FilePath(), ec);
+}
+
+// The saved-game fuzzer starts from good documents of both versions.
+TEST_F(SavedGameFiles, TheFuzzersSeedsAreGoodDocuments) {
+    std::set<int> versions;
+    for (const auto& entry : fs::directory_iterator(fs::path(OKEY_TESTS_DIR) / "fuzz/seeds/game_document")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string text = ReadText(entry.path());
+        std::string error;
+        EXPECT_TRUE(ReadGameDocument(text, &error).has_value()) << error;
+        versions.insert(json::parse(text).value("version", 0));
     }
+    EXPECT_EQ(versions, (std::set<int>{1, GameDocument::kVersion}));
 }
 
 }  // namespace
