@@ -221,8 +221,10 @@ GameDocument DocumentFromVersion2(const json& root) {
     const auto round = rules::RoundFromJson(Member(root, "round"), &roundError);
     if (!round) throw BadDocument{"round: " + roundError};
     d.round = *round;
-    if (d.round.ending.over != (d.moment == GameMoment::BetweenRounds))
-        throw BadDocument{"round: its ending does not match the saved moment"};
+    // Between rounds the round has ended; only a round converted from a version 1 file written
+    // before the finish was kept may not say how (the score table then shows roundEnding).
+    if (d.round.ending.over && d.moment != GameMoment::BetweenRounds)
+        throw BadDocument{"round: ended, but the game was saved with a turn to come"};
     // A game is saved only between turns.
     if (d.round.turn != rules::TurnMemory{}) throw BadDocument{"round: a turn half played"};
     d.drawnOrder = FacesFrom(Member(root, "drawnOrder"), "drawnOrder");
@@ -259,7 +261,7 @@ GameDocument DocumentFromVersion1(const json& root) {
     d.round.minNumberToOpenDouble = Int(game, "minNumberToOpenDouble", 0, 100);
     const std::array<int, 4> penalties = FourFrom(Member(game, "roundPenalties"), "roundPenalties");
     for (size_t s = 0; s < 4; ++s) {
-        if (penalties[s] < 0) throw BadDocument{"roundPenalties: out of range"};
+        if (penalties[s] < 0 || penalties[s] > 100000) throw BadDocument{"roundPenalties: out of range"};
         d.round.penalties[s] = penalties[s];
     }
     // Between rounds: how the round ended (absent from files written before it was kept; the

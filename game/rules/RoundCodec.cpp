@@ -17,7 +17,7 @@ struct BadValue {
 };
 
 constexpr int kMaxRackSlots = 64;
-constexpr int kMaxTableSide = 99;
+constexpr int kMaxTableSide = 100;  // a set lies in rows and columns 0..99
 constexpr int kMaxPoints = 10000000;
 
 const json& Member(const json& object, const char* key) {

@@ -242,6 +242,27 @@ TEST_F(SavedGameFiles, FirstVersionFilesResumeAsTheyDidAndAreSavedInTheCurrentVe
     EXPECT_EQ(files, 5);
 }
 
+// A file of the first version from before the finish between rounds was kept: the round reads as
+// not saying how it ended, its next save (the same moment) reads back, and the score table shows the
+// line as it was saved.
+TEST_F(SavedGameFiles, ABetweenRoundsFileWithoutItsFinishResumesWithItsSavedLine) {
+    json old = json::parse(ReadText(kFiles / "normal_between_rounds.json"));
+    old["game"].erase("roundFinish");
+    old["game"].erase("roundFinisher");
+    old["game"]["roundEnding"] = "The stock ran out (as saved).";
+    std::string error;
+    const auto document = ReadGameDocument(old.dump(), &error);
+    ASSERT_TRUE(document.has_value()) << error;
+    EXPECT_FALSE(document->round.ending.over);
+    const auto back = ReadGameDocument(WriteGameDocument(*document), &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(*back, *document);
+
+    const json got = Resume(old.dump(), 5000, Difficulty::Normal);
+    EXPECT_EQ(got["resumed"].value("roundEnding", ""), "The stock ran out (as saved).");
+    EXPECT_EQ(got["ending"], json::parse(ReadText(kFiles / "normal_between_rounds.expected.json"))["ending"]);
+}
+
 // The computer seats of a saved game are played by the kinds that played them, whatever the
 // settings say when it is resumed; a file that names an unknown kind leaves the settings' choice.
 TEST_F(SavedGameFiles, AResumedGameKeepsTheComputerPlayersItWasPlayedWith) {
