@@ -14,8 +14,9 @@
 // which gives the same waits, draws and moves as the game that stopped.
 //
 // On start the menu (or `okey101 --resume`) looks at the file: a good one is offered as "Continue
-// the game"; a damaged or foreign one (bad JSON, another format or version, tiles that are not the
-// 106 of a stock, seats other than four) is moved aside as `game_in_progress.json.bad-<time>`, with
+// the game"; a damaged or foreign one (bad JSON, another format or version, a number out of range,
+// a round the rules refuse: tiles that are not the 106 of a stock, a set that is no set or lies
+// outside the table, seats other than four) is moved aside as `game_in_progress.json.bad-<time>`, with
 // a log line and a notice for the player; one this user may not read is left where it is, told,
 // and not saved over; one whose game the profile has already counted is removed. Looking never
 // changes the profile; a found game's record of the stake then brings the profile in line with
