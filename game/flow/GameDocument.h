@@ -1,8 +1,8 @@
 #pragma once
 // The saved game in progress as a document: what `game_in_progress.json` holds (see
-// GameInProgress for when it is written, read, removed and moved aside), and its text form. Plain
-// values over the rules' round state and the engine's generator states, so that reading a file
-// needs no scene.
+// GameInProgress for when it is written, read, removed and moved aside), and its text form. The
+// round is the rules' value of it (rules::Round, written by rules::RoundToJson); the document adds
+// the game around the round. Plain values, so reading a file needs no scene.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,7 +12,7 @@
 
 #include "engine/core/Random.h"
 #include "game/rules/DealSeal.h"
-#include "game/rules/RoundState.h"
+#include "game/rules/Round.h"
 
 namespace okey {
 
@@ -35,13 +35,21 @@ struct SavedOpponent {
 
 struct GameDocument {
     static constexpr const char* kFormat = "okey101-game-in-progress";
-    static constexpr int kVersion = 1;
+    // 2: the round as a rules::Round value. 1 (the round's state and the game's numbers side by
+    // side) still reads, converted to this form.
+    static constexpr int kVersion = 2;
 
     std::string appVersion;
     GameMoment moment = GameMoment::TurnPending;
 
-    // The game.
-    int gameType = 0;  // GameType
+    // The round: tiles, openings, scores, penalties, thresholds, whose turn, the round's rules
+    // (the game type among them) and, between rounds, how it ended.
+    rules::Round round;
+    // The tiles drawn from the stock so far in drawing order, the indicator first. With the
+    // round's stock (its undrawn rest) it is the whole stock order the next round shuffles from.
+    std::vector<rules::TileFace> drawnOrder;
+
+    // The game around the round.
     int room = 0;
     int minBet = 0;
     std::int64_t bet = 0;
@@ -50,16 +58,12 @@ struct GameDocument {
     bool potBroken = false;
     bool potBrokenByUser = false;  // by the user's own finish
     int totalRounds = 3;
-    int round = 1;  // the round being played (or just settled), from 1
+    int roundNumber = 1;  // the round being played (or just settled), from 1
     int startingPlayer = 0;
     int gameStartingPlayer = 0;
-    int currentPlayer = 0;
     bool doShowAd = false;
     bool doGiveExtraJoker = false;
-    int minValueToOpenSerial = 101;
-    int minNumberToOpenDouble = 5;
     std::array<int, 4> gameScores{};
-    std::array<int, 4> roundPenalties{};
     std::vector<std::array<int, 4>> roundHistory;  // final scores of the settled rounds
     int turnsInRound = 0;
     int gamesStarted = 1;
@@ -74,13 +78,13 @@ struct GameDocument {
     // Absent from files written before it was kept (goldAfterStake plus the bet then).
     std::optional<std::int64_t> goldBeforeStake;
     std::array<std::string, 4> cardStatus;  // the opening shown on each player card
-    std::string roundEnding;                // the score table's line on how the round ended
-    // Between rounds, how the settled round ended: the finish type (GameManager::RoundFinishType)
-    // and the finisher's seat (-1 when the stock ran out). Both -1 when not known (any other
-    // moment, or a file written before they were kept): the score table then shows roundEnding as
-    // it was saved, without the seats' breakdowns.
-    int roundFinish = -1;
-    int roundFinisher = -1;
+    // Between rounds, the score table's line on how the round ended as it was shown: used only
+    // when the round does not say how it ended (a file of version 1 written before that was kept).
+    std::string roundEnding;
+    // Who plays each seat: the controller kind the table made ("PlayerController",
+    // "AIController", "HardAIController"). Empty in files of version 1: the table then makes the
+    // kinds this run's settings give.
+    std::array<std::string, 4> controllers;
     std::array<SavedOpponent, 3> opponents;
 
     engine::RandomState random;
@@ -88,18 +92,20 @@ struct GameDocument {
     engine::RandomState salts;  // the deal seals' salts, so later rounds seal as they would have
     // The round's deal seal: its shuffle seed, salt and options (the commitment is recomputed).
     rules::RoundSeal seal;
-    rules::RoundState table;  // the round: tiles, openings, round scores, whose turn
-    // Every tile of the stock in the stock's own order, the drawn ones first (the next round's
-    // shuffle starts from this order; the undrawn end is the round's stock).
-    std::vector<rules::TileFace> pileOrder;
+
+    int CurrentPlayer() const { return round.state.turn; }
+    // The whole stock order, drawn tiles first (what the table's stock is reset to).
+    std::vector<rules::TileFace> StockOrder() const;
 
     bool operator==(const GameDocument&) const = default;
 };
 
-// The document as JSON text, and back. Reading checks everything a resume relies on: the format
-// and version, the round (rules::FromJson: four seats, good tile codes), exactly the 106 tiles of a
-// stock (two of every number face, two jokers), numbers in range; anything else gives no document
-// and a reason.
+// The document as JSON text (always the current version), and back. Reading checks everything a
+// resume relies on: the format and version, every member's kind and range, the round as the rules
+// check it (rules::RoundFromJson: exactly the 106 tiles of a stock, valid sets in their places,
+// openings, this turn and the ending consistent), the drawn tiles and the stock making one stock
+// order that begins with the indicator; anything else gives no document and a reason. A version 1
+// file is read into the same document.
 std::string WriteGameDocument(const GameDocument& document);
 std::optional<GameDocument> ReadGameDocument(std::string_view text, std::string* error = nullptr);
 

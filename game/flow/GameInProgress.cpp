@@ -19,8 +19,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/ui/Text.h"
+#include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
 #include "game/economy/GoldFormatter.h"
+#include "game/flow/ControllerRegistry.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Scoreboard.h"
 #include "game/model/Board.h"
@@ -272,7 +274,12 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     GameDocument d;
     d.appVersion = appVersion;
     d.moment = moment;
-    d.gameType = static_cast<int>(gm.gameType);
+    d.round = RoundOf(gm, moment);
+    if (d.round.state.TileCount() != kStockTiles) return refuse("a tile is in the hand");
+    const std::vector<int>& order = gm.roundStore.round.StockOrder();
+    for (int i = 0; i < gm.roundStore.round.Drawn(); ++i)
+        d.drawnOrder.push_back(rules::LiveRound::Face(order[static_cast<size_t>(i)]));
+
     const DataContainer* data = DataContainer::Instance();
     d.room = data ? data->RoomIndex : 0;
     d.minBet = data ? data->CurrentMinBet : 0;
@@ -282,16 +289,12 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.potBroken = gm.isPotBroken;
     d.potBrokenByUser = gm.potBrokenByUser;
     d.totalRounds = gm.tally.totalRounds;
-    d.round = gm.tally.round;
+    d.roundNumber = gm.tally.round;
     d.startingPlayer = gm.startingPlayerIndex;
     d.gameStartingPlayer = gm.gameStartingPlayerIndex;
-    d.currentPlayer = gm.currentPlayerIndex;
     d.doShowAd = gm._doShowAd;
     d.doGiveExtraJoker = gm._doGiveExtraJoker;
-    d.minValueToOpenSerial = gm.tally.minValueToOpenSerial;
-    d.minNumberToOpenDouble = gm.tally.minNumberToOpenDouble;
     d.gameScores = gm.tally.gameScores;
-    d.roundPenalties = gm.roundPenalties;
     d.roundHistory = gm.roundHistory;
     d.turnsInRound = gm.turnsInRound;
     d.gamesStarted = gm.gamesStarted;
@@ -302,10 +305,7 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
         if (const PlayerCard* card = gm.seats[i]->PlayerCard()) d.cardStatus[i] = card->StatusString();
     if (moment == GameMoment::BetweenRounds && gm.scoreboard && gm.scoreboard->roundEnding)
         d.roundEnding = gm.scoreboard->roundEnding->text();
-    if (moment == GameMoment::BetweenRounds) {
-        d.roundFinish = static_cast<int>(gm.settledFinish);
-        d.roundFinisher = gm.settledFinisher;
-    }
+    d.controllers = gm.controllerTypes;
     if (data) {
         for (size_t i = 0; i < 3; ++i) {
             if (!data->BotInfos[i]) continue;
@@ -319,10 +319,6 @@ std::optional<GameDocument> GameInProgress::Capture(const GameManager& gm, GameM
     d.cosmetic = engine::CosmeticRandom::SaveState();
     d.salts = engine::SaltRandom::SaveState();
     d.seal = gm.roundSeal;
-
-    d.table = RoundFromStore(gm);
-    for (const int id : gm.roundStore.round.StockOrder()) d.pileOrder.push_back(rules::LiveRound::Face(id));
-    if (d.table.TileCount() != kStockTiles) return refuse("a tile is in the hand");
     return d;
 }
 
@@ -381,6 +377,67 @@ rules::RoundState GameInProgress::RoundFromComponents(const GameManager& gm) {
     return r;
 }
 
+rules::Round GameInProgress::RoundOf(const GameManager& gm, GameMoment moment) {
+    rules::RoundRules rules;
+    rules.folding = gm.gameType == GameType::Folding;
+    rules.okeyOnRackPoints = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
+    rules.table = {gm.table->numberOfRows, gm.table->numberOfSerialColumns, gm.table->numberOfDoubleColumns};
+    if (gm.userSeatPlayedByComputer) rules.seats[0] = rules::SeatKind::Computer;
+    rules::Round round = rules::RoundFromState(RoundFromStore(gm), rules);
+    round.minValueToOpenSerial = gm.tally.minValueToOpenSerial;
+    round.minNumberToOpenDouble = gm.tally.minNumberToOpenDouble;
+    round.penalties = gm.roundPenalties;
+    if (moment == GameMoment::BetweenRounds) {
+        round.ending.over = true;
+        round.ending.finish = gm.settledFinish;
+        round.ending.finisher = gm.settledFinisher;
+        round.ending.settled = rules::SettleNow(round, gm.settledFinisher, gm.settledFinish);
+    }
+    return round;
+}
+
+namespace {
+
+// Whether the built table can hold the round: racks as long, every set in a place of this table.
+std::string MisfitOnTable(const GameManager& gm, const rules::RoundState& r) {
+    for (size_t s = 0; s < 4; ++s)
+        if (static_cast<int>(r.seats[s].rack.rows[0].size()) > gm.seats[s]->Board()->MaxSlotsInRow())
+            return "a rack row longer than the rack";
+    std::vector<std::pair<int, int>> places;
+    for (const rules::LaidSet& set : r.table) {
+        if (set.tiles.empty()) return "an empty set on the table";
+        if (set.row < 0 && set.column < 0) continue;
+        if (set.row < 0 || set.column < 0 || set.row >= gm.table->numberOfRows ||
+            set.column >= gm.table->ColumnCount())
+            return "a set outside the table";
+        const bool pair = set.type == rules::SetType::Double;
+        if (pair != (set.column >= gm.table->numberOfSerialColumns))
+            return "a set in a column of the other kind";
+        if (std::find(places.begin(), places.end(), std::pair(set.row, set.column)) != places.end())
+            return "two sets in one place";
+        places.emplace_back(set.row, set.column);
+    }
+    return {};
+}
+
+}  // namespace
+
+void GameInProgress::ChooseControllers(GameManager& gm) {
+    if (!pending) return;
+    // The user's seat is played as this run says (by the user, or by the computer with --autoplay).
+    for (size_t s = 1; s < 4; ++s) {
+        const std::string& kind = pending->controllers[s];
+        if (kind.empty()) continue;  // not kept (an older file): this run's settings choose
+        if (!ControllerRegistry::Has(kind)) {
+            engine::Log::Warn(
+                "the saved game's seat {} was played by an unknown kind ({}); the table's own plays it", s,
+                kind);
+            continue;
+        }
+        gm.seatControllerTypes[s] = kind;
+    }
+}
+
 bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string* why) {
     auto refuse = [&](const std::string& reason) {
         if (why) *why = reason;
@@ -391,34 +448,20 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         return refuse("the table is not built");
     for (const Seat* seat : gm.seats)
         if (!seat || !seat->Board() || !seat->DropPile()) return refuse("a seat is not built");
-    for (size_t s = 0; s < 4; ++s)
-        if (static_cast<int>(d.table.seats[s].rack.rows[0].size()) > gm.seats[s]->Board()->MaxSlotsInRow())
-            return refuse("a rack row longer than the rack");
-    // Every set's place: inside the table, in a column of its kind, no two in one place.
-    std::vector<std::pair<int, int>> places;
-    for (const rules::LaidSet& set : d.table.table) {
-        if (set.tiles.empty()) return refuse("an empty set on the table");
-        if (set.row < 0 && set.column < 0) continue;
-        if (set.row < 0 || set.column < 0 || set.row >= gm.table->numberOfRows ||
-            set.column >= gm.table->ColumnCount())
-            return refuse("a set outside the table");
-        const bool pair = set.type == rules::SetType::Double;
-        if (pair != (set.column >= gm.table->numberOfSerialColumns))
-            return refuse("a set in a column of the other kind");
-        if (std::find(places.begin(), places.end(), std::pair(set.row, set.column)) != places.end())
-            return refuse("two sets in one place");
-        places.emplace_back(set.row, set.column);
-    }
+    const rules::Round& round = d.round;
+    const rules::RoundState& r = round.state;
+    if (const std::string misfit = MisfitOnTable(gm, r); !misfit.empty()) return refuse(misfit);
+    if (round.turn != rules::TurnMemory{}) return refuse("a turn half played");
 
     // The stock in its saved order (the next shuffle starts from it), each face taken by one of
     // the tiles that bear it.
-    const rules::RoundState& r = d.table;
-    if (!r.indicator || !r.putPile.empty() || d.pileOrder.size() != gm.tilePile->Tiles().size())
+    const std::vector<rules::TileFace> stockOrder = d.StockOrder();
+    if (!r.indicator || !r.putPile.empty() || stockOrder.size() != gm.tilePile->Tiles().size())
         return refuse("the tiles are not those of the stock");
     std::map<std::string, std::vector<Tile*>> byFace;
     for (Tile* t : gm.tilePile->Tiles()) byFace[rules::TileCode(t->Face())].push_back(t);
     std::vector<Tile*> order;
-    for (const rules::TileFace& face : d.pileOrder) {
+    for (const rules::TileFace& face : stockOrder) {
         std::vector<Tile*>& list = byFace[rules::TileCode(face)];
         if (list.empty()) return refuse("the tiles are not those of the stock");
         order.push_back(list.back());
@@ -442,26 +485,26 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         }
     }
 
-    // The game.
-    gm.gameType = static_cast<GameType>(d.gameType);
+    // The game around the round, and the round's own numbers.
+    gm.gameType = round.rules.folding ? GameType::Folding : GameType::Normal;
     gm.betValue = d.bet;
     gm.goldOnTable = d.goldOnTable;
     gm.potShare = d.pot;
     gm.isPotBroken = d.potBroken;
     gm.potBrokenByUser = d.potBroken && d.potBrokenByUser;
     gm.tally.totalRounds = d.totalRounds;
-    gm.tally.round = d.round;
-    gm.tally.minValueToOpenSerial = d.minValueToOpenSerial;
-    gm.tally.minNumberToOpenDouble = d.minNumberToOpenDouble;
+    gm.tally.round = d.roundNumber;
+    gm.tally.minValueToOpenSerial = round.minValueToOpenSerial;
+    gm.tally.minNumberToOpenDouble = round.minNumberToOpenDouble;
     gm.tally.gameScores = d.gameScores;
     for (size_t s = 0; s < 4; ++s) gm.tally.roundScores[s] = r.seats[s].score;
-    gm.roundPenalties = d.roundPenalties;
+    gm.roundPenalties = round.penalties;
     gm.roundHistory = d.roundHistory;
     gm.turnsInRound = d.turnsInRound;
     gm.gamesStarted = d.gamesStarted;
     gm.startingPlayerIndex = d.startingPlayer;
     gm.gameStartingPlayerIndex = d.gameStartingPlayer;
-    gm.currentPlayerIndex = d.currentPlayer;
+    gm.currentPlayerIndex = r.turn;
     gm._doShowAd = d.doShowAd;
     gm._doGiveExtraJoker = d.doGiveExtraJoker;
     gm._doBeginNextTurn = false;
@@ -485,21 +528,47 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         if (!d.roundHistory.empty()) board->SetTotalScoreValues({totals.begin(), totals.end()});
         if (d.moment != GameMoment::BetweenRounds)
             for (int s = 0; s < 4; ++s)
-                if (d.roundPenalties[static_cast<size_t>(s)] > 0)
+                if (round.penalties[static_cast<size_t>(s)] > 0)
                     board->SetPoints(s, r.seats[static_cast<size_t>(s)].score,
                                      d.gameScores[static_cast<size_t>(s)]);
     }
 
+    if (!LayOut(gm, d, order.front())) return refuse("a set does not fit its place on the table");
+
+    engine::Random::RestoreState(d.random);
+    engine::CosmeticRandom::RestoreState(d.cosmetic);
+    engine::SaltRandom::RestoreState(d.salts);
+    // The round's seal as it was shown, and its deal (what the racks were dealt, for the reveal).
+    gm.roundSeal = d.seal;
+    gm.roundDeal = rules::DealRound(d.seal.seed, d.seal.options);
+    gm.laidRacks = gm.roundDeal.racks;
+    if (gm.dealSealText) {
+        gm.dealSealText->SetText(GameManager::DealSealCaption(gm.roundSeal));
+        gm.dealSealText->gameObject()->SetActive(true);
+    }
+    if (d.moment == GameMoment::BetweenRounds && gm.scoreboard)
+        gm.scoreboard->SetDealReveal(GameManager::DealRevealText(gm.roundSeal));
+    ResumeMoment(gm, d);
+
+    lastWritten = WriteGameDocument(d);
+    lastDocument = d;
+    engine::Log::Info("resumed the game in room {}: round {} of {}, seat {} {}", d.room, d.roundNumber,
+                      d.totalRounds, r.turn,
+                      d.moment == GameMoment::BetweenRounds ? "after the round" : "to play");
+    return true;
+}
+
+bool GameInProgress::LayOut(GameManager& gm, const GameDocument& d, Tile* indicator) {
+    const rules::RoundState& r = d.round.state;
     // The table, reset in the order a deal resets it, then laid out.
     gm.table->TableReset();
     for (Seat* seat : gm.seats) seat->SeatReset();
     SetManager::SetManagerReset();
     if (gm.putPile) gm.putPile->PutPileReset();
-    // The drawn tiles, by face, go where the document has them: the indicator (always the first
+    // The drawn tiles, by face, go where the round has them: the indicator (always the first
     // drawn), every rack slot, every discard pile, every table set.
-    const size_t drawnCount = d.pileOrder.size() - r.stock.size();
     std::map<std::string, std::vector<Tile*>> drawn;
-    for (size_t i = 0; i < drawnCount; ++i) {
+    for (size_t i = 0; i < d.drawnOrder.size(); ++i) {
         Tile* t = gm.tilePile->DrawTile();
         if (i == 0) continue;
         drawn[rules::TileCode(t->Face())].push_back(t);
@@ -510,7 +579,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         list.erase(list.begin());
         return t;
     };
-    gm.indicator = order.front();
+    gm.indicator = indicator;
     gm.PlaceIndicator();
     engine::SceneObject* setParent = SetManager::Instance() ? SetManager::Instance()->tileParent : nullptr;
     for (size_t s = 0; s < 4; ++s) {
@@ -530,7 +599,7 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         const bool placed = laid.row >= 0 && laid.column >= 0
                                 ? gm.table->RestoreSet(&set, laid.row, laid.column)
                                 : gm.table->OpenSet(&set);
-        if (!placed) return refuse("a set does not fit its place on the table");
+        if (!placed) return false;
     }
     for (Seat* seat : gm.seats) SetManager::UpdateSets(seat->Board()->SetManagerKey());
     // The tiles' fitting flags as the round had them: the table refreshes them at every change, so
@@ -546,58 +615,41 @@ bool GameInProgress::Restore(GameManager& gm, const GameDocument& d, std::string
         if (PlayerCard* card = gm.seats[s]->PlayerCard(); card && !d.cardStatus[s].empty())
             card->SetStatusString(CardStatusInThisLanguage(d.cardStatus[s], r.seats[s].opened));
     }
+    return true;
+}
 
-    engine::Random::RestoreState(d.random);
-    engine::CosmeticRandom::RestoreState(d.cosmetic);
-    engine::SaltRandom::RestoreState(d.salts);
-    // The round's seal as it was shown, and its deal (what the racks were dealt, for the reveal).
-    gm.roundSeal = d.seal;
-    gm.roundDeal = rules::DealRound(d.seal.seed, d.seal.options);
-    gm.laidRacks = gm.roundDeal.racks;
-    if (gm.dealSealText) {
-        gm.dealSealText->SetText(GameManager::DealSealCaption(gm.roundSeal));
-        gm.dealSealText->gameObject()->SetActive(true);
-    }
-    if (d.moment == GameMoment::BetweenRounds && gm.scoreboard)
-        gm.scoreboard->SetDealReveal(GameManager::DealRevealText(gm.roundSeal));
-
+void GameInProgress::ResumeMoment(GameManager& gm, const GameDocument& d) {
     switch (d.moment) {
         case GameMoment::FirstTurnPending:
             gm.isRoundInProgress = true;
-            gm.playerControllers[static_cast<size_t>(d.currentPlayer)]->OnFirstTurnInRound();
+            gm.playerControllers[static_cast<size_t>(d.CurrentPlayer())]->OnFirstTurnInRound();
             break;
         case GameMoment::TurnPending:
             gm.isRoundInProgress = true;
             gm._doBeginNextTurn = true;
             break;
-        case GameMoment::BetweenRounds:
+        case GameMoment::BetweenRounds: {
             gm.isRoundInProgress = false;
             gm.SwitchUserControlsOff();
-            if (gm.scoreboard) {
-                if (d.roundFinish >= 0) {
-                    // The round's line and each seat's breakdown are made again, in this run's
-                    // language, from how the round ended and the racks as they were left.
-                    gm.settledFinish = static_cast<GameManager::RoundFinishType>(d.roundFinish);
-                    gm.settledFinisher = d.roundFinisher;
-                    const PlayerControllerBase* finisher =
-                        d.roundFinisher >= 0 ? gm.playerControllers[static_cast<size_t>(d.roundFinisher)]
-                                             : nullptr;
-                    gm.scoreboard->SetRoundEnding(GameManager::RoundEndingText(
-                        gm.CardName(finisher), finisher != nullptr, gm.settledFinish));
-                    gm.BreakDownRound(gm.settledFinish, gm.settledFinisher);
-                } else {
-                    gm.scoreboard->SetRoundEnding(d.roundEnding);
-                }
-                gm.scoreboard->PopUp(Scoreboard::Type::EndOfRound);
+            if (!gm.scoreboard) break;
+            const rules::RoundEnding& end = d.round.ending;
+            if (end.over) {
+                // The round's line and each seat's breakdown are made again, in this run's
+                // language, from how the round ended and the racks as they were left.
+                gm.settledFinish = end.finish;
+                gm.settledFinisher = end.finisher;
+                const PlayerControllerBase* finisher =
+                    end.finisher >= 0 ? gm.playerControllers[static_cast<size_t>(end.finisher)] : nullptr;
+                gm.scoreboard->SetRoundEnding(
+                    GameManager::RoundEndingText(gm.CardName(finisher), finisher != nullptr, end.finish));
+                gm.BreakDownRound(end.finish, end.finisher);
+            } else {
+                gm.scoreboard->SetRoundEnding(d.roundEnding);
             }
+            gm.scoreboard->PopUp(Scoreboard::Type::EndOfRound);
             break;
+        }
     }
-    lastWritten = WriteGameDocument(d);
-    lastDocument = d;
-    engine::Log::Info("resumed the game in room {}: round {} of {}, seat {} {}", d.room, d.round,
-                      d.totalRounds, d.currentPlayer,
-                      d.moment == GameMoment::BetweenRounds ? "after the round" : "to play");
-    return true;
 }
 
 // --- Hooks ---
@@ -646,8 +698,9 @@ void GameInProgress::Note(GameManager& gm, GameMoment moment) {
         return;
     }
     if (text == lastWritten) return;
-    engine::Log::Debug("game saved: round {} turn {} seat {}, {} draws, {} bytes", document->round,
-                       document->turnsInRound, document->currentPlayer, document->random.draws, text.size());
+    engine::Log::Debug("game saved: round {} turn {} seat {}, {} draws, {} bytes", document->roundNumber,
+                       document->turnsInRound, document->CurrentPlayer(), document->random.draws,
+                       text.size());
     lastWritten = text;
     TheWriter().NoteCapture(micros);
     TheWriter().Write(FilePath(), std::move(text));
@@ -658,7 +711,7 @@ void GameInProgress::Poll(GameManager& gm) {
         gm.userSeatPlayedByComputer || !gm.seats[0] || !gm.seats[0]->Board())
         return;
     const Board& board = *gm.seats[0]->Board();
-    rules::RackState& saved = lastDocument->table.seats[0].rack;
+    rules::RackState& saved = lastDocument->round.state.seats[0].rack;
     if (board.Tiles().size() != 2 || board.Tiles()[0].size() != saved.rows[0].size()) return;
     bool same = true;
     std::map<std::string, int> faces;

@@ -2,7 +2,7 @@
 // A game in progress that survives a crash or a closed window. At every turn boundary (a round dealt
 // and its first turn about to begin, a turn ended and the next one due, a round settled and the
 // score table waiting for Continue) the whole game is captured into a GameDocument: the round as
-// plain values (rules::RoundState), the game around it (scores of earlier rounds, stake, room, bet,
+// the rules' value (rules::Round), the game around it (scores of earlier rounds, stake, room, bet,
 // rounds, pot, thresholds, the starting seats, the help and advert flags), the opponents, and both
 // random generators' states. It is written atomically to `game_in_progress.json` in the data
 // folder on a writer thread, so a save costs the frame only the capture. A game that ended (its
@@ -14,8 +14,9 @@
 // which gives the same waits, draws and moves as the game that stopped.
 //
 // On start the menu (or `okey101 --resume`) looks at the file: a good one is offered as "Continue
-// the game"; a damaged or foreign one (bad JSON, another format or version, tiles that are not the
-// 106 of a stock, seats other than four) is moved aside as `game_in_progress.json.bad-<time>`, with
+// the game"; a damaged or foreign one (bad JSON, another format or version, a number out of range,
+// a round the rules refuse: tiles that are not the 106 of a stock, a set that is no set or lies
+// outside the table, seats other than four) is moved aside as `game_in_progress.json.bad-<time>`, with
 // a log line and a notice for the player; one this user may not read is left where it is, told,
 // and not saved over; one whose game the profile has already counted is removed. Looking never
 // changes the profile; a found game's record of the stake then brings the profile in line with
@@ -33,6 +34,7 @@
 namespace okey {
 
 class GameManager;
+class Tile;
 
 class GameInProgress {
   public:
@@ -51,15 +53,22 @@ class GameInProgress {
     // cannot hold (a tile on its way to the put pile or back to the stock, a tile in the hand).
     static std::optional<GameDocument> Capture(const GameManager& gm, GameMoment moment,
                                                std::string* why = nullptr);
-    // The round as the game manager's store has it (what Capture writes): the tiles' faces where
+    // The live round as the rules' value (what Capture writes): the store's tiles (RoundFromStore),
+    // the table's rules and shape, the thresholds and penalties, and between rounds how it ended.
+    static rules::Round RoundOf(const GameManager& gm, GameMoment moment);
+    // The round as the game manager's store has it: the tiles' faces where
     // they lie, the table's sets by column and row, the seats' openings and scores and the turn.
     // The table must be built (a stock, four seats with racks and discard piles, four controllers).
     static rules::RoundState RoundFromStore(const GameManager& gm);
     // The same read off the table's components (racks, discard piles, table rows): the store's
     // cross-check while both exist.
     static rules::RoundState RoundFromComponents(const GameManager& gm);
-    // Builds the live table from a document; false (and why) when the scene lacks a part.
+    // Builds the live table from a document; false (and why) when the scene lacks a part or cannot
+    // hold the round (racks too short, a set outside this table's places).
     static bool Restore(GameManager& gm, const GameDocument& document, std::string* why = nullptr);
+    // Before the table makes its controllers: the computer seats of the game to resume are played
+    // by the kinds that played them (a file that does not say leaves the settings' choice).
+    static void ChooseControllers(GameManager& gm);
 
     // --- Hooks of the game manager (each does nothing while recording is off) ---
     // The stake (bet) has left the user's gold in memory. The saved game is the record of the
@@ -137,6 +146,10 @@ class GameInProgress {
     static void Flush();
 
   private:
+    // The round's tiles into the table's components, and the seats' openings and cards.
+    static bool LayOut(GameManager& gm, const GameDocument& document, Tile* indicator);
+    // The saved moment resumed: the first turn begun, the next turn flagged, or the score table.
+    static void ResumeMoment(GameManager& gm, const GameDocument& document);
     // Who opened, the round scores and the turn: the controllers' and the game manager's.
     static void FillSeatsAndTurn(const GameManager& gm, rules::RoundState& r);
 

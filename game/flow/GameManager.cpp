@@ -223,6 +223,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
     if (instance != this) return;
+    // A game to resume is played by the kinds of controller that played it.
+    GameInProgress::ChooseControllers(*this);
     Initialize();
     // A game left by a crash or a closed window goes on where it stood.
     if (GameInProgress::ResumePending(*this)) return;
@@ -266,6 +268,7 @@ void GameManager::Initialize() {
     } else {
         engine::SceneObject& o = scene.Create("Player Controller 0", &holder);
         userPlayerController = &ControllerRegistry::Create(userType, o, true);
+        controllerTypes[0] = userType;
         // A computer player at the user's seat plays for the user: the user's rack stays face up.
         if (userSeatPlayedByComputer) userPlayerController->SetPlayerControlled(true);
     }
@@ -276,6 +279,7 @@ void GameManager::Initialize() {
         const std::string type =
             chosen.empty() ? computerType : ControllerRegistry::Resolve(chosen, computerType);
         playerControllers.push_back(&ControllerRegistry::Create(type, o, false));
+        controllerTypes[static_cast<size_t>(i)] = type;
     }
 
     for (int i = 0; i < 4; ++i) {

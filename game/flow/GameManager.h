@@ -201,6 +201,8 @@ class GameManager : public engine::Component, public RoundView {
     // --ai); an empty entry keeps the seat's usual kind. Seat 0 uses its entry only when the
     // computer plays the user's seat.
     std::array<std::string, 4> seatControllerTypes{};
+    // The kind each seat's controller was made as (what a saved game records).
+    std::array<std::string, 4> controllerTypes{};
     // Whether the user's seat gets the help okey (the first game of a user who never won, and every
     // round after which the user is not leading). The simulation tool turns it off to compare
     // computer players on equal seats; the game always has it on.

@@ -76,7 +76,7 @@ ContinueGameOffer& AddContinueGameOffer(engine::Scene& scene, SceneObject& canva
 std::string ContinueGameOffer::DetailText(const GameDocument& d) {
     std::string text = Localized("Continue_Game_Detail");
     text = Replaced(text, "{room}", std::to_string(d.room + 1));
-    text = Replaced(text, "{round}", std::to_string(d.round));
+    text = Replaced(text, "{round}", std::to_string(d.roundNumber));
     text = Replaced(text, "{total}", std::to_string(d.totalRounds));
     return Replaced(text, "{bet}", GoldFormatter::FormatGold(d.bet));
 }
@@ -146,7 +146,7 @@ void ContinueGameOffer::Decline() {
         analytics->SendProgressionEvent(
             static_cast<int>(AnalyticsController::ProgressionStatus::Fail), "Quit before completing",
             "Room " + std::to_string(document_.room),
-            std::string("Type ") + (document_.gameType == 1 ? "Folding" : "Normal"), -1);
+            std::string("Type ") + (document_.round.rules.folding ? "Folding" : "Normal"), -1);
     engine::Log::Info("the saved game in room {} is given up", document_.room);
     GameInProgress::Discard();
     Dismiss();

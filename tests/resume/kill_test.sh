@@ -148,8 +148,8 @@ play_game() {
 check=$(cat <<'EOF'
 import collections, json, sys
 doc = json.load(open(sys.argv[1]))
-assert doc["format"] == "okey101-game-in-progress" and doc["version"] == 1, "format"
-r = doc["round"]
+assert doc["format"] == "okey101-game-in-progress" and doc["version"] == 2, "format"
+r = doc["round"]["state"]
 tiles = [r["indicator"]] + r["stock"] + r["putPile"]
 assert len(r["seats"]) == 4, "seats"
 for seat in r["seats"]:
@@ -159,10 +159,12 @@ for s in r["table"]:
 count = collections.Counter(tiles)
 assert len(tiles) == 106, "%d tiles" % len(tiles)
 assert len(count) == 53 and set(count.values()) == {2}, "not the faces of one stock"
+order = doc["drawnOrder"] + r["stock"][::-1]
+assert collections.Counter(order) == count and order[0] == r["indicator"], "stock order"
 assert doc["game"]["goldAfterStake"] + doc["game"]["bet"] == int(sys.argv[2]), "stake"
 moment = ["first turn next", "turn next", "between rounds"][doc["moment"]]
 print("  saved game: round %d, %d turns, seat %d, %s" % (doc["game"]["round"], doc["game"]["turnsInRound"],
-                                                         doc["game"]["currentPlayer"], moment))
+                                                         r["turn"], moment))
 EOF
 )
 

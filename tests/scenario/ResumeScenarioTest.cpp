@@ -211,7 +211,7 @@ TEST_F(ResumeScenario, RestoredTableCapturesBackToTheSameDocumentAndPlaysOnUncha
         std::string reason;
         const auto first = GameInProgress::Capture(*gm, *moment, &reason);
         ASSERT_TRUE(first.has_value()) << why << ": " << reason;
-        ASSERT_EQ(first->table.TileCount(), 106);
+        ASSERT_EQ(first->round.state.TileCount(), 106);
         // As saved by a run in another language: the cards' opening words come back in this one.
         GameDocument saved = *first;
         for (std::string& status : saved.cardStatus)
@@ -325,7 +325,7 @@ TEST_F(ResumeScenario, TheStakeIsTakenOnceWhateverStoppedBetweenItsRecordAndTheP
         EXPECT_EQ(found.document.goldAfterStake, 5000 - bet);
         bool left = false;
         GameInProgress::SetLeaveHook([&] { left = true; });
-        if (stop == Stop::CannotBeLaidOut) found.document.pileOrder.pop_back();
+        if (stop == Stop::CannotBeLaidOut) found.document.drawnOrder.pop_back();
         GameInProgress::SetPending(std::move(found.document));
         Enter(999, /*freshProfileSettings=*/false);
         Step();  // the resume
@@ -392,7 +392,7 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
         return j.dump();
     };
     auto firstRackTile = [](json& j) -> json& {
-        for (json& seat : j["round"]["seats"])
+        for (json& seat : j["round"]["state"]["seats"])
             for (json& row : seat["rack"])
                 for (json& slot : row)
                     if (!slot.is_null()) return slot;
@@ -406,20 +406,24 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
         {text.substr(0, text.size() / 2), "not valid JSON"},
         {"{}", "format: missing"},
         {edited([](json& j) { j["format"] = "okey101-profile"; }), "format: not a saved game"},
-        {edited([](json& j) { j["version"] = 2; }), "version: not a version"},
+        {edited([](json& j) { j["version"] = 3; }), "version: not a version"},
         {edited([&](json& j) { firstRackTile(j) = nullptr; }), "105 tiles instead of 106"},
-        {edited([&](json& j) { j["round"]["stock"].push_back("R5"); }), "107 tiles instead of 106"},
+        {edited([&](json& j) { j["round"]["state"]["stock"].push_back("R5"); }), "107 tiles instead of 106"},
         {edited([&](json& j) {
              json& slot = firstRackTile(j);
              slot = slot == "J" ? "R1" : "J";
          }),
          "instead of 2"},
-        {edited([](json& j) { j["round"]["seats"].erase(j["round"]["seats"].begin()); }),
+        {edited([](json& j) { j["round"]["state"]["seats"].erase(j["round"]["state"]["seats"].begin()); }),
          "seats: expected four"},
-        {edited([](json& j) { j["round"]["seats"].push_back(j["round"]["seats"][0]); }),
+        {edited([](json& j) { j["round"]["state"]["seats"].push_back(j["round"]["state"]["seats"][0]); }),
          "seats: expected four"},
         {edited([](json& j) { j["game"]["round"] = 9; }), "round: 9 is out of range"},
-        {edited([](json& j) { std::swap(j["pileOrder"][104], j["pileOrder"][105]); }), "pileOrder"},
+        {edited([](json& j) { j["drawnOrder"].erase(j["drawnOrder"].end() - 1); }), "tiles drawn beside"},
+        {edited([](json& j) { std::swap(j["drawnOrder"][0], j["drawnOrder"][1]); }),
+         "drawnOrder: does not begin with the indicator"},
+        {edited([](json& j) { j["round"]["turnMemory"]["undoneThisTurn"] = true; }), "a turn half played"},
+        {edited([](json& j) { j["round"]["ending"]["over"] = true; }), "ending"},
         {edited([](json& j) {
              j["random"]["words"] = {"0", "0", "0", "0"};
          }),

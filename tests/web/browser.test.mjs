@@ -179,7 +179,7 @@ async function waitForState(page, test, what, timeout = 45000) {
     if (g && test(g)) return g;
     await sleep(250);
   }
-  throw new Error(`no saved game where ${what}: ${JSON.stringify(g && g.round && {turn: g.round.turn, seat: g.round.seats[0].discards})}`);
+  throw new Error(`no saved game where ${what}: ${JSON.stringify(g && g.round && g.round.state && {turn: g.round.state.turn, seat: g.round.state.seats[0].discards})}`);
 }
 
 for (const mode of ['mouse', 'touch']) {
@@ -189,7 +189,7 @@ for (const mode of ['mouse', 'touch']) {
       const touch = mode === 'touch';
       const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1', {touch});
       const input = await pointer(page, mode);
-      await waitForState(page, (g) => g.round.seats[0].discards.length === 0, 'the deal is saved');
+      await waitForState(page, (g) => g.round.state.seats[0].discards.length === 0, 'the deal is saved');
       await sleep(800);
       await input.tap(at.hint);
       // With nothing moving the page runs no frames (the loop rests); the tap below wakes it.
@@ -204,23 +204,23 @@ for (const mode of ['mouse', 'touch']) {
       let during = before;
       for (let i = 0; i < 12; ++i) during = Math.min(during, await brightness(page, ...at.message));  // it fades in and out
       assert.ok(during < before - 15, `no refusal message (brightness ${before} -> ${during})`);
-      assert.equal((await savedGame(page)).round.seats[0].opened, 0);
+      assert.equal((await savedGame(page)).round.state.seats[0].opened, 0);
       // The first tile of the rack moved into the gap, then the last tile discarded: the turn passes.
       await input.drag(at.rackFirst, at.rackGap);
       await input.drag(at.rackLast, at.discard);
-      let g = await waitForState(page, (s) => s.round.seats[0].discards.length === 1, 'the user discarded');
-      assert.deepEqual(g.round.seats[0].discards, ['B13']);
+      let g = await waitForState(page, (s) => s.round.state.seats[0].discards.length === 1, 'the user discarded');
+      assert.deepEqual(g.round.state.seats[0].discards, ['B13']);
       // The three computer players play; then the user draws from the stock and discards the drawn tile.
-      g = await waitForState(page, (s) => s.round.turn === 0 && s.round.seats[3].discards.length === 1, 'the user is to play again');
+      g = await waitForState(page, (s) => s.round.state.turn === 0 && s.round.state.seats[3].discards.length === 1, 'the user is to play again');
       await sleep(2500);  // the last discard's flight, then the stock is offered
-      const stockBefore = g.round.stock.length;
+      const stockBefore = g.round.state.stock.length;
       // (a turn is saved when it ends: the draw shows in the save with the discard)
       await input.drag(at.stock, at.rackFree);
       await page.screenshot({path: path.join(tmpdir(), `okey-web-drawn-${mode}.png`)});
       await input.drag(at.rackFree, at.discard);
-      g = await waitForState(page, (s) => s.round.seats[0].discards.length === 2, 'the user discarded again');
-      assert.ok(g.round.stock.length < stockBefore, 'nothing was drawn from the stock');
-      assert.equal(g.round.seats[0].rack.flat().filter((t) => t).length, 21);
+      g = await waitForState(page, (s) => s.round.state.seats[0].discards.length === 2, 'the user discarded again');
+      assert.ok(g.round.state.stock.length < stockBefore, 'nothing was drawn from the stock');
+      assert.equal(g.round.state.seats[0].rack.flat().filter((t) => t).length, 21);
     } finally {
       await browser.okeyClose();
     }
@@ -232,7 +232,7 @@ test('a reload continues the game in progress (IndexedDB)', async () => {
   try {
     // The computer plays the user's seat for a while: the game is saved after every turn.
     const page = await open(browser, '?scene=game&seed=7&size=1280x720&autoplay=1&nosw=1');
-    const g = await waitForState(page, (s) => s.round.seats[0].discards.length >= 2, 'two turns were played');
+    const g = await waitForState(page, (s) => s.round.state.seats[0].discards.length >= 2, 'two turns were played');
     const profile = await page.evaluate(() => Array.from(FS.readFile('/persist/okey101/playerInfo.dat')));
     await sleep(500);
     page.okeyLog = [];
@@ -243,7 +243,7 @@ test('a reload continues the game in progress (IndexedDB)', async () => {
     assert.ok(after.length > 0 && profile.length > 0);
     assert.ok(!logHas(page, /game scene entered without the menu/), 'a new game was dealt instead');
     const resumed = await savedGame(page);
-    assert.ok(resumed.round.seats[0].discards.length >= g.round.seats[0].discards.length);
+    assert.ok(resumed.round.state.seats[0].discards.length >= g.round.state.seats[0].discards.length);
   } finally {
     await browser.okeyClose();
   }

@@ -57,7 +57,7 @@ TEST_F(SavedGameTest, UserRearrangementReachesTheSavedGameButADrawDoesNot) {
     const auto dealt = Saved();
     ASSERT_TRUE(dealt.has_value());
     EXPECT_EQ(dealt->moment, GameMoment::FirstTurnPending);
-    EXPECT_EQ(dealt->currentPlayer, 0);
+    EXPECT_EQ(dealt->CurrentPlayer(), 0);
 
     // The first tile of the bottom row goes to the first empty slot of the top row.
     Tile* moved = nullptr;
@@ -74,7 +74,7 @@ TEST_F(SavedGameTest, UserRearrangementReachesTheSavedGameButADrawDoesNot) {
     const auto rearranged = Saved();
     ASSERT_TRUE(rearranged.has_value());
     GameDocument expected = *dealt;
-    auto& rack = expected.table.seats[0].rack.rows;
+    auto& rack = expected.round.state.seats[0].rack.rows;
     rack[1][static_cast<size_t>(toSlot)] = rack[0][static_cast<size_t>(fromSlot)];
     rack[0][static_cast<size_t>(fromSlot)].reset();
     EXPECT_EQ(*rearranged, expected);

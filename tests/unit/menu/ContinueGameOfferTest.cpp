@@ -72,9 +72,9 @@ TEST_F(ContinueOfferTest, ContinueLaysTheTableOutAsItWasLeft) {
     EXPECT_EQ(Profile().CurrentGold, gold) << "no second stake";
     const auto again = GameInProgress::Capture(*gm, GameMoment::FirstTurnPending);
     ASSERT_TRUE(again.has_value());
-    EXPECT_EQ(again->table.seats, saved.table.seats);
-    EXPECT_EQ(again->pileOrder, saved.pileOrder);
-    EXPECT_EQ(again->table.indicator, saved.table.indicator);
+    EXPECT_EQ(again->round.state.seats, saved.round.state.seats);
+    EXPECT_EQ(again->drawnOrder, saved.drawnOrder);
+    EXPECT_EQ(again->round.state.indicator, saved.round.state.indicator);
 }
 
 // The saved game the menu finds is the record of its stake: a profile that still holds the gold
