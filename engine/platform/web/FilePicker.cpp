@@ -22,24 +22,24 @@ std::map<int, std::weak_ptr<FileChoice>>& Waiting() {
 
 // clang-format off
 EM_JS(int, okey_files_available, (), {
-    return typeof document !== 'undefined' && typeof Blob !== 'undefined' ? 1 : 0;
+    return typeof document !== "undefined" && typeof Blob !== "undefined" ? 1 : 0;
 });
 
 EM_JS(int, okey_offer_download, (const char* name, const unsigned char* data, int size), {
     try {
         const bytes = HEAPU8.slice(data, data + size);
-        const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-        const a = document.createElement('a');
+        const url = URL.createObjectURL(new Blob([bytes], {type: "application/octet-stream"}));
+        const a = document.createElement("a");
         a.href = url;
         a.download = UTF8ToString(name);
-        a.style.display = 'none';
+        a.style.display = "none";
         document.body.appendChild(a);
         a.click();
         a.remove();
         setTimeout(() => URL.revokeObjectURL(url), 60000);
         return 1;
     } catch (e) {
-        console.log('okey101: the download could not be offered: ' + e);
+        console.log("okey101: the download could not be offered: " + e);
         return 0;
     }
 });
@@ -63,39 +63,39 @@ EM_JS(void, okey_choose_file, (int id, double maxBytes), {
         _free(nameP);
         _free(errorP);
     };
-    if (typeof document === 'undefined') {
-        finish(4, null, '', 0, 'no page to open a file picker on');
+    if (typeof document === "undefined") {
+        finish(4, null, "", 0, "no page to open a file picker on");
         return;
     }
     if (navigator.userActivation && !navigator.userActivation.isActive) {
-        finish(4, null, '', 0, 'the browser opens a file picker only right after a press');
+        finish(4, null, "", 0, "the browser opens a file picker only right after a press");
         return;
     }
-    const old = document.getElementById('okey-file-input');
+    const old = document.getElementById("okey-file-input");
     if (old) old.remove();
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.id = 'okey-file-input';
-    input.style.display = 'none';
+    const input = document.createElement("input");
+    input.type = "file";
+    input.id = "okey-file-input";
+    input.style.display = "none";
     document.body.appendChild(input);
     let answered = false;
-    input.addEventListener('cancel', () => {
+    input.addEventListener("cancel", () => {
         if (answered) return;
         answered = true;
         input.remove();
-        finish(2, null, '', 0, '');
+        finish(2, null, "", 0, "");
     });
-    input.addEventListener('change', () => {
+    input.addEventListener("change", () => {
         if (answered) return;
         answered = true;
         const file = input.files && input.files[0];
         input.remove();
         if (!file) {
-            finish(2, null, '', 0, '');
+            finish(2, null, "", 0, "");
         } else if (file.size > maxBytes) {
-            finish(3, null, file.name, file.size, '');
+            finish(3, null, file.name, file.size, "");
         } else {
-            file.arrayBuffer().then((buffer) => finish(1, new Uint8Array(buffer), file.name, file.size, ''),
+            file.arrayBuffer().then((buffer) => finish(1, new Uint8Array(buffer), file.name, file.size, ""),
                 (e) => finish(4, null, file.name, file.size, String(e)));
         }
     });
