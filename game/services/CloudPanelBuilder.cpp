@@ -36,7 +36,7 @@ namespace {
 // --- Layout, in canvas units (y up), and colours. ---
 constexpr Vec2 kPanelSize{560, 380};
 constexpr Vec2 kButtonSize{200, 48};
-constexpr Vec2 kFileButtonSize{240, 52};
+constexpr Vec2 kFileButtonSize{210, 52};  // two of them stay behind the message box
 constexpr float kRowHeight = 40;
 constexpr float kLabelWidth = 150;
 constexpr float kFieldWidth = 370;
@@ -237,9 +237,9 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
     fileHint.gameObject()
         ->AddComponent<engine::Text>(L("Profile_File_Hint"), kTextSize, Color::Rgb(220, 230, 220))
         .SetBestFit(true, 12);
-    MakeButton(scene, files.gameObject(), "ExportButton", {-130, -75}, kFileButtonSize, kButton,
+    MakeButton(scene, files.gameObject(), "ExportButton", {-115, -95}, kFileButtonSize, kButton,
                L("Export_Profile"), [&cloud] { cloud.OnExportProfile(); });
-    MakeButton(scene, files.gameObject(), "ImportButton", {130, -75}, kFileButtonSize, kButton,
+    MakeButton(scene, files.gameObject(), "ImportButton", {115, -95}, kFileButtonSize, kButton,
                L("Import_Profile"), [&cloud] { cloud.OnImportProfile(); });
     files.gameObject()->SetActive(false);
 
