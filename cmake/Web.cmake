@@ -65,7 +65,7 @@ function(okey_web_link)
     set_target_properties(okey101 PROPERTIES SUFFIX ".js")
     target_link_options(okey101 PRIVATE
       -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1 -lidbfs.js
-      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_okey_import_profile','_okey_import_error','_okey_profile_path']"
+      "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
       "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','UTF8ToString','stringToUTF8','lengthBytesUTF8']"
       -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
       # What SDL's audio for the browser calls from its JavaScript.

@@ -3,6 +3,14 @@
 //   {"status":1,"utc":"2026-12-23T09:32:40Z"}
 // A failure prints its status with the 1970 date it is passed. The exit code is 0 whatever the
 // status; 2 for bad arguments.
+//
+// Under node (the web build of the tool) the request is the JavaScript fetch, whose answer comes
+// from node's event loop: the frame loop then runs as node's timer callbacks, handing the event
+// loop back between frames, and the program ends from the callback that prints the answer.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <chrono>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -34,27 +42,52 @@ int RunTime(const std::vector<std::string>& args) {
     NetworkHelper& helper = engine.ActiveScene()->Create("NetworkHelper").AddComponent<NetworkHelper>();
     if (!args.empty()) helper.SetAddress(args[0]);
 
-    bool answered = false;
-    nlohmann::json out;
-    helper.InternetTimeWith([&](int status, okey::DateTime date) {
-        answered = true;
-        out["status"] = status;
-        out["utc"] = NetworkHelper::FormatUtc(date);
+    struct Run {
+        engine::Engine* engine = nullptr;
+        bool answered = false;
+        nlohmann::json out;
+        std::chrono::steady_clock::time_point last;
+        // A frame on the real clock: the timeout is a delayed call of the helper, so every request
+        // ends within a little more than two seconds.
+        void Tick() {
+            const auto now = std::chrono::steady_clock::now();
+            engine->Tick(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        void Print() {
+            engine->Shutdown();
+            engine::HttpClient::AbortAndJoinAll();
+            std::cout << out.dump() << "\n" << std::flush;
+        }
+    };
+    static Run run;
+    run.engine = &engine;
+    run.last = std::chrono::steady_clock::now();
+    helper.InternetTimeWith([](int status, okey::DateTime date) {
+        run.answered = true;
+        run.out["status"] = status;
+        run.out["utc"] = NetworkHelper::FormatUtc(date);
     });
-    // A frame loop on the real clock: the timeout is a delayed call of the helper, so every
-    // request ends within a little more than two seconds.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!answered) {
+#ifdef __EMSCRIPTEN__
+    // 200 frames a second at most, each a timer callback of node's; main does not return.
+    emscripten_set_main_loop(
+        [] {
+            run.Tick();
+            if (!run.answered) return;
+            emscripten_cancel_main_loop();
+            run.Print();
+            emscripten_force_exit(0);
+        },
+        200, 1);
+    return 0;  // not reached
+#else
+    while (!run.answered) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const auto now = Clock::now();
-        engine.Tick(std::chrono::duration<float>(now - last).count());
-        last = now;
+        run.Tick();
     }
-    engine.Shutdown();
-    engine::HttpClient::AbortAndJoinAll();
-    std::cout << out.dump() << "\n";
+    run.Print();
     return 0;
+#endif
 }
 
 tool::Register reg{"time", "[URL]   the internet time as the hourly gift reads it", RunTime};

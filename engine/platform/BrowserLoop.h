@@ -16,8 +16,4 @@ class Backend;
 // due time comes (at most Application::kLongestRest), so an idle game leaves the page idle.
 [[noreturn]] void RunBrowserLoop(Application& app, Backend& backend, std::function<void()> atEnd);
 
-// Stops running frames at once, with no pause or quit notification (so nothing is saved any
-// more): the page is about to load again onto files replaced underneath the game.
-void StopBrowserLoopWithoutSaving();
-
 }  // namespace engine

@@ -66,6 +66,10 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     // Makes these stored bytes (a kept copy of the backup the player chose) the live profile,
     // keeping the replaced one as above, and saves: Adopted, Unreadable or Failed.
     CloudLoad AdoptCloudCopy(std::span<const std::uint8_t> bytes);
+    // Makes a profile file the player imported (the browser's Import) the live profile, with the
+    // player id it was stored with, keeping the replaced one as above, and saves: Adopted,
+    // Unreadable or Failed.
+    CloudLoad AdoptImportedProfile(std::span<const std::uint8_t> bytes);
     // The copy written by the last replacement, or empty.
     const std::string& ReplacedProfileCopy() const { return replacedCopy_; }
     // Takes and clears what the store queued for the player: a profile moved aside (with the
@@ -90,8 +94,8 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
     engine::Log::RepeatedFailure saveFailures_;
     PlayerSaveData _playerData;
     std::string replacedCopy_;
-    // Writes the live profile beside the profile file before a backup replaces it.
-    bool KeepReplacedProfile();
+    // Writes the live profile beside the profile file before `by` (for the log) replaces it.
+    bool KeepReplacedProfile(const char* by);
 };
 
 }  // namespace okey

@@ -6,11 +6,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/FileTransfer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SceneIndex.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/DataConverter.h"
+#include "game/profile/ProfileLimits.h"
+#include "game/profile/ProfileStore.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/GameServiceHelper.h"
@@ -91,6 +94,11 @@ void CloudController::Start() {
 }
 
 void CloudController::Update() {
+    if (importChoice_ && importChoice_->IsDone()) {
+        const std::shared_ptr<engine::FileChoice> choice = std::move(importChoice_);
+        importChoice_.reset();
+        ReceiveImport(*choice);
+    }
     // A quiet sign-in at start may complete after the panel was built.
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!busy_ && helper && shownSignedIn_ != helper->IsAlreadySignIn()) EnableSignButtons();
@@ -185,7 +193,8 @@ void CloudController::ShowKept() {
                               : std::string{});
 }
 
-void CloudController::Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer) {
+void CloudController::Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer,
+                          const char* questionKey, bool showLoading) {
     UltimateScript* profile = UltimateScript::Inst();
     const PlayerSaveDataSummary local = profile ? Summary(profile->PlayerData()) : PlayerSaveDataSummary{};
     if (!ConfirmPopUp) {
@@ -193,9 +202,10 @@ void CloudController::Ask(const PlayerSaveDataSummary& backup, std::function<voi
         return;
     }
     pendingAnswer_ = std::move(answer);
+    pendingShowsLoading_ = showLoading;
     if (ProgressScreenController) ProgressScreenController->DisableScreen();
     if (ConfirmText)
-        ConfirmText->SetText(Filled(Localized("Cloud_Load_Confirm"),
+        ConfirmText->SetText(Filled(Localized(questionKey),
                                     {std::to_string(local.level), std::to_string(local.gamesPlayed),
                                      std::to_string(backup.level), std::to_string(backup.gamesPlayed)}));
     ConfirmPopUp->SetActive(true);
@@ -206,7 +216,7 @@ void CloudController::OnConfirm(bool yes) {
     auto answer = std::move(pendingAnswer_);
     pendingAnswer_ = {};
     if (!answer) return;
-    if (yes && ProgressScreenController) {
+    if (yes && pendingShowsLoading_ && ProgressScreenController) {
         ProgressScreenController->ChangeProgressMessage(ProgressScreen::LoadCloud);
         ProgressScreenController->ShowLoadingScreen();
     }
@@ -266,10 +276,12 @@ void CloudController::OnLoadKept() {
 void CloudController::EnableSignButtons() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
     const bool signedIn = helper && helper->IsAlreadySignIn();
+    const bool files = FileGroup && engine::FileTransfer::Available();
     shownSignedIn_ = signedIn;
     SetActive(LoadSavePanel, signedIn);
-    SetActive(SignInButton, !signedIn);
-    SetActive(SignInForm, !signedIn);
+    SetActive(SignInButton, !signedIn && !files);
+    SetActive(SignInForm, !signedIn && !files);
+    SetActive(FileGroup, !signedIn && files);
     if (AccountText) AccountText->SetText(signedIn ? CloudAccountLine(helper->Settings()) : std::string{});
     if (!signedIn) {
         cloudHoldsBackup_ = false;
@@ -411,6 +423,89 @@ void CloudController::OnCloudLoad() {
             if (!*alive) return;
             Ask(Summary(backup), std::move(answer));
         });
+}
+
+void CloudController::ShowResult(const std::string& message, bool ok) {
+    if (!ProgressScreenController) return;
+    ProgressScreenController->ChangeProgressMessage(message);
+    ProgressScreenController->ShowProgressScreen(ok);
+}
+
+void CloudController::OnExportProfile() {
+    UltimateScript* store = UltimateScript::Inst();
+    if (busy_ || !store || !engine::FileTransfer::Available()) return;
+    // The live profile as it is stored (saved first): byte for byte playerInfo.dat. Offered even
+    // when the save fails, for then the download is the one copy of it.
+    store->Save();
+    bool ok = false;
+    try {
+        const std::vector<std::uint8_t> bytes = DataConverter::ObjectToByteArray(store->PlayerData());
+        ok = engine::FileTransfer::OfferDownload(ProfileStore::FileName, bytes);
+        if (ok) engine::Log::Info("the profile was offered as a download ({} bytes)", bytes.size());
+    } catch (const std::exception& e) {
+        engine::Log::Error("the profile could not be exported: {}", e.what());
+    }
+    ShowResult(Localized(ok ? "Export_Profile_Done" : "Export_Profile_Failed"), ok);
+}
+
+void CloudController::OnImportProfile() {
+    if (busy_ || !UltimateScript::Inst() || !engine::FileTransfer::Available()) return;
+    // The answer comes between frames; Update takes it.
+    importChoice_ = engine::FileTransfer::ChooseFile(ProfileLimits::MaxBytes);
+}
+
+void CloudController::ReceiveImport(const engine::FileChoice& choice) {
+    using State = engine::FileChoice::State;
+    switch (choice.state()) {
+        case State::Waiting:
+        case State::Cancelled:
+            engine::Log::Info("no file was chosen to import");
+            return;
+        case State::TooLarge:
+            engine::Log::Warn(
+                "the imported profile is refused: {} has {} bytes, more than the {} of a profile",
+                choice.Name(), choice.Size(), ProfileLimits::MaxBytes);
+            ShowResult(Filled(Localized("Import_Profile_Too_Large"),
+                              {std::to_string(ProfileLimits::MaxBytes / 1024)}),
+                       false);
+            return;
+        case State::Failed:
+            engine::Log::Warn("the file to import could not be read: {}", choice.Error());
+            ShowResult(Localized("Import_Profile_Failed"), false);
+            return;
+        case State::Chosen:
+            break;
+    }
+    PlayerSaveData imported;
+    try {
+        imported = DataConverter::ByteArrayToObject<PlayerSaveData>(choice.Bytes());
+    } catch (const std::exception& e) {
+        engine::Log::Warn("the imported profile is refused: {} ({} bytes) does not read as a profile: {}",
+                          choice.Name(), choice.Bytes().size(), e.what());
+        ShowResult(Localized("Import_Profile_Refused"), false);
+        return;
+    }
+    busy_ = true;
+    Ask(
+        Summary(imported),
+        [alive = alive_, this, bytes = choice.Bytes()](bool yes) {
+            if (!*alive) return;
+            busy_ = false;
+            UltimateScript* store = UltimateScript::Inst();
+            if (!yes || !store) {
+                engine::Log::Info("the player kept the profile instead of the imported one");
+                return;
+            }
+            if (store->AdoptImportedProfile(bytes) != UltimateScript::CloudLoad::Adopted) {
+                ShowResult(Localized("Import_Profile_Not_Stored"), false);
+                return;
+            }
+            const std::string done = Localized("Import_Profile_Done");
+            ShowResult(done, true);
+            ProgressScreen::ShowResultWhenRebuilt(done, true);
+            ReloadMenu();
+        },
+        "Import_Profile_Confirm", /*showLoading=*/false);
 }
 
 void CloudController::OnSignOut() {

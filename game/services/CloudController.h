@@ -6,6 +6,13 @@
 // The sign-in form chooses the provider (a sync folder, or a WebDAV server with user name and
 // app password; the password field is masked and emptied as soon as it is read).
 //
+// Where the platform exchanges files with the player (the browser), the panel offers the profile
+// as a file instead of the sign-in form, whose providers a web page cannot reach: Export offers
+// playerInfo.dat as it is stored, Import opens the file picker and reads the chosen file as every
+// profile load does. A file that does not read is refused with its reason and changes nothing;
+// one that reads is asked about and then replaces the profile as a cloud load does (the replaced
+// profile kept beside it), and the menu is built again.
+//
 // After a successful load and after a sign-out the menu is built again so every screen shows the
 // adopted profile: through the menu reloader, which loads the menu scene unless the menu installs
 // another one (SetMenuReloader).
@@ -21,6 +28,7 @@
 #include "game/services/CloudSettings.h"
 
 namespace engine {
+class FileChoice;
 class InputField;
 class SceneObject;
 class Text;
@@ -72,6 +80,8 @@ class CloudController : public engine::Component {
     // The question asked before a backup replaces the live profile, with its yes and no buttons.
     engine::SceneObject* ConfirmPopUp = nullptr;
     engine::Text* ConfirmText = nullptr;
+    // The browser's Export and Import buttons with their line, in place of the sign-in form.
+    engine::SceneObject* FileGroup = nullptr;
     // Shows this panel (the menu opens its pop-up); the reminder's button uses it when the form
     // names no folder or server yet, so that the player can choose one instead of a failed sign-in.
     std::function<void()> OpenPanel;
@@ -87,6 +97,9 @@ class CloudController : public engine::Component {
     void OnSaveAfterReminder();
     // The kept copy offered: asks, then loads it.
     void OnLoadKept();
+    // The profile as a file (shown only where FileTransfer::Available()).
+    void OnExportProfile();
+    void OnImportProfile();
     // The answer to the question before a replacement.
     void OnConfirm(bool yes);
     void EnableSignButtons();
@@ -110,7 +123,12 @@ class CloudController : public engine::Component {
     // Asks the cloud what it holds (the backup's time, kept copies) and shows it.
     void SurveyCloud();
     void ShowKept();
-    void Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer);
+    // Asks before `backup` replaces the live profile (the question's key names what it is); a yes
+    // shows the loading overlay when showLoading.
+    void Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer,
+             const char* questionKey = "Cloud_Load_Confirm", bool showLoading = true);
+    void ReceiveImport(const engine::FileChoice& choice);
+    void ShowResult(const std::string& message, bool ok);
     void ShowLoadResult(int outcome, bool accountChanged);
 
     CloudSettings::Provider formProvider_ = CloudSettings::Provider::Folder;
@@ -128,6 +146,9 @@ class CloudController : public engine::Component {
     std::optional<CloudKeptCopy> offered_;
     std::vector<CloudBytes> declined_;  // kept copies the player chose not to load here
     std::function<void(bool)> pendingAnswer_;
+    bool pendingShowsLoading_ = true;
+    // The file picker's answer while one is open (a later press opens a new one instead).
+    std::shared_ptr<engine::FileChoice> importChoice_;
 };
 
 }  // namespace okey

@@ -36,6 +36,7 @@ namespace {
 // --- Layout, in canvas units (y up), and colours. ---
 constexpr Vec2 kPanelSize{560, 380};
 constexpr Vec2 kButtonSize{200, 48};
+constexpr Vec2 kFileButtonSize{210, 52};  // two of them stay behind the message box
 constexpr float kRowHeight = 40;
 constexpr float kLabelWidth = 150;
 constexpr float kFieldWidth = 370;
@@ -225,6 +226,22 @@ CloudController& BuildCloudPanel(engine::Scene& scene, SceneObject* parent, Prog
         MakeButton(scene, p, "SignInButton", {0, -120}, kButtonSize, kButton, L("Sign_In_Button"), [&cloud] {
             cloud.OnSignIn();
         }).gameObject();
+
+    // Where the platform exchanges files with the player (the browser): the profile as a file, in
+    // the place of the form and its button (the controller shows one or the other).
+    RectTransform& files = RectTransform::Create(scene, "FileGroup", p);
+    files.Stretch();
+    cloud.FileGroup = files.gameObject();
+    RectTransform& fileHint = RectTransform::Create(scene, "FileHint", files.gameObject(), {0.5f, 0.5f},
+                                                    {0.5f, 0.5f}, {0, 55}, {kLabelWidth + kFieldWidth, 110});
+    fileHint.gameObject()
+        ->AddComponent<engine::Text>(L("Profile_File_Hint"), kTextSize, Color::Rgb(220, 230, 220))
+        .SetBestFit(true, 12);
+    MakeButton(scene, files.gameObject(), "ExportButton", {-115, -95}, kFileButtonSize, kButton,
+               L("Export_Profile"), [&cloud] { cloud.OnExportProfile(); });
+    MakeButton(scene, files.gameObject(), "ImportButton", {115, -95}, kFileButtonSize, kButton,
+               L("Import_Profile"), [&cloud] { cloud.OnImportProfile(); });
+    files.gameObject()->SetActive(false);
 
     // Signed in: the account and the three buttons.
     RectTransform& loadSave = RectTransform::Create(scene, "LoadSavePanel", p);

@@ -16,8 +16,9 @@ class ProgressScreen;
 // A full-screen overlay (hidden) with the loading, success and failure icons and the message.
 // Build it on a canvas drawn above the menu's.
 ProgressScreen& BuildProgressScreen(engine::Scene& scene, engine::SceneObject* canvas);
-// The panel (560 x 380 canvas units, centred in `parent`): title, sign-in form and button, and the
-// save / load / sign-out buttons with the account's id.
+// The panel (560 x 380 canvas units, centred in `parent`): title, sign-in form and button (or,
+// where the platform exchanges files, the profile's Export and Import buttons), and the save /
+// load / sign-out buttons with the account's id.
 CloudController& BuildCloudPanel(engine::Scene& scene, engine::SceneObject* parent, ProgressScreen& progress);
 // The reminder pop-up (hidden until its rule says so), wired to the panel's controller.
 BackupReminder& BuildBackupReminder(engine::Scene& scene, engine::SceneObject* canvas,

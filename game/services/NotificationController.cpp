@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/UltimateScript.h"
 #include "game/services/WallClock.h"
@@ -39,10 +40,16 @@ bool RemindersOn() {
 }  // namespace
 
 NotificationScheduler& NotificationController::Scheduler() {
-    // The desktop's programs run on a worker: the menu's first frame does not wait for them.
-    if (!SharedScheduler())
-        SharedScheduler() = std::make_shared<BackgroundNotificationScheduler>(
-            std::make_shared<SystemdNotificationScheduler>());
+    // The desktop's programs run on a worker: the menu's first frame does not wait for them. Where
+    // the program has no threads of its own (the browser) nor programs to start, the scheduler
+    // is asked directly: it answers at once that there are no reminders.
+    if (!SharedScheduler()) {
+        auto systemd = std::make_shared<SystemdNotificationScheduler>();
+        if constexpr (engine::kThreadsAvailable)
+            SharedScheduler() = std::make_shared<BackgroundNotificationScheduler>(std::move(systemd));
+        else
+            SharedScheduler() = std::move(systemd);
+    }
     return *SharedScheduler();
 }
 

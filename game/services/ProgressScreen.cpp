@@ -14,6 +14,7 @@ namespace {
 
 struct PendingResult {
     int messageIndex = -1;
+    std::optional<std::string> message;
     bool isSuccessful = false;
 };
 
@@ -25,13 +26,21 @@ PendingResult& Pending() {
 }  // namespace
 
 void ProgressScreen::ShowResultWhenRebuilt(int messageIndex, bool isSuccessful) {
-    Pending() = {messageIndex, isSuccessful};
+    Pending() = {messageIndex, std::nullopt, isSuccessful};
+}
+
+void ProgressScreen::ShowResultWhenRebuilt(std::string message, bool isSuccessful) {
+    Pending() = {-1, std::move(message), isSuccessful};
 }
 
 void ProgressScreen::Start() {
     const PendingResult pending = std::exchange(Pending(), PendingResult{});
-    if (pending.messageIndex < 0) return;
-    ChangeProgressMessage(pending.messageIndex);
+    if (pending.message)
+        ChangeProgressMessage(*pending.message);
+    else if (pending.messageIndex >= 0)
+        ChangeProgressMessage(pending.messageIndex);
+    else
+        return;
     ShowProgressScreen(pending.isSuccessful);
 }
 

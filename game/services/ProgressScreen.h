@@ -51,6 +51,8 @@ class ProgressScreen : public engine::Component {
     // A result that the next overlay shows when it starts: the one of an operation that rebuilds
     // the menu (a cloud load), whose own overlay goes with the old menu.
     static void ShowResultWhenRebuilt(int messageIndex, bool isSuccessful);
+    // The same with a message of its own (an imported profile's).
+    static void ShowResultWhenRebuilt(std::string message, bool isSuccessful);
     void Start() override;
 
     bool IsShown() const;

@@ -52,7 +52,7 @@ void UltimateScript::LoadFromCloud(std::function<void(bool)> successAction) {
         {});
 }
 
-bool UltimateScript::KeepReplacedProfile() {
+bool UltimateScript::KeepReplacedProfile(const char* by) {
     replacedCopy_.clear();
     if (!store_) return false;
     const std::time_t now = std::time(nullptr);
@@ -68,13 +68,11 @@ bool UltimateScript::KeepReplacedProfile() {
     try {
         ProfileStore::WriteAtomically(path, DataConverter::ObjectToByteArray(_playerData));
     } catch (const std::exception& e) {
-        engine::Log::Error(
-            "the profile could not be kept before the cloud backup replaced it: {}; nothing "
-            "was replaced",
-            e.what());
+        engine::Log::Error("the profile could not be kept before {} replaced it: {}; nothing was replaced",
+                           by, e.what());
         return false;
     }
-    engine::Log::Info("the profile replaced by the cloud backup is kept as {}", path);
+    engine::Log::Info("the profile replaced by {} is kept as {}", by, path);
     replacedCopy_ = path;
     return true;
 }
@@ -128,7 +126,7 @@ void UltimateScript::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoa
                 finish(CloudLoad::Declined);
                 return;
             }
-            if (!KeepReplacedProfile()) {
+            if (!KeepReplacedProfile("the cloud backup")) {
                 finish(CloudLoad::Failed);
                 return;
             }
@@ -144,12 +142,27 @@ void UltimateScript::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoa
 
 UltimateScript::CloudLoad UltimateScript::AdoptCloudCopy(std::span<const std::uint8_t> bytes) {
     if (GamesPlayedOf(bytes) < 0) return CloudLoad::Unreadable;
-    if (!KeepReplacedProfile()) return CloudLoad::Failed;
+    if (!KeepReplacedProfile("the cloud backup")) return CloudLoad::Failed;
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!ProfileStore::LoadUser(_playerData, bytes, helper ? helper->PlayerId() : std::nullopt,
                                 /*force=*/true))
         return CloudLoad::Unreadable;
     engine::Log::Info("a kept copy of the cloud backup was loaded");
+    return Save() ? CloudLoad::Adopted : CloudLoad::Failed;
+}
+
+UltimateScript::CloudLoad UltimateScript::AdoptImportedProfile(std::span<const std::uint8_t> bytes) {
+    std::optional<std::string> storedId;
+    try {
+        storedId = DataConverter::ByteArrayToObject<PlayerSaveData>(bytes).userId;
+    } catch (const std::exception& e) {
+        engine::Log::Warn("the imported profile ({} bytes) does not read: {}; nothing was replaced",
+                          bytes.size(), e.what());
+        return CloudLoad::Unreadable;
+    }
+    if (!KeepReplacedProfile("the imported profile")) return CloudLoad::Failed;
+    if (!ProfileStore::LoadUser(_playerData, bytes, storedId, /*force=*/true)) return CloudLoad::Unreadable;
+    engine::Log::Info("an imported profile ({} bytes) is the live profile now", bytes.size());
     return Save() ? CloudLoad::Adopted : CloudLoad::Failed;
 }
 

@@ -3,10 +3,11 @@
 // profile: empty IndexedDB, no service worker) unless it says otherwise.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawn} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {spawn, spawnSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
+import http from 'node:http';
 import {createRequire} from 'node:module';
 
 const require = createRequire(import.meta.url);
@@ -28,24 +29,26 @@ before(async () => {
 
 after(() => server && server.kill());
 
-async function launch() {
+async function launch(extraArgs = []) {
   const profile = mkdtempSync(path.join(tmpdir(), 'okey-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium', headless: 'new', userDataDir: profile,
-    args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio', ...extraArgs],
   });
   browser.okeyClose = async () => { await browser.close(); rmSync(profile, {recursive: true, force: true}); };
   return browser;
 }
 
 // Opens the page; resolves once the game has run its first frame. The page's log lines are kept.
-async function open(browser, query, {width = 1280, height = 720, touch = false} = {}) {
+// `seed`: files put into the stored data folder before the game starts (see seedDataFolder).
+async function open(browser, query, {width = 1280, height = 720, touch = false, seed = null, at = base} = {}) {
   const page = await browser.newPage();
   page.okeyLog = [];
   page.on('console', (m) => page.okeyLog.push(m.text()));
   page.on('pageerror', (e) => page.okeyLog.push('pageerror: ' + e.message));
   await page.setViewport({width, height, hasTouch: touch, isMobile: touch});
-  await page.goto(base + query, {waitUntil: 'load'});
+  if (seed) await seedDataFolder(page, seed, at);
+  await page.goto(at + query, {waitUntil: 'load'});
   await waitFirstFrame(page);
   return page;
 }
@@ -55,6 +58,88 @@ async function waitFirstFrame(page, timeout = 30000) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const scratch = mkdtempSync(path.join(tmpdir(), 'okey-web-test-'));
+after(() => rmSync(scratch, {recursive: true, force: true}));
+
+// The companion tool under node (the same profile reader and writer as the game's).
+function tool(args, input) {
+  const r = spawnSync('node', [path.join(webDir, 'okey101-tool.js'), ...args], {input});
+  if (r.status !== 0) throw new Error(`okey101-tool ${args.join(' ')}: ${r.stderr}`);
+  return r.stdout;
+}
+let scratchFiles = 0;
+function scratchFile(bytes) {
+  const file = path.join(scratch, `file-${++scratchFiles}.dat`);
+  writeFileSync(file, bytes);
+  return file;
+}
+// A stored profile (playerInfo.dat): a new profile with these fields.
+function makeProfile(fields) {
+  const file = path.join(scratch, `profile-${++scratchFiles}.dat`);
+  tool(['profile', 'write', file], JSON.stringify({...JSON.parse(tool(['profile', 'new'])), ...fields}));
+  return readFileSync(file);
+}
+// The fields of a stored profile, as the tool reads them (DateTime ticks as BigInt in `ticks`).
+function readProfile(bytes) {
+  const text = String(tool(['profile', 'dump', scratchFile(Buffer.from(bytes))]));
+  const profile = JSON.parse(text);
+  profile.ticks = Object.fromEntries([...text.matchAll(/"(\w+)": \{\s*"ticks": (-?\d+)/g)].map((m) => [m[1], BigInt(m[2])]));
+  return profile;
+}
+// The files of a player who has been to the menu before: the privacy policy and the advert
+// question answered, the welcome gold received, so the menu opens with nothing over it.
+const returningPlayer = (fields = {}) => ({
+  'playerInfo.dat': makeProfile({PrivacyPolicyDecided: true, HasReceivedOneTimeReward_2_0_6: true, ...fields}),
+  'consent.json': '{"answered":true,"canRequestAds":false}\n',
+});
+
+// Puts files into the stored data folder (IndexedDB as IDBFS keeps it: a record per path under
+// /persist) from a page of the origin that runs no game, before the game's page loads them.
+async function seedDataFolder(page, files, at = base) {
+  await page.goto(at + 'manifest.webmanifest');
+  const plain = Object.fromEntries(Object.entries(files).map(([k, v]) => [k, Array.from(Buffer.from(v))]));
+  await page.evaluate((files) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/persist', 21);
+    open.onupgradeneeded = () => open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const t = open.result.transaction('FILE_DATA', 'readwrite');
+      const store = t.objectStore('FILE_DATA');
+      const now = new Date();
+      store.put({timestamp: now, mode: 0o40755}, '/persist/okey101');
+      for (const [name, bytes] of Object.entries(files))
+        store.put({timestamp: now, mode: 0o100644, contents: new Uint8Array(bytes)}, '/persist/okey101/' + name);
+      t.oncomplete = () => { open.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), plain);
+}
+
+// The files of the data folder as IndexedDB holds them (not the page's copy in memory): name -> bytes.
+const storedFiles = (page) => page.evaluate(() => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/persist');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const files = {};
+    if (!open.result.objectStoreNames.contains('FILE_DATA')) { open.result.close(); resolve(files); return; }
+    const cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+    cursor.onsuccess = () => {
+      const c = cursor.result;
+      if (!c) { open.result.close(); resolve(files); return; }
+      // (IDBFS keeps the bytes as an Int8Array or a Uint8Array: read them unsigned)
+      const v = c.value.contents;
+      if (v) files[c.key.replace('/persist/okey101/', '')] = Array.from(new Uint8Array(v.buffer, v.byteOffset, v.length));
+      c.continue();
+    };
+    cursor.onerror = () => reject(cursor.error);
+  };
+}));
+// Waits until the page has stored every write in IndexedDB, then returns the stored profile.
+async function storedProfile(page) {
+  await page.waitForFunction(() => !Module.okeySyncing, {timeout: 10000, polling: 50});
+  return (await storedFiles(page))['playerInfo.dat'];
+}
+const errorsIn = (page) => page.okeyLog.filter((l) => /pageerror|\[error\]|Uncaught/.test(l));
 const logHas = (page, re) => page.okeyLog.some((l) => re.test(l));
 async function waitLog(page, re, timeout = 20000) {
   const end = Date.now() + timeout;
@@ -300,46 +385,237 @@ test('a phone: the canvas fills the landscape screen, portrait asks to turn it, 
   }
 });
 
-test('export gives the stored profile byte for byte; a damaged import is refused and changes nothing', async () => {
+// The menu at 1280x720: the settings button, the settings screen's cloud section, and in the cloud
+// panel the Export and Import buttons and the Yes of the question before a replacement.
+const menuAt = {settings: [1132, 56], openCloud: [944, 539], exportProfile: [525, 410], importProfile: [755, 410],
+  yes: [525, 425], gift: [490, 672], collectGold: [640, 475]};
+
+test('the cloud panel exports the stored profile byte for byte and imports only what reads as a profile', async () => {
   const browser = await launch();
   try {
-    const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1');
-    await page.waitForFunction(() => (Module.okeySyncs || 0) > 0, {timeout: 20000});
-    // What IndexedDB itself holds for the profile (not the page's in-memory copy).
-    const stored = () => page.evaluate(() => new Promise((resolve, reject) => {
-      const open = indexedDB.open('/persist');
-      open.onerror = () => reject(open.error);
-      open.onsuccess = () => {
-        const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persist/okey101/playerInfo.dat');
-        // (IDBFS keeps the bytes as an Int8Array: read them unsigned)
-        get.onsuccess = () => {
-          if (!get.result) {
-            reject(new Error('IndexedDB holds no profile'));
-            return;
-          }
-          const c = get.result.contents;
-          resolve(Array.from(new Uint8Array(c.buffer, c.byteOffset, c.length)));
-        };
-        get.onerror = () => reject(get.error);
-      };
-    }));
-    await sleep(1500);
-    await page.waitForFunction(() => !Module.okeySyncing, {timeout: 10000});  // the last save has reached IndexedDB
-    const inDb = await stored();
-    const exported = await page.evaluate(() => Array.from(Module.okeyExportProfile()));
-    assert.ok(inDb.length > 100);
-    const firstDiff = exported.findIndex((b, i) => b !== inDb[i]);
-    assert.deepEqual(exported, inDb, `lengths ${exported.length} / ${inDb.length}, first difference at ${firstDiff}`);
-    // A damaged copy (cut short, its header changed, zeros) is refused.
-    const damages = {cut: (b) => b.slice(0, b.length / 2), header: (b) => [b[0] ^ 0xff, ...b.slice(1)], zeros: (b) => b.map(() => 0)};
-    for (const [name, damage] of Object.entries(damages)) {
-      const result = await page.evaluate(async (bytes) => Module.okeyImportProfile(new Blob([new Uint8Array(bytes)])), damage(inDb));
-      assert.equal(result.ok, false, `a damaged profile (${name}) was adopted`);
-      assert.ok(result.error.length > 0);
-    }
+    const downloads = mkdtempSync(path.join(scratch, 'downloads-'));
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const page = await open(browser, '?scene=menu&size=1280x720&nosw=1', {seed: returningPlayer({CurrentGold: 4321, GamePlayed: 7})});
+    await page.mouse.click(...menuAt.settings);
     await sleep(500);
-    assert.deepEqual(await stored(), inDb);
-    assert.ok(logHas(page, /the imported profile is refused/));
+    await page.mouse.click(...menuAt.openCloud);
+    await sleep(500);
+    // Export: the download is the profile as IndexedDB holds it.
+    await page.mouse.click(...menuAt.exportProfile);
+    const downloaded = path.join(downloads, 'playerInfo.dat');
+    for (let i = 0; i < 100 && !existsSync(downloaded); ++i) await sleep(100);
+    const before = await storedProfile(page);
+    assert.ok(before && before.length > 100, 'IndexedDB holds no profile');
+    assert.deepEqual(Array.from(readFileSync(downloaded)), before);
+    assert.equal(readProfile(before).CurrentGold, 4321);
+    // Import by the button (the file picker opens in the frame after the press): a damaged file
+    // is refused and changes nothing.
+    const importFile = async (file) => {
+      // (the browser's picker is answered by the test once puppeteer has asked to intercept it;
+      // a picker opened before that closes at once, as a cancelled one)
+      const chooser = page.waitForFileChooser({timeout: 5000});
+      await sleep(200);
+      await page.mouse.click(...menuAt.importProfile);
+      await (await chooser).accept([file]);
+    };
+    const damages = {cut: (b) => b.subarray(0, b.length / 2), header: (b) => Buffer.concat([Buffer.from([b[0] ^ 0xff]), b.subarray(1)]),
+      zeros: (b) => Buffer.alloc(b.length)};
+    let refusals = 0;
+    for (const [name, damage] of Object.entries(damages)) {
+      await importFile(scratchFile(damage(Buffer.from(before))));
+      ++refusals;
+      const refused = () => page.okeyLog.filter((l) => /the imported profile is refused/.test(l)).length;
+      for (let i = 0; i < 50 && refused() < refusals; ++i) await sleep(100);
+      assert.equal(refused(), refusals, `the ${name} profile was not refused`);
+      if (name === 'cut') await page.screenshot({path: path.join(tmpdir(), 'okey-web-import-refused.png')});
+      await sleep(300);
+    }
+    assert.deepEqual(await storedProfile(page), before);
+    // A profile written by .NET's BinaryFormatter is taken once the player says yes; the replaced
+    // one is kept beside it.
+    await importFile(path.join(root, 'tests/data/nrbf/fixtures/rich.bin'));
+    await sleep(800);
+    await page.mouse.click(...menuAt.yes);
+    await waitLog(page, /an imported profile \(\d+ bytes\) is the live profile now/, 5000);
+    await storedProfile(page);
+    const files = await storedFiles(page);
+    const adopted = readProfile(files['playerInfo.dat']);
+    assert.equal(adopted.PlayerName, 'Çağrı Şükrü İı');
+    assert.equal(adopted.GamePlayed, 300);
+    assert.equal(adopted.userId, 'u-7f3a9c21');
+    const kept = Object.keys(files).filter((n) => n.startsWith('playerInfo.dat.replaced-'));
+    assert.equal(kept.length, 1, Object.keys(files).join(' '));
+    assert.deepEqual(files[kept[0]], before);
+    assert.deepEqual(errorsIn(page), []);
+  } finally {
+    await browser.okeyClose();
+  }
+});
+
+test('the profile a finished game left is the one a reload starts with', async () => {
+  const browser = await launch();
+  try {
+    // One round, played by the computer at fifty times the speed.
+    const page = await open(browser, '?scene=game&seed=7&autoplay=1&time-scale=50&size=1280x720&nosw=1',
+      {seed: returningPlayer({CurrentGold: 5000, GamePlayed: 4, CurrentRoundCount: 1})});
+    await waitLog(page, /game over: totals/, 30000);
+    const gold = Number(/game over: totals [-\d ]+; gold (-?\d+)/.exec(page.okeyLog.find((l) => /game over/.test(l)))[1]);
+    assert.notEqual(gold, 5000, 'the game changed no gold');
+    let stored = null;
+    for (let i = 0; i < 50; ++i) {
+      stored = readProfile(await storedProfile(page));
+      if (stored.GamePlayed === 5) break;
+      await sleep(100);
+    }
+    assert.deepEqual([stored.CurrentGold, stored.GamePlayed], [gold, 5]);
+    page.okeyLog = [];
+    await page.goto(base + '?scene=menu&size=1280x720&nosw=1', {waitUntil: 'load'});
+    await waitFirstFrame(page);
+    await waitLog(page, /USER FILE EXIST/);
+    const loaded = readProfile(await page.evaluate(() => Array.from(FS.readFile('/persist/okey101/playerInfo.dat'))));
+    assert.deepEqual([loaded.CurrentGold, loaded.GamePlayed], [gold, 5]);
+    assert.deepEqual(errorsIn(page), []);
+  } finally {
+    await browser.okeyClose();
+  }
+});
+
+// The page's own server (build/web as scripts/web-serve.py serves it), whose answer to the hourly
+// gift's time request (a GET of the page's folder, "./" without the page's query) the test chooses:
+// `answer.date` as the Date header, no Date header, or (`answer.hang`) no answer at all.
+async function giftTimeServer() {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+  const state = {answer: {}, asked: 0, hanging: []};
+  const server = http.createServer((req, res) => {
+    if (req.url === '/') {
+      ++state.asked;
+      if (state.answer.hang) {
+        state.hanging.push(res);
+        return;
+      }
+      res.sendDate = false;
+      if (state.answer.date) res.setHeader('Date', state.answer.date);
+      res.end();
+      return;
+    }
+    const name = new URL(req.url, 'http://page').pathname.slice(1) || 'index.html';
+    const file = path.join(webDir, path.normalize(name));
+    if (!file.startsWith(webDir + path.sep) || !existsSync(file)) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    res.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  state.base = `http://127.0.0.1:${server.address().port}/`;
+  state.close = () => {
+    for (const r of state.hanging) r.destroy();
+    server.closeAllConnections();
+    server.close();
+  };
+  return state;
+}
+
+test("the hourly gift takes the time of the page's own server; without one it fails as on the desktop", async () => {
+  const server = await giftTimeServer();
+  const browser = await launch();
+  try {
+    // The server says 2020-01-01 00:00 UTC, years before this machine's clock.
+    server.answer = {date: 'Wed, 01 Jan 2020 00:00:00 GMT'};
+    const page = await open(browser, '?scene=menu&size=1280x720&nosw=1', {seed: returningPlayer({CurrentGold: 1000}), at: server.base});
+    const ticks = (iso) => (BigInt(Date.parse(iso)) + 62135596800000n) * 10000n;
+    const profile = async () => readProfile(await storedProfile(page));
+    // The first visit's gift is due at once; the press collects it at the server's time.
+    for (let i = 0; i < 50 && !(await profile()).HasGift; ++i) await sleep(100);
+    assert.equal((await profile()).HasGift, true, 'no gift is waiting');
+    await page.mouse.click(...menuAt.gift);
+    await waitLog(page, /gift: \d+ gold collected/, 5000);
+    let p = await profile();
+    assert.equal(p.ticks.GiftTime, ticks('2020-01-01T00:00:00Z'));
+    assert.equal(p.HasGift, false);
+    assert.ok(p.CurrentGold > 1000, String(p.CurrentGold));
+    await page.keyboard.press('Escape');  // the gold pop-up
+    await sleep(400);
+    // Half an hour later by the server: the next gift is not due (by this machine's clock it would be).
+    const collected = p;
+    server.answer = {date: 'Wed, 01 Jan 2020 00:30:00 GMT'};
+    const asked = server.asked;
+    await page.mouse.click(...menuAt.gift);
+    for (let i = 0; i < 50 && server.asked === asked; ++i) await sleep(100);
+    await sleep(500);
+    await page.screenshot({path: path.join(tmpdir(), 'okey-web-gift-wait.png')});
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    // No Date header, then no answer at all: the desktop's failures (-2: "no internet" shown; -3:
+    // nothing shown), the gift's state unchanged.
+    server.answer = {};
+    await page.mouse.click(...menuAt.gift);
+    await waitLog(page, /internet time: the answer of \.\/ has no Date header/, 5000);
+    await sleep(300);
+    await page.screenshot({path: path.join(tmpdir(), 'okey-web-gift-no-date.png')});
+    await page.keyboard.press('Escape');
+    await sleep(300);
+    server.answer = {hang: true};
+    await page.mouse.click(...menuAt.gift);
+    await waitLog(page, /internet time: no answer within 2 s/, 6000);
+    p = await profile();
+    assert.deepEqual([p.ticks.GiftTime, p.HasGift, p.CurrentGold], [collected.ticks.GiftTime, false, collected.CurrentGold]);
+    assert.equal(page.okeyLog.filter((l) => /gold collected/.test(l)).length, 1);
+    assert.deepEqual(errorsIn(page), []);
+  } finally {
+    await browser.okeyClose();
+    server.close();
+  }
+});
+
+test('a pinch over the rack and over the table zooms nothing and leaves the round playable', async () => {
+  // (pinch zoom as a desktop Chromium does it, so that a page that allows zoom does zoom here)
+  const browser = await launch(['--enable-pinch']);
+  try {
+    const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1', {touch: true});
+    const dealt = await waitForState(page, (g) => g.round.seats[0].discards.length === 0, 'the deal is saved');
+    const tiles = (g) => g.round.seats[0].rack.flat().filter((t) => t).sort();
+    await sleep(800);
+    const cdp = await page.target().createCDPSession();
+    // Two fingers down side by side, moving apart, lifted together (the first one down is the
+    // game's pointer: over the rack it may drag a tile along the rack, nothing else).
+    const pinch = async ([x, y]) => {
+      const fingers = (d) => [{x: x - d, y, id: 1}, {x: x + d, y, id: 2}];
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(30)});
+      for (let d = 50; d <= 250; d += 25) {
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(d)});
+        await sleep(20);
+      }
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await sleep(800);
+    };
+    // The browser's own pinch gesture first (headless, a full-screen page takes synthetic gestures
+    // only inside the window's first 800x600), then the fingers.
+    const spots = [[640, 650], [640, 250]];
+    for (const [x, y] of spots) await cdp.send('Input.synthesizePinchGesture', {x, y, scaleFactor: 2, gestureSourceType: 'mouse'});
+    for (const where of spots) {
+      await pinch(where);
+      assert.equal(await page.evaluate(() => visualViewport.scale), 1, `the page zoomed at ${where}`);
+      const g = await savedGame(page);
+      assert.deepEqual(tiles(g), tiles(dealt), `the rack changed at ${where}`);
+      assert.deepEqual([g.round.turn, g.round.seats.map((s) => s.discards.length)], [0, [0, 0, 0, 0]]);
+    }
+    assert.deepEqual(errorsIn(page), []);
+    // One finger plays on as before: the last tile dragged onto the discard pile.
+    const input = await pointer(page, 'touch');
+    await input.drag(at.rackLast, at.discard);
+    await waitForState(page, (s) => s.round.seats[0].discards.length === 1, 'the user discarded after the pinch', 10000);
+    // The same gesture does zoom a page that allows it, so the check above can see a zoom.
+    const plain = await browser.newPage();
+    await plain.setViewport({width: 1280, height: 720, hasTouch: true, isMobile: true});
+    await plain.setContent('<meta name="viewport" content="width=device-width, initial-scale=1"><div style="height:2000px">zoom</div>');
+    const plainCdp = await plain.target().createCDPSession();
+    await plainCdp.send('Input.synthesizePinchGesture', {x: 640, y: 250, scaleFactor: 2, gestureSourceType: 'mouse'});
+    assert.ok((await plain.evaluate(() => visualViewport.scale)) > 1.5, 'the pinch gesture zooms no page here');
   } finally {
     await browser.okeyClose();
   }

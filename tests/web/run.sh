@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web build's tests, one step of ./test.sh: builds build/web/ with ./web.sh, checks that the
-# node build of okey101-tool replays the recorded seeded games exactly as the desktop tool does,
-# then drives the game in Debian's Chromium (puppeteer-core, installed into a cache outside the
+# node build of okey101-tool replays the recorded seeded games exactly as the desktop tool does and
+# reads the internet time as it does, then drives the game in Debian's Chromium (puppeteer-core, installed into a cache outside the
 # tree; it downloads no browser). Skips, with a message, only where emscripten cannot be installed.
 # usage: tests/web/run.sh [NATIVE_OKEY101]   (the desktop game, for the reference screenshot)
 set -uo pipefail
@@ -52,6 +52,8 @@ step "node tool seed 1905" bash tests/tool/simulate_replay.sh "$tool" tests/data
   --seed 1905 --games 60 --rounds 3
 step "node tool seed 7 folding" bash tests/tool/simulate_replay.sh "$tool" tests/data/sim/seed7_folding_30x5.txt \
   --seed 7 --games 30 --rounds 5 --type Folding
+# The internet time under node (the fetch answered on node's event loop): the desktop tool's statuses.
+step "node tool time" bash tests/tool/time_statuses.sh "$tool" tests/data/http/time_server.py
 
 # The browser: puppeteer-core from npm, kept with the web libraries' cache.
 modules="${OKEY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/okey101-web}/node"

@@ -101,16 +101,6 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 }  // namespace
 
-void StopBrowserLoopWithoutSaving() {
-    Loop& loop = TheLoop();
-    if (loop.ended) return;
-    loop.ended = true;
-    if (loop.resting) emscripten_clear_timeout(loop.restTimer);
-    loop.resting = false;
-    emscripten_cancel_main_loop();
-    Log::Info("the game stops without saving: the page loads again");
-}
-
 void RunBrowserLoop(Application& app, Backend& backend, std::function<void()> atEnd) {
     Loop& loop = TheLoop();
     loop.app = &app;
