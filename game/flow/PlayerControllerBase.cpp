@@ -6,19 +6,29 @@ namespace okey {
 
 void PlayerControllerBase::OnTurnBegin() {
     turnState = ETurnState::Began;
+    turnMemory = {};
 }
 
 void PlayerControllerBase::OnFirstTurnInRound() {
     turnState = ETurnState::DrawedFromPile;
+    turnMemory = {};
 }
 
 void PlayerControllerBase::PlayerReset() {
     roundState = ERoundState::NotOpen;
     turnState = ETurnState::Waiting;
+    turnMemory = {};
 }
 
 void PlayerControllerBase::EndTurn() {
     turnState = ETurnState::Waiting;
+    turnMemory = {};
+}
+
+void PlayerControllerBase::RecordLaidByPutPile(Tile* tile, Tile* okey) {
+    if (!rules::UndoKeepsLaidTile(turnState)) return;
+    turnMemory.laid.push_back({tile, okey});
+    turnMemory.takenDiscard = nullptr;
 }
 
 void PlayerControllerBase::EndTurn(bool finished, rules::FinishType finishType) {

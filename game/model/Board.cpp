@@ -268,6 +268,15 @@ bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
     return true;
 }
 
+void Board::PutBackInSlot(Tile* tile, int row, int slot) {
+    if (!tile || row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow || TileAt(row, slot)) {
+        RegisterTile(tile, true);
+        return;
+    }
+    StoreAt(tile, row, slot);
+    tile->OnBoardRegister(this);
+}
+
 void Board::UnregisterTile(Tile* tile, bool updateSets) {
     if (tile) {
         bool found = false;

@@ -71,6 +71,9 @@ class Board : public engine::Component {
     // is outside the rack or taken.
     bool RegisterTileAt(Tile* tile, int row, int slot, bool updateSets);
     void UnregisterTile(Tile* tile, bool updateSets);
+    // Puts a tile taken off this rack for a move that was refused back into the slot it left (it
+    // never left the rack's look: no motion, no set detection).
+    void PutBackInSlot(Tile* tile, int row, int slot);
     // Takes tile off, looking first at the slot under point and its four neighbours.
     void UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
     // Lays the rack's tiles out anew in these rows (the set manager's arrangement): rows of the

@@ -213,8 +213,12 @@ Tile* TilePile::DrawTile() {
     return tile;
 }
 
-void TilePile::ReturnTile(Tile* tile) {
-    if (!tile) return;
+bool TilePile::ReturnTile(Tile* tile) {
+    if (!tile) return false;
+    const rules::LiveRound& round = Round();
+    if (round.Drawn() == 0 || round.StockOrder()[static_cast<size_t>(round.Drawn() - 1)] != tile->Id() ||
+        round.Where(tile->Id()).place != rules::LiveRound::Place::Hand)
+        return false;
     if (!locked) {
         locked = true;
         tile->Set = nullptr;
@@ -223,6 +227,7 @@ void TilePile::ReturnTile(Tile* tile) {
         tile->NotifyOnAnimEnd += OnReturnTileEndDelegate;
     }
     tile->PositionCorrection(transform()->position().xy(), transform()->rotation(), shrinkScale);
+    return true;
 }
 
 void TilePile::OnReturnTileEnd(Tile* tile) {

@@ -44,8 +44,9 @@ class TilePile : public engine::Component {
     // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
     // finished first, so that tile comes out again.
     Tile* DrawTile();
-    // Sends the tile drawn last back onto the stock (before any other tile is drawn).
-    void ReturnTile(Tile* tile);
+    // Sends the tile drawn last (in the hand) back onto the stock, before any other tile is drawn;
+    // false, and nothing changes, for any other tile.
+    bool ReturnTile(Tile* tile);
     bool Depleted() const;
     // Moves the first okey below the top up to the top; false (nothing changes) when there is none.
     bool SetTopTileAsJoker();

@@ -24,6 +24,7 @@
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Table.h"
 #include "game/rules/Moves.h"
+#include "game/rules/Opening.h"
 
 namespace engine {
 class Camera;
@@ -115,12 +116,13 @@ class PlayerController : public PlayerControllerBase {
     // --- Read-outs (tests, the scene's controls) ---
     bool ControlsEnabled() const { return controlsEnabled; }
     Draggable2D* Dragged() const { return draggable; }
-    Tile* TileDrawnFromDrop() const { return tileDrawnFromDrop; }
+    Tile* TileDrawnFromDrop() const { return turnMemory.takenDiscard; }
     bool DrawingFromPile() const { return drawingFromPile; }
     bool DrawingFromDrop() const { return drawingFromDrop; }
-    bool HasOpenedThisTurn() const { return _hasOpenedThisTurn; }
-    bool DidUndoThisTurn() const { return _didUndoThisTurn; }
-    const std::vector<Table::RegisterResult>& PutTilesThisTurn() const { return _putTilesThisTurn; }
+    bool HasOpenedThisTurn() const { return turnMemory.openedThisTurn; }
+    bool DidUndoThisTurn() const { return turnMemory.undoneThisTurn; }
+    // The undo stack: tiles laid on the table this turn, newest at the back.
+    const std::vector<SeatTurnMemory::Laid>& PutTilesThisTurn() const { return turnMemory.laid; }
     bool DropBackButtonShown() const;
     bool ZoomShown() const;
     // Scale the zoom view magnifies the table by.
@@ -152,21 +154,14 @@ class PlayerController : public PlayerControllerBase {
     bool AsksBeforeDiscard(const Tile* t, int tilesLeft) const;
     void ClosePenaltyQuestion();
     void ShowZoom(bool show, engine::Vec2 point = {});
-    GameManager::RoundFinishType FinishTypeAfterPut() const;
-    // The common end of both openings: the put-back offer ends, an emptied rack ends the turn
-    // (`before` is the opening before this action).
-    void AfterOpening(Board& board, ERoundState before);
+    // Both opening buttons: the rack's sets of the kind go to the table through SeatMoves.
+    void Open(rules::OpeningKind kind);
 
     bool controlsEnabled = true;
     bool isPointerDown = false;
     Draggable2D* draggable = nullptr;
     bool drawingFromPile = false;
     bool drawingFromDrop = false;
-    Tile* tileDrawnFromDrop = nullptr;
-    bool _hasOpenedThisTurn = false;
-    // The undo stack: tiles added to the table this turn, newest at the back.
-    std::vector<Table::RegisterResult> _putTilesThisTurn;
-    bool _didUndoThisTurn = false;
     // Where the pointer went down for a draw (screen), and whether it has since moved farther
     // than kClickSlop: a press that never did is a click.
     engine::Vec2 drawPressScreen{};
