@@ -108,6 +108,29 @@ TEST_F(Piles, DrawingADiscardStillInFlightForgetsItsArrival) {
     EXPECT_EQ(pileOf(1).Count(), 1);
 }
 
+// A discard lies on the pile from the moment it is discarded, whatever becomes of its flight: a
+// flight cut short by one huge step, or sent astray before it lands, still leaves it on the pile,
+// and the astray one flies on to it.
+TEST_F(Piles, ADiscardCountsOnThePileHoweverItsFlightGoes) {
+    Tile* jumped = T("K5");
+    pileOf(2).AddTile(jumped);
+    EXPECT_EQ(pileOf(2).Peek(), jumped) << "on the pile before any frame";
+    engine::Time::SetVirtual(true, 1000.0f);  // one step covers the whole flight
+    Frames(1);
+    engine::Time::SetVirtual(true, 1.0f / 60.0f);
+    Settle();
+    Tile* astray = T("R9");
+    pileOf(2).AddTile(astray);
+    Frames(2);
+    astray->PositionCorrection({3, -2});
+    Settle();
+    EXPECT_EQ(pileOf(2).Tiles(), (std::vector<Tile*>{jumped, astray}));
+    EXPECT_EQ(RoundView::Store().round.Where(astray->Id()).place, rules::LiveRound::Place::Discard);
+    EXPECT_EQ(astray->transform()->position().xy(), pileOf(2).transform()->position().xy());
+    EXPECT_TRUE(Shown(astray));
+    EXPECT_FALSE(Shown(jumped));
+}
+
 TEST_F(Piles, TwoDiscardsInFlightAtOnceKeepTheirOrder) {
     Tile* first = T("K5");
     Tile* second = T("R9");
