@@ -361,35 +361,6 @@ Tile* Board::GetDroppableTile() {
     return nullptr;
 }
 
-EPutActionResult Board::PutATileOnTable() {
-    Table* table = RoundView::GetTable();
-    if (!table) return EPutActionResult::NothingToPut;
-    const SlotRows& tiles = Tiles();
-    for (int r = 0; r < 2; ++r) {
-        for (int s = 0; s < maxSlotsInRow; ++s) {
-            Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
-            if (!t || !t->IsPuttableOnTable()) continue;
-            ClearSlotOf(t, r, s);
-            const Table::RegisterResult result = table->RegisterTile(t);
-            if (result.Registered) {
-                if (result.Okey) {
-                    RegisterTile(result.Okey, true);
-                    return EPutActionResult::ReturnedOkey;
-                }
-                // The tile now belongs to a table row; the rack's set that held it must go, or the
-                // rack would keep listing a set whose tiles lie on the table (the last tiles of a
-                // finishing rack are never re-detected otherwise).
-                SetManager::UpdateSets(setManagerKey);
-                return EPutActionResult::Put;
-            }
-            // Refused: back into the slot it came from.
-            StoreAt(t, r, s);
-            t->OnBoardRegister(this);
-        }
-    }
-    return EPutActionResult::NothingToPut;
-}
-
 Tile* Board::DrawRandomTile() {
     const int tileCount = TileCount();
     const int r = engine::Random::Range(0, tileCount);

@@ -18,7 +18,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/model/EPutActionResult.h"
 #include "game/model/SetManager.h"
 #include "game/model/Tile.h"
 
@@ -91,8 +90,6 @@ class Board : public engine::Component {
     int GetTotalTileValuesOnBoard() const;
     // The tile the computer player discards, already off the rack (none for an empty rack).
     Tile* GetDroppableTile();
-    // Offers the first puttable tile that the table takes.
-    EPutActionResult PutATileOnTable();
     // A uniformly chosen tile, off the rack (none for an empty rack).
     Tile* DrawRandomTile();
     bool ExistsDroppable() const;

@@ -30,7 +30,7 @@ class TimedWait;
 
 class AIController : public PlayerControllerBase {
   public:
-    // What one attempt to add a tile to the table did (the rack's PutATileOnTable answers it).
+    // What one attempt to add a tile to the table did (TryToPutOnTable answers it).
     using EPutActionResult = ::okey::EPutActionResult;
 
     // The open-and-put phase of a turn as a wait object: every poll (once per frame) performs at

@@ -156,5 +156,55 @@ TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
     }
 }
 
+// The Normal player lays the first rack tile, row by row, that a laid set takes, through the entry
+// point: a tile no set takes stays in its very slot, a real tile that takes an okey's place brings
+// the okey back, the rack's set that held a laid tile goes, and the last tile laid ends the round.
+TEST_F(MoveEntry, TheNormalPlayerLaysTheFirstRackTileASetTakes) {
+    using Result = AIController::EPutActionResult;
+    TestAI& ai = AI(1);
+    const auto ready = [&] {
+        SetStock(30);
+        Ready();
+        ai.RestoreStates(RS::OpenBySerials, TS::DrawedFromPile);
+    };
+    // A complete group takes nothing, not even an okey.
+    OpenOnTable(3, {K(7), B(7), R(7), Y(7)}, SetManager::SortType::Serial);
+    const std::vector<Tile*> kept = Give(1, {Okey(), K(11)});
+    ready();
+    EXPECT_EQ(ai.TryToPutOnTable(), Result::NothingToPut);
+    EXPECT_EQ(Rack(1).TileAt(0, 0), kept[0]) << "back in its very slot";
+    EXPECT_EQ(Rack(1).TileAt(0, 1), kept[1]);
+
+    // A run with an okey in it: the real tile takes its place, the okey comes back to the rack.
+    ClearRound();
+    OpenOnTable(3, {B(3), Okey(), B(5)}, SetManager::SortType::Serial);
+    Tile* b4 = Give(1, {B(4)})[0];
+    ready();
+    EXPECT_EQ(ai.TryToPutOnTable(), Result::ReturnedOkey);
+    EXPECT_TRUE(b4->IsRegisteredToTable());
+    ASSERT_EQ(Rack(1).TileCount(), 1);
+    EXPECT_TRUE(Rack(1).TileAt(0, 0)->IsOkey());
+
+    // A tile of a rack set goes, and the set with it; the last tile laid ends the round.
+    ClearRound();
+    OpenOnTable(3, {B(3), B(4), B(5)}, SetManager::SortType::Serial);
+    const std::vector<Tile*> pair = Give(1, {B(2), Okey()});  // side by side: the rack sees a pair
+    ready();
+    ASSERT_EQ(SetManager::GetSets(Key(1)).size(), 1u);
+    EXPECT_EQ(ai.TryToPutOnTable(), Result::Put);
+    EXPECT_TRUE(pair[0]->IsRegisteredToTable());
+    for (const TileSet* set : SetManager::GetSets(Key(1)))
+        for (const Tile* t : set->Tiles())
+            EXPECT_TRUE(t->IsRegisteredToBoard()) << "a rack set holds rack tiles";
+    EXPECT_TRUE(gm->turnEnds.empty());
+    EXPECT_EQ(ai.TryToPutOnTable(), Result::NothingToPut) << "nothing more to lay: the round is over";
+    EXPECT_TRUE(pair[1]->IsRegisteredToTable());
+    EXPECT_EQ(Rack(1).TileCount(), 0);
+    EXPECT_TRUE(SetManager::GetSets(Key(1)).empty());
+    ASSERT_EQ(gm->turnEnds.size(), 1u);
+    EXPECT_TRUE(gm->turnEnds[0].finished);
+    EXPECT_EQ(gm->turnEnds[0].type, Finish::Finished);
+}
+
 }  // namespace
 }  // namespace okey::aitest
