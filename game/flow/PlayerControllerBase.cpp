@@ -25,12 +25,6 @@ void PlayerControllerBase::EndTurn() {
     turnMemory = {};
 }
 
-void PlayerControllerBase::RecordLaidByPutPile(Tile* tile, Tile* okey) {
-    if (!rules::UndoKeepsLaidTile(turnState)) return;
-    turnMemory.laid.push_back({tile, okey});
-    turnMemory.takenDiscard = nullptr;
-}
-
 void PlayerControllerBase::EndTurn(bool finished, rules::FinishType finishType) {
     EndTurn();
     GameManager::EndTurn(this, finished, finishType);

@@ -80,9 +80,6 @@ class PlayerControllerBase : public SeatController {
 
     // What the seat has done this turn (SeatMoves keeps it).
     const SeatTurnMemory& TurnMemory() const { return turnMemory; }
-    // A tile the put pile laid on the table for this seat a moment after it was sent: recorded for
-    // undo while the turn lasts (rules::UndoKeepsLaidTile).
-    void RecordLaidByPutPile(Tile* tile, Tile* okey);
 
     // A resumed game sets how the seat has opened and where it stands in its turn, as saved.
     void RestoreStates(ERoundState opened, ETurnState turn) {

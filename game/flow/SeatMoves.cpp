@@ -179,9 +179,21 @@ rules::MoveRefusal SeatMoves::SubmitPut(PlayerControllerBase& player, Tile* tile
     player.SetLastRefusal(refusal);
     if (refusal.Refused()) return refusal;
     if (rack) rack->UnregisterTile(tile, true);
-    putPile->PutTile(tile);
+    const Table::RegisterResult r = putPile->PutTile(tile);
+    if (!r.Registered) {
+        refusal = {"Put_Pile_Nothing_Fits"};
+        player.SetLastRefusal(refusal);
+        return refusal;
+    }
+    player.turnMemory.laid.push_back({tile, r.Okey});
     player.turnMemory.takenDiscard = nullptr;
-    if (rack && rack->TileCount() == 0) player.EndTurn(true, rules::FinishAfterLaying(player.RoundState()));
+    if (rack) {
+        if (r.Okey)
+            rack->RegisterTile(r.Okey, true);
+        else
+            SetManager::UpdateSets(rack->SetManagerKey());
+        if (rack->TileCount() == 0) player.EndTurn(true, rules::FinishAfterLaying(player.RoundState()));
+    }
     return refusal;
 }
 

@@ -130,8 +130,9 @@ class SeatMoves {
     // takes it (rules::DecideTableAdd, through the table): an okey it wins goes to the rack, the
     // tile goes on the turn's undo stack, and an emptied rack ends the round.
     static AddOutcome SubmitAdd(const AddRequest& request);
-    // Sends the tile to the put pile (which lays it where it fits a moment later) when the rules
-    // allow it (rules::CheckPutPileDrop); an emptied rack ends the round.
+    // Lays the tile (in the hand) wherever it fits on the table by the put pile when the rules allow
+    // it (rules::CheckPutPileDrop; "Put_Pile_Nothing_Fits" when no set takes it after all): an okey
+    // it wins goes to the rack, the tile goes on the undo stack, an emptied rack ends the round.
     static rules::MoveRefusal SubmitPut(PlayerControllerBase& player, Tile* tile, PutPile* putPile,
                                         Board* rack);
     // Takes back the last tile laid on the table this turn when the rules allow it

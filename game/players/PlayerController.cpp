@@ -66,9 +66,7 @@ std::string WithPoints(std::string text, int points) {
 
 PlayerController::PlayerController() : PlayerControllerBase(true) {}
 
-PlayerController::~PlayerController() {
-    *alive = false;
-}
+PlayerController::~PlayerController() = default;
 
 void PlayerController::Awake() {
     Initialize();
@@ -93,12 +91,6 @@ void PlayerController::FindSceneReferences() {
             zoomCamera = o->GetComponent<engine::Camera>();
     }
     if (!putPile) putPile = engine::Engine::Get().FindObjectOfType<PutPile>();
-    if (putPile && !putPile->onTableRegisterResult) {
-        // The put pile may outlive this controller by a frame at the scene's end.
-        putPile->onTableRegisterResult = [this, alive = alive](const Table::RegisterResult& r) {
-            if (*alive) AddTableRegisterResult(r);
-        };
-    }
 }
 
 void PlayerController::Start() {
@@ -526,10 +518,6 @@ void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
         return;
     ShowDropBackButton(false);
     UpdateHighlights();
-}
-
-void PlayerController::AddTableRegisterResult(const Table::RegisterResult& result) {
-    RecordLaidByPutPile(result.PutTile, result.Okey);
 }
 
 void PlayerController::UpdateHighlights() {

@@ -94,8 +94,6 @@ class PlayerController : public PlayerControllerBase {
     // Puts the tile taken from the previous seat's discard pile back on top of that pile (the
     // put-back button passes true: the tile lies on the rack).
     void PutBackToDrop(bool unregisterFromBoard);
-    // A tile the user sent to the put pile was placed on the table: recorded for undo.
-    void AddTableRegisterResult(const Table::RegisterResult& result);
     // The answer to the penalty question: discard the tile that was held back (it must still lie
     // on the rack in a turn that may discard), or keep it. stopAsking also turns the question off
     // for good (kept in the game settings).
@@ -170,8 +168,6 @@ class PlayerController : public PlayerControllerBase {
     // The game (GameManager::GamesStarted) in which the user confirmed a penalty discard; no
     // further question in it.
     int penaltyConfirmedInGame = -1;
-    // False once this controller is gone (the put pile's callback checks it).
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace okey
