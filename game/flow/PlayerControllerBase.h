@@ -17,10 +17,13 @@ class Tile;
 // What the seat has done so far in its turn, as the table's entry point (SeatMoves) records it;
 // cleared when a turn begins or ends and on a new round.
 struct SeatTurnMemory {
-    // One tile laid on the table by itself, newest last: what undo takes back.
+    // One tile laid on the table by itself, newest last: what undo takes back, and where it lay on
+    // the rack before, so that undo leaves the round as it was before the tile was laid.
     struct Laid {
         Tile* tile = nullptr;
         Tile* okey = nullptr;  // the okey it took the place of, which went to the rack
+        int fromRow = -1;      // the rack slot it left (-1: not known)
+        int fromSlot = -1;
     };
     // Taken from the previous seat's pile this turn and still returnable (nothing laid since).
     Tile* takenDiscard = nullptr;

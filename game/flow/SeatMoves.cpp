@@ -153,7 +153,7 @@ AddOutcome SeatMoves::SubmitAdd(const AddRequest& request) {
         return out;
     }
     out.okey = r.Okey;
-    player->turnMemory.laid.push_back({request.tile, r.Okey});
+    player->turnMemory.laid.push_back({request.tile, r.Okey, request.fromRow, request.fromSlot});
     player->turnMemory.takenDiscard = nullptr;
     if (Board* rack = request.rack) {
         if (r.Okey)
@@ -171,7 +171,7 @@ AddOutcome SeatMoves::SubmitAdd(const AddRequest& request) {
 }
 
 rules::MoveRefusal SeatMoves::SubmitPut(PlayerControllerBase& player, Tile* tile, PutPile* putPile,
-                                        Board* rack) {
+                                        Board* rack, int fromRow, int fromSlot) {
     rules::MoveRefusal refusal =
         !tile || !putPile
             ? kNotYourTurn
@@ -185,7 +185,7 @@ rules::MoveRefusal SeatMoves::SubmitPut(PlayerControllerBase& player, Tile* tile
         player.SetLastRefusal(refusal);
         return refusal;
     }
-    player.turnMemory.laid.push_back({tile, r.Okey});
+    player.turnMemory.laid.push_back({tile, r.Okey, fromRow, fromSlot});
     player.turnMemory.takenDiscard = nullptr;
     if (rack) {
         if (r.Okey)
@@ -215,7 +215,8 @@ UndoOutcome SeatMoves::SubmitUndo(PlayerControllerBase& player, Board* rack, Tab
     } else {
         table->UnregisterTile(laid.tile);
     }
-    rack->RegisterTile(laid.tile, true);
+    if (laid.fromRow < 0 || !rack->RegisterTileAt(laid.tile, laid.fromRow, laid.fromSlot, true))
+        rack->RegisterTile(laid.tile, true);
     laid.tile->UpdatePuttable();
     memory.undoneThisTurn = true;
     out.returned = laid.tile;

@@ -79,6 +79,9 @@ struct AddRequest {
     // Dropped at this world point (the row under it); none: the first set, in table order, that
     // takes it.
     std::optional<engine::Vec2> point;
+    // The rack slot the tile left for this move (undo puts it back there); -1: not known.
+    int fromRow = -1;
+    int fromSlot = -1;
 };
 
 struct AddOutcome {
@@ -133,11 +136,13 @@ class SeatMoves {
     // Lays the tile (in the hand) wherever it fits on the table by the put pile when the rules allow
     // it (rules::CheckPutPileDrop; "Put_Pile_Nothing_Fits" when no set takes it after all): an okey
     // it wins goes to the rack, the tile goes on the undo stack, an emptied rack ends the round.
+    // fromRow, fromSlot: the rack slot the tile left (as for an add).
     static rules::MoveRefusal SubmitPut(PlayerControllerBase& player, Tile* tile, PutPile* putPile,
-                                        Board* rack);
+                                        Board* rack, int fromRow = -1, int fromSlot = -1);
     // Takes back the last tile laid on the table this turn when the rules allow it
-    // (rules::CheckUndo): the tile returns to the rack (an okey it had won goes back in its
-    // place), and a second undo in a turn costs the penalty.
+    // (rules::CheckUndo): an okey it had won goes back in its place and the tile to the rack slot
+    // it left (the first free one when that is taken now), so the round is as it was before the
+    // tile was laid; a second undo in a turn costs the penalty.
     static UndoOutcome SubmitUndo(PlayerControllerBase& player, Board* rack, Table* table);
 
     // Whether the player may discard now (the rules' answer for its states), as SubmitDiscard

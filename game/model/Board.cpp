@@ -268,6 +268,15 @@ bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
     return true;
 }
 
+std::array<int, 2> Board::SlotOf(const Tile* tile) const {
+    if (!tile) return {-1, -1};
+    const SlotRows& tiles = Tiles();
+    for (int r = 0; r < 2 && r < static_cast<int>(tiles.size()); ++r)
+        for (int s = 0; s < static_cast<int>(tiles[static_cast<size_t>(r)].size()); ++s)
+            if (tiles[static_cast<size_t>(r)][static_cast<size_t>(s)] == tile) return {r, s};
+    return {-1, -1};
+}
+
 void Board::PutBackInSlot(Tile* tile, int row, int slot) {
     if (!tile || row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow || TileAt(row, slot)) {
         RegisterTile(tile, true);

@@ -61,6 +61,8 @@ class Board : public engine::Component {
         return view;
     }
     Tile* TileAt(int row, int slot) const;
+    // The row and slot the tile lies in on this rack; {-1, -1} when it is not on it.
+    std::array<int, 2> SlotOf(const Tile* tile) const;
 
     // Puts tile in the first free slot (bottom row first).
     void RegisterTile(Tile* tile, bool updateSets);

@@ -360,7 +360,10 @@ AIController::EPutActionResult AIController::TryToPutOnTable() {
             Tile* t = board->TileAt(r, s);
             if (!t || !t->IsPuttableOnTable()) continue;
             board->UnregisterTile(t, false);
-            const AddOutcome added = SeatMoves::SubmitAdd(AddOf(t));
+            AddRequest add = AddOf(t);
+            add.fromRow = r;
+            add.fromSlot = s;
+            const AddOutcome added = SeatMoves::SubmitAdd(add);
             if (!added.Refused()) {
                 if (added.endedRound) return EPutActionResult::NothingToPut;
                 return added.okey ? EPutActionResult::ReturnedOkey : EPutActionResult::Put;

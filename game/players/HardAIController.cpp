@@ -400,8 +400,12 @@ AIController::EPutActionResult HardAIController::TryToPutOnTable() {
                 if (!hard::LayOkeyOnTable(BuildView(), okeys, board->TileCount() - okeys)) continue;
             }
             if (!t->IsOkey() && pass == 1) continue;
+            const std::array<int, 2> from = board->SlotOf(t);
+            AddRequest add = AddOf(t);
+            add.fromRow = from[0];
+            add.fromSlot = from[1];
             board->UnregisterTile(t, false);
-            const AddOutcome added = SeatMoves::SubmitAdd(AddOf(t));
+            const AddOutcome added = SeatMoves::SubmitAdd(add);
             if (added.Refused()) {
                 board->RegisterTile(t, true);
                 if (!added.notTaken) {

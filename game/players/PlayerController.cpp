@@ -256,8 +256,12 @@ void PlayerController::OnPointerDown() {
 }
 
 void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
+    pickedFrom = {-1, -1};
     if (tile->IsRegisteredToBoard()) {
-        if (Board* board = UserBoard()) board->UnregisterTile(tile, point, true);
+        if (Board* board = UserBoard()) {
+            pickedFrom = board->SlotOf(tile);
+            board->UnregisterTile(tile, point, true);
+        }
     }
 }
 
@@ -379,6 +383,8 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
         add.rack = board;
         add.table = table;
         add.point = p;
+        add.fromRow = pickedFrom[0];
+        add.fromSlot = pickedFrom[1];
         const AddOutcome added = SeatMoves::SubmitAdd(add);
         if (!added.Refused()) {
             ShowDropBackButton(false);
@@ -396,7 +402,8 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     // 5. On the put pile, or back to its slot.
     if (putPile && Over(p, putPileMask)) {
         endDrawing();
-        if (const rules::MoveRefusal refusal = SeatMoves::SubmitPut(*this, t, putPile, board);
+        if (const rules::MoveRefusal refusal =
+                SeatMoves::SubmitPut(*this, t, putPile, board, pickedFrom[0], pickedFrom[1]);
             refusal.Refused()) {
             ReturnToSlot(t);
             ShowRefusal(refusal);

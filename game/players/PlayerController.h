@@ -15,6 +15,7 @@
 // References set in the scene (looked up by name when left unset, so a controller created by the
 // game manager finds them too): the put-back button ("DropBackButton"), the zoom view ("Zoom
 // Camera"), the penalty question ("PenaltyDiscardQuestion") and the put pile.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,8 @@ class PlayerController : public PlayerControllerBase {
     engine::Vec2 drawPressScreen{};
     bool drawPressMoved = false;
     Tile* pendingPenaltyDiscard = nullptr;
+    // The rack slot the tile held now was picked up from ({-1, -1}: not from the rack).
+    std::array<int, 2> pickedFrom{-1, -1};
     // The game (GameManager::GamesStarted) in which the user confirmed a penalty discard; no
     // further question in it.
     int penaltyConfirmedInGame = -1;

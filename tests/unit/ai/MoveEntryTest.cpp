@@ -99,8 +99,9 @@ TEST_F(MoveEntry, TheComputerPlayersMovesAreRefusedAsTheSharedTableSays) {
 }
 
 // Undo through the entry point, for whoever laid the tiles: the first undo of a turn is free and
-// warns, the second costs the penalty, and with nothing left laid the next is refused. The tile and
-// the okey it won go back where they were.
+// warns, the second costs the penalty, and with nothing left laid the next is refused. Undoing every
+// add leaves every tile where it lay before the first (the okey won back in its place on the table,
+// each tile in the rack slot it left).
 TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
     for (const char* kind : {"AIController", "HardAIController"}) {
         SCOPED_TRACE(kind);
@@ -109,17 +110,26 @@ TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
         StartScene();
         ClearRound();
         OpenOnTable(3, {R(10), Okey(), R(12)}, SetManager::SortType::Serial);
+        // A free slot ahead of the tiles, so that the first free slot is not where a tile lay.
         const std::vector<Tile*> tiles = Give(1, {R(11), R(9), K(2)});
+        Rack(1).UnregisterTile(tiles[0], false);
+        ASSERT_TRUE(Rack(1).RegisterTileAt(tiles[0], 0, 5, true));
         SetStock(30);
         Ready();
         auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
         ASSERT_NE(player, nullptr);
         player->RestoreStates(rules::OpenState::OpenBySerials, rules::TurnState::DrawedFromPile);
+        const rules::LiveRound& round = RoundView::Store().round;
+        std::vector<rules::LiveRound::Spot> before;
+        for (int id = 0; id < rules::LiveRound::kTiles; ++id) before.push_back(round.Where(id));
 
         Tile* okey = nullptr;
         for (Tile* t : {tiles[0], tiles[1]}) {
+            const std::array<int, 2> from = Rack(1).SlotOf(t);
             Rack(1).UnregisterTile(t, false);
             AddRequest add;
+            add.fromRow = from[0];
+            add.fromSlot = from[1];
             add.player = player;
             add.tile = t;
             add.rack = &Rack(1);
@@ -149,6 +159,9 @@ TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
         EXPECT_TRUE(okey->IsRegisteredToTable());
         EXPECT_TRUE(RackHolds(1, tiles[0]));
         EXPECT_TRUE(RackHolds(1, tiles[1]));
+        for (int id = 0; id < rules::LiveRound::kTiles; ++id)
+            EXPECT_EQ(round.Where(id), before[static_cast<size_t>(id)])
+                << "tile " << id << " is where it lay";
 
         EXPECT_STREQ(SeatMoves::SubmitUndo(*player, &Rack(1), model.table).refusal.reason, "Undo_Nothing");
         EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore, GameManager::kPenalty);

@@ -190,7 +190,7 @@ TEST_F(TableMoves, FirstUndoFreeSecondPenalised) {
         ASSERT_EQ(FindOnTable(red9)[0], 0) << "red 9 went to the head of the red run";
         ASSERT_EQ(user->PutTilesThisTurn().size(), 1u);
         Click(controls.undo);
-        EXPECT_TRUE(RackHolds(red9));
+        EXPECT_EQ(Rack().TileAt(0, 0), red9) << "back in the slot it was laid from";
         EXPECT_EQ(FindOnTable(red9)[0], -1);
         EXPECT_EQ(model.table->GetRow(0, 0).Set->Tiles().size(), 3u);
         EXPECT_TRUE(red9->IsPuttableOnTable());
