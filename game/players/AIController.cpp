@@ -231,9 +231,8 @@ void AIController::DrawFromStock() {
 }
 
 void AIController::KeepDrawnDiscard(Tile* tile) {
-    // The rack registration already sent the tile on its way (to the player card, or to its slot
-    // on the user's rack when the computer plays the user's seat).
-    turnState = ETurnState::DrawedFromDrop;
+    // The take (SeatMoves) made the turn DrawedFromDrop and sent the tile on its way (to the player
+    // card, or to its slot on the user's rack when the computer plays the user's seat).
     drawedTile = tile;
 }
 
