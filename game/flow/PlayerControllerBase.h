@@ -2,6 +2,8 @@
 // The common base of the user's controller and the computer player's controller: the seat it plays
 // at, whether and how it opened this round, and where it is in its turn. The base behaviour only
 // keeps these states; a controller that is nothing more than the base never ends a turn.
+#include <vector>
+
 #include "game/model/SeatController.h"
 #include "game/rules/Moves.h"
 #include "game/rules/RoundState.h"
@@ -10,6 +12,25 @@ namespace okey {
 
 class Seat;
 class SeatMoves;
+class Tile;
+
+// What the seat has done so far in its turn, as the table's entry point (SeatMoves) records it;
+// cleared when a turn begins or ends and on a new round.
+struct SeatTurnMemory {
+    // One tile laid on the table by itself, newest last: what undo takes back, and where it lay on
+    // the rack before, so that undo leaves the round as it was before the tile was laid.
+    struct Laid {
+        Tile* tile = nullptr;
+        Tile* okey = nullptr;  // the okey it took the place of, which went to the rack
+        int fromRow = -1;      // the rack slot it left (-1: not known)
+        int fromSlot = -1;
+    };
+    // Taken from the previous seat's pile this turn and still returnable (nothing laid since).
+    Tile* takenDiscard = nullptr;
+    bool openedThisTurn = false;  // the seat laid its first opening in this turn
+    bool undoneThisTurn = false;  // the turn's free undo is used
+    std::vector<Laid> laid;       // the undo stack
+};
 
 class PlayerControllerBase : public SeatController {
   public:
@@ -60,6 +81,9 @@ class PlayerControllerBase : public SeatController {
     rules::MoveRefusal LastRefusal() const { return lastRefusal; }
     void SetLastRefusal(rules::MoveRefusal refusal) { lastRefusal = refusal; }
 
+    // What the seat has done this turn (SeatMoves keeps it).
+    const SeatTurnMemory& TurnMemory() const { return turnMemory; }
+
     // A resumed game sets how the seat has opened and where it stands in its turn, as saved.
     void RestoreStates(ERoundState opened, ETurnState turn) {
         roundState = opened;
@@ -76,6 +100,7 @@ class PlayerControllerBase : public SeatController {
     Seat* seat = nullptr;
     ERoundState roundState = ERoundState::NotOpen;
     ETurnState turnState = ETurnState::Waiting;
+    SeatTurnMemory turnMemory;
     bool isPlayerControlled = false;
     rules::MoveRefusal lastRefusal;
 };

@@ -268,6 +268,24 @@ bool Board::ClearSlotOf(Tile* tile, int row, int slot) {
     return true;
 }
 
+std::array<int, 2> Board::SlotOf(const Tile* tile) const {
+    if (!tile) return {-1, -1};
+    const SlotRows& tiles = Tiles();
+    for (int r = 0; r < 2 && r < static_cast<int>(tiles.size()); ++r)
+        for (int s = 0; s < static_cast<int>(tiles[static_cast<size_t>(r)].size()); ++s)
+            if (tiles[static_cast<size_t>(r)][static_cast<size_t>(s)] == tile) return {r, s};
+    return {-1, -1};
+}
+
+void Board::PutBackInSlot(Tile* tile, int row, int slot) {
+    if (!tile || row < 0 || row >= 2 || slot < 0 || slot >= maxSlotsInRow || TileAt(row, slot)) {
+        RegisterTile(tile, true);
+        return;
+    }
+    StoreAt(tile, row, slot);
+    tile->OnBoardRegister(this);
+}
+
 void Board::UnregisterTile(Tile* tile, bool updateSets) {
     if (tile) {
         bool found = false;
@@ -350,35 +368,6 @@ Tile* Board::GetDroppableTile() {
         for (int s = 0; s < maxSlotsInRow; ++s)
             if (tiles[static_cast<size_t>(r)][static_cast<size_t>(s)]) return take(r, s);
     return nullptr;
-}
-
-EPutActionResult Board::PutATileOnTable() {
-    Table* table = RoundView::GetTable();
-    if (!table) return EPutActionResult::NothingToPut;
-    const SlotRows& tiles = Tiles();
-    for (int r = 0; r < 2; ++r) {
-        for (int s = 0; s < maxSlotsInRow; ++s) {
-            Tile* t = tiles[static_cast<size_t>(r)][static_cast<size_t>(s)];
-            if (!t || !t->IsPuttableOnTable()) continue;
-            ClearSlotOf(t, r, s);
-            const Table::RegisterResult result = table->RegisterTile(t);
-            if (result.Registered) {
-                if (result.Okey) {
-                    RegisterTile(result.Okey, true);
-                    return EPutActionResult::ReturnedOkey;
-                }
-                // The tile now belongs to a table row; the rack's set that held it must go, or the
-                // rack would keep listing a set whose tiles lie on the table (the last tiles of a
-                // finishing rack are never re-detected otherwise).
-                SetManager::UpdateSets(setManagerKey);
-                return EPutActionResult::Put;
-            }
-            // Refused: back into the slot it came from.
-            StoreAt(t, r, s);
-            t->OnBoardRegister(this);
-        }
-    }
-    return EPutActionResult::NothingToPut;
 }
 
 Tile* Board::DrawRandomTile() {

@@ -18,7 +18,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/model/EPutActionResult.h"
 #include "game/model/SetManager.h"
 #include "game/model/Tile.h"
 
@@ -62,6 +61,8 @@ class Board : public engine::Component {
         return view;
     }
     Tile* TileAt(int row, int slot) const;
+    // The row and slot the tile lies in on this rack; {-1, -1} when it is not on it.
+    std::array<int, 2> SlotOf(const Tile* tile) const;
 
     // Puts tile in the first free slot (bottom row first).
     void RegisterTile(Tile* tile, bool updateSets);
@@ -71,6 +72,9 @@ class Board : public engine::Component {
     // is outside the rack or taken.
     bool RegisterTileAt(Tile* tile, int row, int slot, bool updateSets);
     void UnregisterTile(Tile* tile, bool updateSets);
+    // Puts a tile taken off this rack for a move that was refused back into the slot it left (it
+    // never left the rack's look: no motion, no set detection).
+    void PutBackInSlot(Tile* tile, int row, int slot);
     // Takes tile off, looking first at the slot under point and its four neighbours.
     void UnregisterTile(Tile* tile, engine::Vec2 point, bool updateSets);
     // Lays the rack's tiles out anew in these rows (the set manager's arrangement): rows of the
@@ -88,8 +92,6 @@ class Board : public engine::Component {
     int GetTotalTileValuesOnBoard() const;
     // The tile the computer player discards, already off the rack (none for an empty rack).
     Tile* GetDroppableTile();
-    // Offers the first puttable tile that the table takes.
-    EPutActionResult PutATileOnTable();
     // A uniformly chosen tile, off the rack (none for an empty rack).
     Tile* DrawRandomTile();
     bool ExistsDroppable() const;

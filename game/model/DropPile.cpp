@@ -6,7 +6,6 @@
 #include "engine/core/Layers.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/config/ConfigManager.h"
 #include "game/model/RoundView.h"
 #include "game/model/TilePile.h"
 
@@ -47,13 +46,12 @@ void DropPile::OnNewTileArrive(Tile* tile) {
     tile->NotifyOnAnimEnd -= DOnNewTileArrive;
     rules::LiveRound& round = Round();
     const rules::LiveRound::Spot& spot = round.Where(tile->Id());
+    // The store decided when the tile was discarded that it lies on this pile; the flight only
+    // shows it. A tile taken since is another place's to show.
     if (spot.place != rules::LiveRound::Place::Discard || spot.owner != pileIndex) return;
-    const float e = ConfigManager::GameConfig->ErrorTolerance;
-    if (engine::Vec2::Distance(tile->transform()->position().xy(), transform()->position().xy()) > e) {
-        // Sent elsewhere before it landed: it is not part of the pile.
-        round.RemoveDiscard(tile->Id(), pileIndex);
-        return;
-    }
+    // A flight sent astray before it landed goes on to the pile, where the round has the tile.
+    if (!(tile->transform()->position().xy() == transform()->position().xy()))
+        tile->PositionCorrection(transform()->position().xy(), transform()->rotation(), StockShrinkScale());
     const std::vector<Tile*>& tiles = Tiles();
     if (tiles.back() == tile) {
         // Landed on top: it covers the previous discard.

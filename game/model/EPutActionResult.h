@@ -1,5 +1,5 @@
 #pragma once
-// What a computer player's attempt to put one rack tile on the table did (Board::PutATileOnTable).
+// What a computer player's attempt to put one rack tile on the table did (its TryToPutOnTable).
 // The AI controller re-exports it as AIController::EPutActionResult.
 namespace okey {
 

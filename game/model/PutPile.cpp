@@ -19,34 +19,23 @@ void PutPile::Awake() {
     DNotifyOnTileArrived = Tile::DNotifyOnAnimEnd::Bind(this, &PutPile::OnTileArrived);
 }
 
-void PutPile::PutTile(Tile* tile) {
-    if (!tile) return;
-    const bool put = RoundView::Store().round.PutOnPutPile(tile->Id());
-    OKEY_ASSERT(put, "a tile put on the table is one of the stock's tiles");
-    tile->gameObject()->SetLayer(engine::Layers::Default);
+Table::RegisterResult PutPile::PutTile(Tile* tile) {
+    Table* table = RoundView::GetTable();
+    if (!tile || !table) return {false, nullptr, tile};
+    const Table::RegisterResult result = table->RegisterTile(tile);
+    if (!result.Registered) return result;
+    // The table sent it to its slot; it goes there by the put pile.
     tile->PositionCorrection(transform()->position().xy(), transform()->rotation(), scaleDownFactor);
+    tile->NotifyOnAnimEnd -= DNotifyOnTileArrived;
     tile->NotifyOnAnimEnd += DNotifyOnTileArrived;
+    return result;
 }
 
 void PutPile::OnTileArrived(Tile* tile) {
     tile->NotifyOnAnimEnd -= DNotifyOnTileArrived;
-    // It has arrived: it leaves the put pile for the table, or for the rack when refused.
-    rules::LiveRound& round = RoundView::Store().round;
-    if (round.Where(tile->Id()).place == rules::LiveRound::Place::PutPile) round.Lift(tile->Id());
-    Table* table = RoundView::GetTable();
-    Seat* user = RoundView::UserSeat();
-    Board* rack = user ? user->Board() : nullptr;
-    const Table::RegisterResult result =
-        table ? table->RegisterTile(tile) : Table::RegisterResult{false, nullptr, tile};
-    if (result.Registered) {
-        if (result.Okey && rack) rack->RegisterTile(result.Okey, true);
-        if (onTableRegisterResult) onTableRegisterResult(result);
-    } else if (rack) {
-        // No place takes it any more (another tile filled it first): back where it was picked up.
-        rack->RegisterTile(tile, tile->InitialPosition(), true);
-    } else {
-        engine::Log::Warn("put pile: the table refused a tile and there is no user rack to return it to");
-    }
+    // On to where the table has it now (its place may have moved since, or it may have been taken
+    // back to the rack, which then sent it there).
+    if (Table* table = RoundView::GetTable()) table->SendToSlot(tile);
 }
 
 const std::vector<Tile*>& PutPile::TilesToPut() const {

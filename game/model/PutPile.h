@@ -1,8 +1,8 @@
 #pragma once
-// The drop area next to the user's rack: a tile dropped there flies to it and is then added by the
-// table to whichever place fits; if none does any longer, it goes back to the user's rack. The tiles
-// on their way lie on the put pile of the round's store (RoundView::Store).
-#include <functional>
+// The drop area next to the user's rack: a tile sent there is laid at once wherever it fits on the
+// table (the first set, in table order, that takes it: the store has it there from that moment), and
+// its flight shows it going by the put pile to its place. A tile no set takes is refused and stays
+// with the caller.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,17 +23,16 @@ class PutPile : public engine::Component {
     engine::SpritePtr defaultSprite;
     engine::SpritePtr highlightedSprite;
 
-    // Receives the result of every tile the table took from the put pile (the user's undo stack);
-    // set by the user's controller. May be empty.
-    std::function<void(const Table::RegisterResult&)> onTableRegisterResult;
-
-    // The user's controller sends a tile taken off the user's rack here.
-    void PutTile(Tile* tile);
+    // Lays a tile taken off a rack where it fits on the table now (Table::RegisterTile) and sends it
+    // there by the put pile. Not registered: no set takes it and nothing changed. An okey the tile
+    // took the place of is in the result, for the caller's rack.
+    Table::RegisterResult PutTile(Tile* tile);
     void PutPileReset();
     void SetHighlight(bool highlight);
 
     // Read-outs.
-    // The tiles on their way (a view of the store, built when it changed).
+    // The tiles the store has on the put pile (a view of the store, built when it changed); a tile
+    // sent here lies on the table already, so none stays here.
     const std::vector<Tile*>& TilesToPut() const;
     bool IsHighlighted() const { return isHighlighted; }
     engine::SpriteRenderer* Body() const { return body; }

@@ -388,6 +388,19 @@ Table::RegisterResult Table::RegisterTile(Tile* tile, Row* row, std::array<int, 
     return {true, r.Okey, tile};
 }
 
+bool Table::SendToSlot(Tile* tile) {
+    if (!tile) return false;
+    const rules::LiveRound::Spot& spot = RoundView::Store().round.Where(tile->Id());
+    if (spot.place != rules::LiveRound::Place::Table) return false;
+    for (int v = 0; v < numberOfRows && v < static_cast<int>(rows.size()); ++v)
+        for (int c = 0; c < ColumnCount(); ++c)
+            if (GetRow(v, c).StoreSet == spot.owner) {
+                PlaceInSlot(tile, v, SlotIndexOf(GetRow(v, c), c, spot.index));
+                return true;
+            }
+    return false;
+}
+
 Table::RegisterResult Table::RegisterTile(Tile* tile) {
     for (int v = 0; v < numberOfRows; ++v) {
         for (int c = 0; c < ColumnCount(); ++c) {

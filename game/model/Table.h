@@ -162,6 +162,9 @@ class Table : public engine::Component {
     // The common step; rowIndex is {row index, column}.
     RegisterResult RegisterTile(Tile* tile, Row* row, std::array<int, 2> rowIndex,
                                 std::optional<int> desiredSlotIndexOnRow);
+    // Sends a tile the table holds to its slot (its flight may have gone elsewhere first); false,
+    // nothing done, for a tile the store does not have on the table.
+    bool SendToSlot(Tile* tile);
     // Takes tile off the table (false when it is not there); switchWith, if given, takes its place.
     bool UnregisterTile(Tile* tile);
     bool UnregisterTile(Tile* tile, Tile* switchWith);

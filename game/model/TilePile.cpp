@@ -141,6 +141,8 @@ void TilePile::CollectTiles() {
 }
 
 void TilePile::FinishReset() {
+    if (returning) returning->NotifyOnAnimEnd -= OnReturnTileEndDelegate;
+    returning = nullptr;
     locked = false;
     SetVisibility(true);
 }
@@ -198,11 +200,11 @@ bool TilePile::PileResetInOrder(const std::vector<Tile*>& order) {
 }
 
 Tile* TilePile::DrawTile() {
-    // A tile still flying back is put onto the stock at once, so it is the one drawn now.
-    rules::LiveRound& round = Round();
-    while (locked && round.Drawn() > 0)
-        OnReturnTileEnd(TileOfId(round.StockOrder()[static_cast<size_t>(round.Drawn() - 1)]), true);
+    // A tile still flying back lies on the stock already (the store took it back when it was
+    // sent), so it is the one drawn now: its flight ends here.
+    if (locked && returning) OnReturnTileEnd(returning, true);
     locked = false;
+    rules::LiveRound& round = Round();
     const int id = round.Draw();
     if (id == rules::LiveRound::kNone) return nullptr;
     Tile* tile = TileOfId(id);
@@ -213,44 +215,44 @@ Tile* TilePile::DrawTile() {
     return tile;
 }
 
-void TilePile::ReturnTile(Tile* tile) {
-    if (!tile) return;
-    if (!locked) {
+bool TilePile::ReturnTile(Tile* tile) {
+    if (!tile) return false;
+    // Sent again while on its way: it only takes the stock's place as its target again.
+    if (!(locked && returning == tile)) {
+        rules::LiveRound& round = Round();
+        // The store counts it on the stock from now on, however its flight goes.
+        if (round.Where(tile->Id()).place != rules::LiveRound::Place::Hand ||
+            !round.ReturnToStock(tile->Id()))
+            return false;
+        if (round.StockLeft() == 1) SetVisibility(true);
+        UpdateCounter();
         locked = true;
+        returning = tile;
         tile->Set = nullptr;
         tile->gameObject()->SetParent(tileParent, true);
         tile->gameObject()->SetLayer(engine::Layers::Default);
         tile->NotifyOnAnimEnd += OnReturnTileEndDelegate;
     }
     tile->PositionCorrection(transform()->position().xy(), transform()->rotation(), shrinkScale);
+    return true;
 }
 
 void TilePile::OnReturnTileEnd(Tile* tile) {
     OnReturnTileEnd(tile, false);
 }
 
-void TilePile::OnReturnTileEnd(Tile* tile, bool forceReturn) {
+void TilePile::OnReturnTileEnd(Tile* tile, bool /*forceReturn*/) {
+    tile->NotifyOnAnimEnd -= OnReturnTileEndDelegate;
+    if (tile != returning) return;
     locked = false;
+    returning = nullptr;
+    // The flight is over, wherever it ended (it may have been cut short): the tile is shown where
+    // the store has it, hidden in the stock.
+    if (Round().Where(tile->Id()).place != rules::LiveRound::Place::Stock) return;
     const engine::Vec3 position = transform()->position();
-    if (!forceReturn &&
-        (tile->transform()->position() - position).Length() > ConfigManager::GameConfig->ErrorTolerance) {
-        // Moved somewhere else before it arrived: it stays drawn.
-        tile->NotifyOnAnimEnd -= OnReturnTileEndDelegate;
-        return;
-    }
     tile->gameObject()->SetActive(false);
     tile->transform()->SetPosition(position);
     tile->transform()->SetRotation(transform()->rotation());
-    rules::LiveRound& round = Round();
-    const bool wasEmpty = round.StockLeft() == 0;
-    if (round.Drawn() > 0) {
-        // The tile drawn last is the only one that can be on its way back.
-        const bool returned = round.ReturnToStock(tile->Id());
-        OKEY_ASSERT(returned, "only the tile drawn last returns to the stock");
-    }
-    if (wasEmpty) SetVisibility(true);
-    UpdateCounter();
-    tile->NotifyOnAnimEnd -= OnReturnTileEndDelegate;
 }
 
 bool TilePile::Depleted() const {

@@ -44,8 +44,10 @@ class TilePile : public engine::Component {
     // The top tile (shown, pickable), or none when the stock is empty. A return still in flight is
     // finished first, so that tile comes out again.
     Tile* DrawTile();
-    // Sends the tile drawn last back onto the stock (before any other tile is drawn).
-    void ReturnTile(Tile* tile);
+    // Sends the tile drawn last (in the hand) back onto the stock, before any other tile is drawn:
+    // the store counts it on the stock at once and the tile flies there. False, and nothing
+    // changes, for any other tile.
+    bool ReturnTile(Tile* tile);
     bool Depleted() const;
     // Moves the first okey below the top up to the top; false (nothing changes) when there is none.
     bool SetTopTileAsJoker();
@@ -75,6 +77,8 @@ class TilePile : public engine::Component {
     void GenerateTiles();
     void SetVisibility(bool isVisible);
     void UpdateCounter();
+    // The end of a return flight (forceReturn: cut short by a draw): the tile is put where the
+    // store has it.
     void OnReturnTileEnd(Tile* tile);
     void OnReturnTileEnd(Tile* tile, bool forceReturn);
     Tile* MakeTile(Tile::EColor color, Tile::EType type, int number);
@@ -88,6 +92,8 @@ class TilePile : public engine::Component {
     mutable std::vector<Tile*> orderView;
     mutable uint64_t orderViewVersion = ~uint64_t{0};
     bool locked = false;
+    // The tile flying back to the stock while locked.
+    Tile* returning = nullptr;
     float shrinkScale = 0.95f;
     engine::SpriteRenderer* body = nullptr;
     engine::BoxCollider* boxCollider = nullptr;

@@ -35,9 +35,6 @@ constexpr int kStockCountToOpen = 13;
 constexpr float kFirstTurnWait = 1.0f;
 
 using ETurnState = PlayerControllerBase::ETurnState;
-// The open-and-put phase follows the turn's draw (or the starter's extra tile): the opening rules
-// are asked for a seat holding its turn's tile.
-constexpr ETurnState kOpenPhase = ETurnState::DrawedFromPile;
 
 using ERoundState = PlayerControllerBase::ERoundState;
 using RoundFinishType = GameManager::RoundFinishType;
@@ -134,23 +131,27 @@ void AIController::StartTurnTask(bool firstTurn) {
 
 void AIController::OnTurnBegin() {
     turnState = ETurnState::Began;
+    turnMemory = {};
     StartTurnTask(false);
 }
 
 void AIController::OnFirstTurnInRound() {
     turnState = ETurnState::DrawedFromPile;
+    turnMemory = {};
     StartTurnTask(true);
 }
 
 void AIController::PlayerReset() {
     roundState = ERoundState::NotOpen;
     turnState = ETurnState::Waiting;
+    turnMemory = {};
     StopTurnTask();
     if (openTask) openTask->Reset();
 }
 
 void AIController::EndTurn() {
     turnState = ETurnState::Waiting;
+    turnMemory = {};
 }
 
 void AIController::EndTurn(bool finished, RoundFinishType finishType) {
@@ -230,9 +231,8 @@ void AIController::DrawFromStock() {
 }
 
 void AIController::KeepDrawnDiscard(Tile* tile) {
-    // The rack registration already sent the tile on its way (to the player card, or to its slot
-    // on the user's rack when the computer plays the user's seat).
-    turnState = ETurnState::DrawedFromDrop;
+    // The take (SeatMoves) made the turn DrawedFromDrop and sent the tile on its way (to the player
+    // card, or to its slot on the user's rack when the computer plays the user's seat).
     drawedTile = tile;
 }
 
@@ -260,18 +260,14 @@ void AIController::DrawTile() {
     const int key = board->SetManagerKey();
     SetManager::SortBoard(key, SetManager::SortType::Serial);
     // Whether the seat, holding the discard, could lay sets of the kind now.
-    constexpr ETurnState kHolding = ETurnState::DrawedFromDrop;
-    const bool serialApplies = MayOpen(
-        rules::CheckOpenSerial(kHolding, roundState, board->Score(), GameManager::MinValueToOpenSerial()));
+    const bool serialApplies = MayOpen(SeatMoves::CheckOpen(*this, *board, rules::OpeningKind::Serials));
     if (serialApplies && InRackSet(discard)) {
         KeepDrawnDiscard(discard);
         return;
     }
 
     SetManager::SortBoard(key, SetManager::SortType::Double);
-    const bool pairApplies =
-        MayOpen(rules::CheckOpenDouble(kHolding, roundState, SetManager::NumberOfDoubleSets(key),
-                                       GameManager::MinNumberToOpenDouble(), PairsOnTable()));
+    const bool pairApplies = MayOpen(SeatMoves::CheckOpen(*this, *board, rules::OpeningKind::Pairs));
     if (pairApplies && InRackSet(discard)) {
         KeepDrawnDiscard(discard);
         return;
@@ -315,6 +311,18 @@ bool AIController::MayOpen(const rules::OpeningCheck& check) const {
     return !check.firstOpening || (tilePile && tilePile->RemainingTileCount() <= kStockCountToOpen);
 }
 
+OpenRequest AIController::OpeningOf(rules::OpeningKind kind, ERoundState stateOnEntry) {
+    OpenRequest request;
+    request.player = this;
+    request.rack = board;
+    request.kind = kind;
+    // Straight from the hand when this player had not opened before the action and nobody else
+    // has opened either.
+    request.fromHand = rules::FromHandRule::FirstOpeningAtTable;
+    request.openedBefore = stateOnEntry;
+    return request;
+}
+
 bool AIController::TryToOpen() {
     const ERoundState stateOnEntry = roundState;
     const int key = board->SetManagerKey();
@@ -322,43 +330,62 @@ bool AIController::TryToOpen() {
     // Serial sets first: a player who reaches the serial threshold never opens by pairs this turn.
     if (stateOnEntry != ERoundState::OpenByDoubles) {
         SetManager::SortBoard(key, SetManager::SortType::Serial);
-        const rules::OpeningCheck serial = rules::CheckOpenSerial(kOpenPhase, roundState, board->Score(),
-                                                                  GameManager::MinValueToOpenSerial());
-        if (MayOpen(serial)) {
-            if (serial.firstOpening) GameManager::OpenedSerial(this, board->Score());
-            SetManager::OpenSerial(key);
-            roundState = serial.becomes;
-        }
+        if (MayOpen(SeatMoves::CheckOpen(*this, *board, rules::OpeningKind::Serials)) &&
+            SeatMoves::SubmitOpen(OpeningOf(rules::OpeningKind::Serials, stateOnEntry)).endedRound)
+            return true;
     }
 
     SetManager::SortBoard(key, SetManager::SortType::Double);
-    const int pairs = SetManager::NumberOfDoubleSets(key);
-    const rules::OpeningCheck pair = rules::CheckOpenDouble(
-        kOpenPhase, roundState, pairs, GameManager::MinNumberToOpenDouble(), PairsOnTable());
-    if (pair.Allowed()) {
-        // Pairs need no low stock: a seat with enough of them opens at once.
-        if (pair.firstOpening) GameManager::OpenedDouble(this, pairs);
-        SetManager::OpenDouble(key);
-        roundState = pair.becomes;
+    // Pairs need no low stock: a seat with enough of them opens at once.
+    if (SeatMoves::CheckOpen(*this, *board, rules::OpeningKind::Pairs).Allowed()) {
+        if (SeatMoves::SubmitOpen(OpeningOf(rules::OpeningKind::Pairs, stateOnEntry)).endedRound) return true;
     } else if (roundState == ERoundState::NotOpen) {
         return false;
     }
 
     if (board->TileCount() > 0) return true;
-
-    // Everything went to the table: finished. Straight from the hand when this player had not
-    // opened before and nobody else has opened either.
+    // An empty rack that no opening emptied (nothing left to lay): the round ends all the same.
     EndTurn(true, rules::FinishAfterOpening(stateOnEntry, roundState,
                                             rules::FromHandRule::FirstOpeningAtTable, !NoOtherSeatOpened()));
     return true;
 }
 
 AIController::EPutActionResult AIController::TryToPutOnTable() {
-    if (board->TileCount() == 0 || roundState == ERoundState::NotOpen) return EPutActionResult::NothingToPut;
-    const EPutActionResult result = board->PutATileOnTable();
-    if (board->TileCount() > 0) return result;
-    EndTurn(true, EmptyRackFinishType());
+    if (!table || board->TileCount() == 0 || roundState == ERoundState::NotOpen)
+        return EPutActionResult::NothingToPut;
+    // The first rack tile, row by row, that a laid set takes.
+    for (int r = 0; r < 2; ++r) {
+        for (int s = 0; s < board->MaxSlotsInRow(); ++s) {
+            Tile* t = board->TileAt(r, s);
+            if (!t || !t->IsPuttableOnTable()) continue;
+            board->UnregisterTile(t, false);
+            AddRequest add = AddOf(t);
+            add.fromRow = r;
+            add.fromSlot = s;
+            const AddOutcome added = SeatMoves::SubmitAdd(add);
+            if (!added.Refused()) {
+                if (added.endedRound) return EPutActionResult::NothingToPut;
+                return added.okey ? EPutActionResult::ReturnedOkey : EPutActionResult::Put;
+            }
+            // Refused: back into the slot it came from.
+            board->PutBackInSlot(t, r, s);
+            if (!added.notTaken) {
+                engine::Log::Error("a computer player laid a tile when the rules refuse it ({})",
+                                   added.refusal.reason);
+                return EPutActionResult::NothingToPut;
+            }
+        }
+    }
     return EPutActionResult::NothingToPut;
+}
+
+AddRequest AIController::AddOf(Tile* tile) {
+    AddRequest request;
+    request.player = this;
+    request.tile = tile;
+    request.rack = board;
+    request.table = table;
+    return request;
 }
 
 void AIController::DropTile() {

@@ -19,8 +19,10 @@
 
 namespace okey {
 
+struct AddRequest;
 class Board;
 struct DiscardRequest;
+struct OpenRequest;
 class DropPile;
 class Table;
 class TilePile;
@@ -28,7 +30,7 @@ class TimedWait;
 
 class AIController : public PlayerControllerBase {
   public:
-    // What one attempt to add a tile to the table did (the rack's PutATileOnTable answers it).
+    // What one attempt to add a tile to the table did (TryToPutOnTable answers it).
     using EPutActionResult = ::okey::EPutActionResult;
 
     // The open-and-put phase of a turn as a wait object: every poll (once per frame) performs at
@@ -148,6 +150,11 @@ class AIController : public PlayerControllerBase {
     // The discard of this tile as the rules' entry point takes it, the tile placed where it flies
     // from (the player card for a hidden rack).
     DiscardRequest DiscardOf(Tile* tile);
+    // The opening of this kind as the rules' entry point takes it (stateOnEntry: the seat's
+    // opening when the open step began).
+    OpenRequest OpeningOf(rules::OpeningKind kind, ERoundState stateOnEntry);
+    // The tile (off the rack) added to whichever laid set takes it.
+    AddRequest AddOf(Tile* tile);
     // A discard the table refused (LastRefusal says why): the tile goes back onto the rack, the
     // error is logged and the seat's turn, if it is its turn, passes without a discard.
     void RefusedDiscard(Tile* tile);

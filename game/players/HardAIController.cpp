@@ -266,9 +266,7 @@ void HardAIController::DrawTile() {
     Tile* discard = supplierDrop ? supplierDrop->Peek() : nullptr;
     if (discard) {
         const hard::View view = BuildView();
-        if (hard::WantDiscard(view, Read(discard))) {
-            supplierDrop->Draw();
-            board->RegisterTile(discard, true);
+        if (hard::WantDiscard(view, Read(discard)) && TakeDiscard()) {
             // A seat that has not opened may keep the supplier's discard only to open with it this
             // turn (the rules refuse its discard otherwise): the game's own arrangement decides.
             if (roundState != ERoundState::NotOpen || CanOpenNow()) {
@@ -277,8 +275,7 @@ void HardAIController::DrawTile() {
                 ObservePiles();
                 return;
             }
-            board->UnregisterTile(discard, true);
-            supplierDrop->AddTile(discard);
+            SeatMoves::SubmitPutBack(*this, discard, supplierDrop, board);
         }
     }
     DrawFromStock();
@@ -334,17 +331,12 @@ bool HardAIController::TryToOpen() {
                 openSerial = board->Score() >= threshold;
             }
             if (openSerial) {
-                GameManager::OpenedSerial(this, board->Score());
-                SetManager::OpenSerial(key);
-                roundState = ERoundState::OpenBySerials;
+                if (Open(rules::OpeningKind::Serials, stateOnEntry)) return true;
             } else if (plan == hard::Plan::Pairs || mustOpen || view.stockCount <= hard::kLateStock) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
-                const int n = SetManager::NumberOfDoubleSets(key);
-                if (n >= GameManager::MinNumberToOpenDouble()) {
-                    GameManager::OpenedDouble(this, n);
-                    SetManager::OpenDouble(key);
-                    roundState = ERoundState::OpenByDoubles;
-                }
+                if (SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble() &&
+                    Open(rules::OpeningKind::Pairs, stateOnEntry))
+                    return true;
             }
             if (roundState == ERoundState::NotOpen) return false;
             break;
@@ -358,18 +350,18 @@ bool HardAIController::TryToOpen() {
                 okeyFinish.possible ? okeyFinish.sets : hard::BestSerialSets(view.rack).sets;
             if (!sets.empty()) {
                 LayOutPlannedSets(sets);
-                SetManager::OpenSerial(key);
+                if (Open(rules::OpeningKind::Serials, stateOnEntry)) return true;
             }
             // Pairs join a serial opening only once somebody has opened by pairs.
             if (table && table->DoubleHasBeenOpened()) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
-                SetManager::OpenDouble(key);
+                if (Open(rules::OpeningKind::Pairs, stateOnEntry)) return true;
             }
             break;
         }
         case ERoundState::OpenByDoubles:
             SetManager::SortBoard(key, SetManager::SortType::Double);
-            SetManager::OpenDouble(key);
+            if (Open(rules::OpeningKind::Pairs, stateOnEntry)) return true;
             break;
     }
 
@@ -380,12 +372,16 @@ bool HardAIController::TryToOpen() {
     return true;
 }
 
+bool HardAIController::Open(rules::OpeningKind kind, ERoundState stateOnEntry) {
+    const OpenOutcome outcome = SeatMoves::SubmitOpen(OpeningOf(kind, stateOnEntry));
+    if (outcome.Refused()) ++Refused();
+    return outcome.endedRound;
+}
+
 AIController::EPutActionResult HardAIController::TryToPutOnTable() {
     DecisionTimer timer;
     if (!table || board->TileCount() == 0 || roundState == ERoundState::NotOpen)
         return EPutActionResult::NothingToPut;
-    if (rules::CheckTableDrop(turnState, roundState).Refused()) return EPutActionResult::NothingToPut;
-    const int key = board->SetManagerKey();
     std::vector<Tile*> rack;
     for (const auto& row : board->Tiles())
         for (Tile* t : row)
@@ -404,26 +400,25 @@ AIController::EPutActionResult HardAIController::TryToPutOnTable() {
                 if (!hard::LayOkeyOnTable(BuildView(), okeys, board->TileCount() - okeys)) continue;
             }
             if (!t->IsOkey() && pass == 1) continue;
+            const std::array<int, 2> from = board->SlotOf(t);
+            AddRequest add = AddOf(t);
+            add.fromRow = from[0];
+            add.fromSlot = from[1];
             board->UnregisterTile(t, false);
-            const Table::RegisterResult result = table->RegisterTile(t);
-            if (!result.Registered) {
+            const AddOutcome added = SeatMoves::SubmitAdd(add);
+            if (added.Refused()) {
                 board->RegisterTile(t, true);
+                if (!added.notTaken) {
+                    // A rule refuses any drop now: nothing goes to the table this turn.
+                    ++Refused();
+                    return EPutActionResult::NothingToPut;
+                }
                 refusedThisTurn.push_back(t);
                 continue;
             }
-            EPutActionResult outcome = EPutActionResult::Put;
-            if (result.Okey) {
-                // The real tile took an okey's place on the table: the okey comes back to the rack.
-                board->RegisterTile(result.Okey, true);
-                outcome = EPutActionResult::ReturnedOkey;
-            } else {
-                SetManager::UpdateSets(key);
-            }
-            if (board->TileCount() == 0) {
-                EndTurn(true, EmptyRackFinishType());
-                return EPutActionResult::NothingToPut;
-            }
-            return outcome;
+            if (added.endedRound) return EPutActionResult::NothingToPut;
+            // A real tile that took an okey's place brought the okey back to the rack.
+            return added.okey ? EPutActionResult::ReturnedOkey : EPutActionResult::Put;
         }
     }
     return EPutActionResult::NothingToPut;

@@ -80,6 +80,9 @@ class HardAIController : public AIController {
     int OkeysOnRack() const;
     // Whether the rack as it is now reaches a threshold (runs and groups, or pairs).
     bool CanOpenNow();
+    // Submits the opening of this kind (stateOnEntry: the opening when the open step began);
+    // true when it emptied the rack and so ended the round. A refusal counts as a refused move.
+    bool Open(rules::OpeningKind kind, ERoundState stateOnEntry);
     // Lays the rack out as the planner's best runs and groups when they are worth at least
     // threshold; true when the game's own reading of the rack then reaches it too.
     bool ArrangeBestSerial(int threshold);

@@ -1,6 +1,5 @@
 #include "game/players/PlayerController.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -67,9 +66,7 @@ std::string WithPoints(std::string text, int points) {
 
 PlayerController::PlayerController() : PlayerControllerBase(true) {}
 
-PlayerController::~PlayerController() {
-    *alive = false;
-}
+PlayerController::~PlayerController() = default;
 
 void PlayerController::Awake() {
     Initialize();
@@ -94,12 +91,6 @@ void PlayerController::FindSceneReferences() {
             zoomCamera = o->GetComponent<engine::Camera>();
     }
     if (!putPile) putPile = engine::Engine::Get().FindObjectOfType<PutPile>();
-    if (putPile && !putPile->onTableRegisterResult) {
-        // The put pile may outlive this controller by a frame at the scene's end.
-        putPile->onTableRegisterResult = [this, alive = alive](const Table::RegisterResult& r) {
-            if (*alive) AddTableRegisterResult(r);
-        };
-    }
 }
 
 void PlayerController::Start() {
@@ -107,7 +98,7 @@ void PlayerController::Start() {
     // game manager on its first frame); look again for what is still missing.
     if (!mainCamera) mainCamera = engine::Camera::Main();
     FindSceneReferences();
-    ShowDropBackButton(tileDrawnFromDrop != nullptr);
+    ShowDropBackButton(TileDrawnFromDrop() != nullptr);
     ShowZoom(false);
 }
 
@@ -134,12 +125,8 @@ void PlayerController::PlayerReset() {
     PlayerControllerBase::PlayerReset();
     UserState = EUserState::Idle;
     draggable = nullptr;
-    tileDrawnFromDrop = nullptr;
     drawingFromPile = false;
     drawingFromDrop = false;
-    _hasOpenedThisTurn = false;
-    _didUndoThisTurn = false;
-    _putTilesThisTurn.clear();
     ClosePenaltyQuestion();
     ShowDropBackButton(false);
     ShowZoom(false);
@@ -148,15 +135,11 @@ void PlayerController::PlayerReset() {
 
 void PlayerController::EndTurn() {
     PlayerControllerBase::EndTurn();
-    _putTilesThisTurn.clear();
-    _didUndoThisTurn = false;
 }
 
 void PlayerController::EndTurn(bool finished, FinishType finishType) {
     EndTurn();
-    tileDrawnFromDrop = nullptr;
     ShowDropBackButton(false);
-    _hasOpenedThisTurn = false;
     // Out of turn the own discard pile is not lit.
     UpdateHighlights();
     GameManager::EndTurn(this, finished, finishType);
@@ -221,16 +204,16 @@ void PlayerController::OnPointerDown() {
     if (!hit) {
         DropPile* pile = HitComponent<DropPile>(p, dropMask);
         if (!pile || pile->Consumer() != seat) return;
-        if (const rules::MoveRefusal refusal = rules::CheckDraw(turnState); refusal.Refused()) {
-            ShowRefusal(refusal);
+        const DrawOutcome taken = SeatMoves::SubmitTakeDiscard(*this, pile, nullptr);
+        if (taken.Refused()) {
+            ShowRefusal(taken.refusal);
             return;
         }
-        tile = pile->Draw();
+        tile = taken.tile;
         if (!tile) return;
         drawingFromDrop = true;
         drawPressScreen = InputWrapper::s_lastPos;
         drawPressMoved = false;
-        turnState = ETurnState::DrawedFromDrop;
         picked = tile;
     } else {
         engine::SceneObject* object = hit->gameObject();
@@ -243,18 +226,18 @@ void PlayerController::OnPointerDown() {
             if (owner != this && (owner != nullptr || rules::CheckDraw(turnState).Refused())) return;
             picked = tile;
         } else if (object->CompareTag("Pile")) {
-            if (const rules::MoveRefusal refusal = rules::CheckDraw(turnState); refusal.Refused()) {
-                ShowRefusal(refusal);
-                return;
-            }
             TilePile* stock = object->GetComponent<TilePile>();
             if (!stock) stock = GameManager::Pile();
-            tile = stock ? stock->DrawTile() : nullptr;
+            const DrawOutcome drawn = SeatMoves::SubmitDraw(*this, stock, nullptr);
+            if (drawn.Refused()) {
+                ShowRefusal(drawn.refusal);
+                return;
+            }
+            tile = drawn.tile;
             if (!tile) return;
             drawingFromPile = true;
             drawPressScreen = InputWrapper::s_lastPos;
             drawPressMoved = false;
-            turnState = ETurnState::DrawedFromPile;
             picked = tile;
         } else if (object->CompareTag("Mascot")) {
             picked = object->GetComponent<Mascot>();
@@ -273,10 +256,13 @@ void PlayerController::OnPointerDown() {
 }
 
 void PlayerController::OnTilePickUp(Tile* tile, engine::Vec2 point) {
+    pickedFrom = {-1, -1};
     if (tile->IsRegisteredToBoard()) {
-        if (Board* board = UserBoard()) board->UnregisterTile(tile, point, true);
+        if (Board* board = UserBoard()) {
+            pickedFrom = board->SlotOf(tile);
+            board->UnregisterTile(tile, point, true);
+        }
     }
-    if (drawingFromDrop) tileDrawnFromDrop = tile;
 }
 
 void PlayerController::OnPointerHold() {
@@ -335,7 +321,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     // 1. On the rack: the tile goes into the slot under the point (a drawn tile is now kept).
     if (board && Over(p, boardMask)) {
         board->RegisterTile(t, p, true);
-        if (turnState == ETurnState::DrawedFromDrop && tileDrawnFromDrop) ShowDropBackButton(true);
+        if (turnState == ETurnState::DrawedFromDrop && TileDrawnFromDrop()) ShowDropBackButton(true);
         endDrawing();
         return;
     }
@@ -345,10 +331,12 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     if (t->OwningPlayer() != this) {
         if ((drawingFromPile || drawingFromDrop) && !drawPressMoved && board) {
             board->RegisterTile(t, true);
-            if (turnState == ETurnState::DrawedFromDrop && tileDrawnFromDrop) ShowDropBackButton(true);
+            if (turnState == ETurnState::DrawedFromDrop && TileDrawnFromDrop()) ShowDropBackButton(true);
         } else if (drawingFromPile) {
-            if (TilePile* stock = GameManager::Pile()) stock->ReturnTile(t);
-            turnState = ETurnState::Began;
+            if (SeatMoves::SubmitReturnToStock(*this, t, GameManager::Pile()).Refused()) {
+                engine::Log::Warn("the drawn tile could not go back to the stock; it is kept on the rack");
+                if (board) board->RegisterTile(t, true);
+            }
         } else if (drawingFromDrop) {
             PutBackToDrop(false);
         } else {
@@ -377,7 +365,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
                 if (!Discard(t, pile)) ReturnToSlot(t);
                 return;
             }
-        } else if (pile->Consumer() == seat && t == tileDrawnFromDrop) {
+        } else if (pile->Consumer() == seat && t == TileDrawnFromDrop()) {
             PutBackToDrop(true);
         } else {
             ReturnToSlot(t);
@@ -388,52 +376,40 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
 
     // 4. On the table.
     if (Table* table = GameManager::GetTable(); table && Over(p, tableMask)) {
-        if (const rules::MoveRefusal refusal = rules::CheckTableDrop(turnState, roundState);
-            refusal.Refused()) {
-            ReturnToSlot(t);
-            ShowRefusal(refusal);
-            endDrawing();
-            return;
-        }
-        std::array<int, 2> rowIndex{};
-        int slot = 0;
-        const Table::Row* row = table->GetRowFromPoint(p, rowIndex, slot);
-        const bool rowHasSet = row && row->Set;
-        const Table::RegisterResult r = table->RegisterTile(t, p);
-        if (r.Registered) {
-            _putTilesThisTurn.push_back(r);
-            if (r.Okey && board) board->RegisterTile(r.Okey, true);
-            tileDrawnFromDrop = nullptr;
+        endDrawing();
+        AddRequest add;
+        add.player = this;
+        add.tile = t;
+        add.rack = board;
+        add.table = table;
+        add.point = p;
+        add.fromRow = pickedFrom[0];
+        add.fromSlot = pickedFrom[1];
+        const AddOutcome added = SeatMoves::SubmitAdd(add);
+        if (!added.Refused()) {
             ShowDropBackButton(false);
-            endDrawing();
-            if (board && board->TileCount() == 0) EndTurn(true, FinishTypeAfterPut());
             return;
         }
-        // Refused there: back to its slot, saying why (the put pile lies off the table).
-        if (!(putPile && Over(p, putPileMask))) {
+        // Refused there: back to its slot, saying why (a tile no set there takes may still be
+        // let go on the put pile, which lies off the table).
+        if (!added.notTaken || !(putPile && Over(p, putPileMask))) {
             ReturnToSlot(t);
-            ShowRefusal(rules::RefuseTableAdd(rowHasSet));
-            endDrawing();
+            ShowRefusal(added.refusal);
             return;
         }
     }
 
     // 5. On the put pile, or back to its slot.
     if (putPile && Over(p, putPileMask)) {
+        endDrawing();
         if (const rules::MoveRefusal refusal =
-                rules::CheckPutPileDrop(turnState, roundState, t->IsPuttableOnTable());
+                SeatMoves::SubmitPut(*this, t, putPile, board, pickedFrom[0], pickedFrom[1]);
             refusal.Refused()) {
             ReturnToSlot(t);
             ShowRefusal(refusal);
-            endDrawing();
             return;
         }
-        if (board) board->UnregisterTile(t, true);
-        putPile->PutTile(t);
-        tileDrawnFromDrop = nullptr;
         ShowDropBackButton(false);
-        endDrawing();
-        if (board && board->TileCount() == 0) EndTurn(true, FinishTypeAfterPut());
         return;
     }
     ReturnToSlot(t);
@@ -446,7 +422,7 @@ bool PlayerController::Discard(Tile* t, DropPile* pile) {
     request.tile = t;
     request.pile = pile;
     request.rack = UserBoard();
-    request.openedThisTurn = _hasOpenedThisTurn;
+    request.openedThisTurn = turnMemory.openedThisTurn;
     const DiscardOutcome outcome = SeatMoves::SubmitDiscard(request);
     if (outcome.Refused()) ShowRefusal(outcome.refusal);
     return !outcome.Refused();
@@ -485,10 +461,6 @@ void PlayerController::ClosePenaltyQuestion() {
     if (penaltyQuestion && penaltyQuestion->activeSelf()) penaltyQuestion->SetActive(false);
 }
 
-GameManager::RoundFinishType PlayerController::FinishTypeAfterPut() const {
-    return rules::FinishAfterLaying(roundState);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
@@ -503,115 +475,56 @@ void PlayerController::SortDouble() {
 }
 
 void PlayerController::OpenSerial() {
-    if (UserState == EUserState::Dragging) return;
-    Board* board = UserBoard();
-    if (!board) return;
-    const rules::OpeningCheck check =
-        rules::CheckOpenSerial(turnState, roundState, board->Score(), GameManager::MinValueToOpenSerial());
-    if (!check.Allowed()) {
-        ShowRefusal(check.refusal);
-        return;
-    }
-    const int key = board->SetManagerKey();
-    const ERoundState before = roundState;
-    if (check.firstOpening) {
-        _hasOpenedThisTurn = true;
-        GameManager::OpenedSerial(this, board->Score());
-    }
-    SetManager::OpenSerial(key);
-    roundState = check.becomes;
-    if (check.firstOpening) SetManager::UpdateSets(key);
-    AfterOpening(*board, before);
-}
-
-void PlayerController::AfterOpening(Board& board, ERoundState before) {
-    // The counter shows what the rack still holds: a first opening re-detects the sets and so
-    // refreshes it, a later one (more pairs, or runs after runs) would leave the value from before.
-    board.SetScore(board.Score());
-    // A taken discard that went into the opening can no longer be put back.
-    if (turnState == ETurnState::DrawedFromDrop) {
-        ShowDropBackButton(false);
-        tileDrawnFromDrop = nullptr;
-    }
-    if (board.TileCount() == 0)
-        EndTurn(true, rules::FinishAfterOpening(before, roundState, rules::FromHandRule::AnyFirstOpening,
-                                                /*otherSeatOpened=*/false));
+    Open(rules::OpeningKind::Serials);
 }
 
 void PlayerController::OpenDouble() {
+    Open(rules::OpeningKind::Pairs);
+}
+
+void PlayerController::Open(rules::OpeningKind kind) {
     if (UserState == EUserState::Dragging) return;
-    Board* board = UserBoard();
-    if (!board) return;
-    const int key = board->SetManagerKey();
-    const Table* table = GameManager::GetTable();
-    const rules::OpeningCheck check =
-        rules::CheckOpenDouble(turnState, roundState, SetManager::NumberOfDoubleSets(key),
-                               GameManager::MinNumberToOpenDouble(), table && table->DoubleHasBeenOpened());
-    if (!check.Allowed()) {
-        ShowRefusal(check.refusal);
+    OpenRequest request;
+    request.player = this;
+    request.rack = UserBoard();
+    request.kind = kind;
+    request.fromHand = rules::FromHandRule::AnyFirstOpening;
+    if (!request.rack) return;
+    const OpenOutcome outcome = SeatMoves::SubmitOpen(request);
+    if (outcome.Refused()) {
+        ShowRefusal(outcome.refusal);
         return;
     }
-    const ERoundState before = roundState;
-    if (check.firstOpening) {
-        _hasOpenedThisTurn = true;
-        GameManager::OpenedDouble(this, SetManager::NumberOfDoubleSets(key));
-    }
-    SetManager::OpenDouble(key);
-    roundState = check.becomes;
-    if (check.firstOpening) SetManager::UpdateSets(key);
-    AfterOpening(*board, before);
+    // A taken discard that went into the opening can no longer be put back.
+    if (!TileDrawnFromDrop()) ShowDropBackButton(false);
 }
 
 void PlayerController::Undo() {
     // While a tile is held the table and rack must not change under it (the tile held may be the
     // okey that the undone tile had won).
     if (UserState == EUserState::Dragging) return;
-    const rules::UndoCheck check =
-        rules::CheckUndo(turnState, static_cast<int>(_putTilesThisTurn.size()), _didUndoThisTurn);
-    if (check.refusal.Refused()) {
-        ShowRefusal(check.refusal);
+    const UndoOutcome outcome = SeatMoves::SubmitUndo(*this, UserBoard(), GameManager::GetTable());
+    if (outcome.Refused()) {
+        ShowRefusal(outcome.refusal);
         return;
     }
-    Board* board = UserBoard();
-    Table* table = GameManager::GetTable();
-    if (!board || !table) return;
-    const Table::RegisterResult r = _putTilesThisTurn.back();
-    _putTilesThisTurn.pop_back();
-    if (r.Okey) {
-        board->UnregisterTile(r.Okey, true);
-        table->UnregisterTile(r.PutTile, r.Okey);
-    } else {
-        table->UnregisterTile(r.PutTile);
-    }
-    board->RegisterTile(r.PutTile, true);
-    r.PutTile->UpdatePuttable();
-    _didUndoThisTurn = true;
-    if (check.penalty) GameManager::AddPenalty(this, GameManager::PenaltyReason::SecondUndo);
     // The next undo of this turn costs points: say so before it happens.
-    if (check.warnNextCosts)
+    if (outcome.warnNextCosts)
         GameManager::DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), rules::kPenaltyPoints));
 }
 
 void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
-    if (!tileDrawnFromDrop) return;
+    Tile* taken = TileDrawnFromDrop();
     Seat* supplier = seat ? seat->Supplier() : nullptr;
     DropPile* pile = supplier ? supplier->DropPile() : nullptr;
-    if (!pile) return;
     // The button works only while the tile lies on the rack; a tile that is held is put back by
     // dropping it on the pile.
-    if (unregisterFromBoard && UserState == EUserState::Dragging && draggable == tileDrawnFromDrop) return;
-    if (unregisterFromBoard) {
-        if (Board* board = UserBoard()) board->UnregisterTile(tileDrawnFromDrop, true);
-    }
-    pile->AddTile(tileDrawnFromDrop);
+    if (taken && unregisterFromBoard && UserState == EUserState::Dragging && draggable == taken) return;
+    // With nothing to put back the button is hidden; the refusal is only kept, not shown.
+    if (SeatMoves::SubmitPutBack(*this, taken, pile, unregisterFromBoard ? UserBoard() : nullptr).Refused())
+        return;
     ShowDropBackButton(false);
-    tileDrawnFromDrop = nullptr;
-    turnState = ETurnState::Began;
     UpdateHighlights();
-}
-
-void PlayerController::AddTableRegisterResult(const Table::RegisterResult& result) {
-    if (rules::UndoKeepsLaidTile(turnState)) _putTilesThisTurn.push_back(result);
 }
 
 void PlayerController::UpdateHighlights() {

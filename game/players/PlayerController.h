@@ -15,6 +15,7 @@
 // References set in the scene (looked up by name when left unset, so a controller created by the
 // game manager finds them too): the put-back button ("DropBackButton"), the zoom view ("Zoom
 // Camera"), the penalty question ("PenaltyDiscardQuestion") and the put pile.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Table.h"
 #include "game/rules/Moves.h"
+#include "game/rules/Opening.h"
 
 namespace engine {
 class Camera;
@@ -93,8 +95,6 @@ class PlayerController : public PlayerControllerBase {
     // Puts the tile taken from the previous seat's discard pile back on top of that pile (the
     // put-back button passes true: the tile lies on the rack).
     void PutBackToDrop(bool unregisterFromBoard);
-    // A tile the user sent to the put pile was placed on the table: recorded for undo.
-    void AddTableRegisterResult(const Table::RegisterResult& result);
     // The answer to the penalty question: discard the tile that was held back (it must still lie
     // on the rack in a turn that may discard), or keep it. stopAsking also turns the question off
     // for good (kept in the game settings).
@@ -115,12 +115,13 @@ class PlayerController : public PlayerControllerBase {
     // --- Read-outs (tests, the scene's controls) ---
     bool ControlsEnabled() const { return controlsEnabled; }
     Draggable2D* Dragged() const { return draggable; }
-    Tile* TileDrawnFromDrop() const { return tileDrawnFromDrop; }
+    Tile* TileDrawnFromDrop() const { return turnMemory.takenDiscard; }
     bool DrawingFromPile() const { return drawingFromPile; }
     bool DrawingFromDrop() const { return drawingFromDrop; }
-    bool HasOpenedThisTurn() const { return _hasOpenedThisTurn; }
-    bool DidUndoThisTurn() const { return _didUndoThisTurn; }
-    const std::vector<Table::RegisterResult>& PutTilesThisTurn() const { return _putTilesThisTurn; }
+    bool HasOpenedThisTurn() const { return turnMemory.openedThisTurn; }
+    bool DidUndoThisTurn() const { return turnMemory.undoneThisTurn; }
+    // The undo stack: tiles laid on the table this turn, newest at the back.
+    const std::vector<SeatTurnMemory::Laid>& PutTilesThisTurn() const { return turnMemory.laid; }
     bool DropBackButtonShown() const;
     bool ZoomShown() const;
     // Scale the zoom view magnifies the table by.
@@ -152,31 +153,24 @@ class PlayerController : public PlayerControllerBase {
     bool AsksBeforeDiscard(const Tile* t, int tilesLeft) const;
     void ClosePenaltyQuestion();
     void ShowZoom(bool show, engine::Vec2 point = {});
-    GameManager::RoundFinishType FinishTypeAfterPut() const;
-    // The common end of both openings: the put-back offer ends, an emptied rack ends the turn
-    // (`before` is the opening before this action).
-    void AfterOpening(Board& board, ERoundState before);
+    // Both opening buttons: the rack's sets of the kind go to the table through SeatMoves.
+    void Open(rules::OpeningKind kind);
 
     bool controlsEnabled = true;
     bool isPointerDown = false;
     Draggable2D* draggable = nullptr;
     bool drawingFromPile = false;
     bool drawingFromDrop = false;
-    Tile* tileDrawnFromDrop = nullptr;
-    bool _hasOpenedThisTurn = false;
-    // The undo stack: tiles added to the table this turn, newest at the back.
-    std::vector<Table::RegisterResult> _putTilesThisTurn;
-    bool _didUndoThisTurn = false;
     // Where the pointer went down for a draw (screen), and whether it has since moved farther
     // than kClickSlop: a press that never did is a click.
     engine::Vec2 drawPressScreen{};
     bool drawPressMoved = false;
     Tile* pendingPenaltyDiscard = nullptr;
+    // The rack slot the tile held now was picked up from ({-1, -1}: not from the rack).
+    std::array<int, 2> pickedFrom{-1, -1};
     // The game (GameManager::GamesStarted) in which the user confirmed a penalty discard; no
     // further question in it.
     int penaltyConfirmedInGame = -1;
-    // False once this controller is gone (the put pile's callback checks it).
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace okey

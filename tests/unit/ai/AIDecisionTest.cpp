@@ -189,6 +189,7 @@ TEST_F(AITable, SerialOpenerLaysPairsOnlyAfterSomebodyOpenedPairs) {
     Ready();
     TestAI& ai = AI(1);
     ai.SetRoundState(RS::OpenBySerials);
+    ai.SetTurnState(TS::DrawedFromPile);
 
     EXPECT_TRUE(ai.TryToOpen());
     EXPECT_EQ(Rack(1).TileCount(), 4) << "no pair may go to the table before anybody opened by pairs";
@@ -217,6 +218,7 @@ TEST_P(FinishByOpening, EmptyingTheRackEndsTheRoundWithTheRightType) {
     SetStock(13);
     Ready();
     AI(1).SetRoundState(c.stateBefore);
+    AI(1).SetTurnState(TS::DrawedFromPile);
     AI(2).SetRoundState(c.otherSeatState);
 
     EXPECT_TRUE(AI(1).TryToOpen());

@@ -366,6 +366,7 @@ TEST_F(HardTable, OpensAsSoonAsTheRunsReachTheThreshold) {
     Give(1, {K(10), K(11), K(12), K(13), R(10), R(11), R(12), R(13), B(11), B(12), B(13), R(3), B(7), K(2)});
     SetStock(30);
     Ready();
+    Hard(1).SetTurnState(TS::DrawedFromPile);
     ASSERT_TRUE(Hard(1).TryToOpen());
     EXPECT_EQ(Hard(1).RoundState(), RS::OpenBySerials);
     EXPECT_FALSE(TableSets().empty());

@@ -190,7 +190,7 @@ TEST_F(TableMoves, FirstUndoFreeSecondPenalised) {
         ASSERT_EQ(FindOnTable(red9)[0], 0) << "red 9 went to the head of the red run";
         ASSERT_EQ(user->PutTilesThisTurn().size(), 1u);
         Click(controls.undo);
-        EXPECT_TRUE(RackHolds(red9));
+        EXPECT_EQ(Rack().TileAt(0, 0), red9) << "back in the slot it was laid from";
         EXPECT_EQ(FindOnTable(red9)[0], -1);
         EXPECT_EQ(model.table->GetRow(0, 0).Set->Tiles().size(), 3u);
         EXPECT_TRUE(red9->IsPuttableOnTable());
@@ -302,8 +302,8 @@ TEST_F(TableMoves, PutPileLightsOnlyForAnOpenedUserWithAPuttableTile) {
     Settle();
 }
 
-// A tile dropped on the put pile is placed by the table and can be undone; one that fits nowhere
-// goes back to its slot.
+// A tile dropped on the put pile is laid by the table the moment it is let go (its flight only shows
+// it going there by the pile) and can be undone; one that fits nowhere goes back to its slot.
 TEST_F(TableMoves, PutPilePlacesWhatFits) {
     OpenOnTable({R(10), R(11), R(12)}, SetManager::SortType::Serial);
     PlaceOpening110();
@@ -318,11 +318,15 @@ TEST_F(TableMoves, PutPilePlacesWhatFits) {
     EXPECT_EQ(Rack().TileAt(0, 2), black2);
     EXPECT_TRUE(user->PutTilesThisTurn().empty());
 
-    Drag(At(red13), PutPileAt());
+    PressAndMove(At(red13), PutPileAt());
+    Release(PutPileAt());
+    EXPECT_TRUE(red13->Animating()) << "still on its way";
+    EXPECT_EQ(FindOnTable(red13), (std::array<int, 3>{0, 0, 3})) << "laid when let go";
+    ASSERT_EQ(user->PutTilesThisTurn().size(), 1u) << "on the undo stack when let go";
     Settle();
     EXPECT_FALSE(RackHolds(red13));
     EXPECT_EQ(FindOnTable(red13), (std::array<int, 3>{0, 0, 3}));
-    ASSERT_EQ(user->PutTilesThisTurn().size(), 1u) << "the put pile reported the placement for undo";
+    EXPECT_EQ(At(red13), TableSlot(0, 0, 3)) << "the flight ends at its place";
     Click(controls.undo);
     EXPECT_TRUE(RackHolds(red13));
     EXPECT_EQ(FindOnTable(red13)[0], -1);

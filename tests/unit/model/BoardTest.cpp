@@ -165,60 +165,6 @@ TEST_F(Racks, DroppableTilePrefersAnUnmatchedTileTheTableCannotTake) {
     EXPECT_GE(b2Slot, 0);
 }
 
-TEST_F(Racks, PuttingOnTheTableFromAComputerRack) {
-    SetIndicator("Y1");
-    OpenOnTable({"K7", "B7", "R7", "Y7"});  // a complete group: takes nothing, not even an okey
-    Board& ai = rack(1);
-    Tile* okey = T("Y2");
-    Tile* other = T("K11");
-    ai.RegisterTile(okey, false);
-    ai.RegisterTile(other, false);
-    table().UpdatePuttableTiles();
-    EXPECT_EQ(ai.PutATileOnTable(), EPutActionResult::NothingToPut);
-    EXPECT_EQ(ai.TileCount(), 2);
-    EXPECT_EQ(ai.TileAt(0, 0), okey);
-
-    // A run with an okey in it: the real tile replaces the okey, which comes back to the rack.
-    OpenOnTable({"B3", "Y2", "B5"});
-    ai.BoardReset();
-    Tile* b4 = T("B4");
-    ai.RegisterTile(b4, false);
-    table().UpdatePuttableTiles();
-    EXPECT_EQ(ai.PutATileOnTable(), EPutActionResult::ReturnedOkey);
-    EXPECT_TRUE(b4->IsRegisteredToTable());
-    ASSERT_EQ(ai.TileCount(), 1);
-    EXPECT_TRUE(ai.TileAt(0, 0)->IsOkey());
-}
-
-TEST_F(Racks, PuttingASetTileOnTheTableDropsTheRackSetThatHeldIt) {
-    SetIndicator("Y1");
-    OpenOnTable({"B3", "B4", "B5"});  // takes B2 at its head and the okey at either end
-    Board& ai = rack(1);
-    Tile* b2 = T("B2");
-    Tile* okey = T("Y2");
-    ai.RegisterTile(b2, false);
-    ai.RegisterTile(okey, true);  // side by side: the rack sees a pair
-    table().UpdatePuttableTiles();
-    ASSERT_EQ(ai.GetSets().size(), 1u);
-
-    // Every set the rack lists holds only tiles on that rack, each pointing back at it.
-    auto expectSetsOnRack = [&](const char* when) {
-        for (const TileSet* set : ai.GetSets())
-            for (const Tile* t : set->Tiles()) {
-                EXPECT_TRUE(t->IsRegisteredToBoard()) << when;
-                EXPECT_EQ(t->Set, set) << when;
-            }
-    };
-    EXPECT_EQ(ai.PutATileOnTable(), EPutActionResult::Put);
-    EXPECT_TRUE(b2->IsRegisteredToTable());
-    expectSetsOnRack("after the first put");
-    // The last tile goes too: the finishing rack must not keep a set of table tiles.
-    EXPECT_EQ(ai.PutATileOnTable(), EPutActionResult::Put);
-    EXPECT_TRUE(okey->IsRegisteredToTable());
-    EXPECT_EQ(ai.TileCount(), 0);
-    EXPECT_TRUE(ai.GetSets().empty());
-}
-
 TEST_F(Racks, RandomTileComesOffTheRack) {
     Board& ai = rack(3);
     std::vector<Tile*> held = Tiles({"K1", "K5", "R9", "B2"});

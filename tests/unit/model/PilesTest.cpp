@@ -44,11 +44,10 @@ TEST_F(Piles, StockRacksAndPilesAreViewsOfTheManagersStore) {
     EXPECT_EQ(rack.TileCount(), 0);
     EXPECT_EQ(pileOf(2).Tiles(), std::vector<Tile*>{drawn});
 
-    model.putPile->PutTile(pileOf(2).Draw());
+    EXPECT_EQ(pileOf(2).Draw(), drawn);
     EXPECT_EQ(pileOf(2).Count(), 0);
     EXPECT_TRUE(pileOf(2).Tiles().empty());
-    EXPECT_EQ(model.putPile->TilesToPut(), std::vector<Tile*>{drawn});
-    EXPECT_EQ(round.Where(drawn->Id()).place, Place::PutPile);
+    EXPECT_EQ(round.Where(drawn->Id()).place, Place::Hand);
     EXPECT_TRUE(round.Consistent());
 }
 
@@ -108,6 +107,29 @@ TEST_F(Piles, DrawingADiscardStillInFlightForgetsItsArrival) {
     EXPECT_EQ(pileOf(1).Count(), 1);
 }
 
+// A discard lies on the pile from the moment it is discarded, whatever becomes of its flight: a
+// flight cut short by one huge step, or sent astray before it lands, still leaves it on the pile,
+// and the astray one flies on to it.
+TEST_F(Piles, ADiscardCountsOnThePileHoweverItsFlightGoes) {
+    Tile* jumped = T("K5");
+    pileOf(2).AddTile(jumped);
+    EXPECT_EQ(pileOf(2).Peek(), jumped) << "on the pile before any frame";
+    engine::Time::SetVirtual(true, 1000.0f);  // one step covers the whole flight
+    Frames(1);
+    engine::Time::SetVirtual(true, 1.0f / 60.0f);
+    Settle();
+    Tile* astray = T("R9");
+    pileOf(2).AddTile(astray);
+    Frames(2);
+    astray->PositionCorrection({3, -2});
+    Settle();
+    EXPECT_EQ(pileOf(2).Tiles(), (std::vector<Tile*>{jumped, astray}));
+    EXPECT_EQ(RoundView::Store().round.Where(astray->Id()).place, rules::LiveRound::Place::Discard);
+    EXPECT_EQ(astray->transform()->position().xy(), pileOf(2).transform()->position().xy());
+    EXPECT_TRUE(Shown(astray));
+    EXPECT_FALSE(Shown(jumped));
+}
+
 TEST_F(Piles, TwoDiscardsInFlightAtOnceKeepTheirOrder) {
     Tile* first = T("K5");
     Tile* second = T("R9");
@@ -137,42 +159,47 @@ TEST_F(Piles, PuttingADrawnDiscardBackPutsItOnTopAgain) {
     EXPECT_FALSE(Shown(below));
 }
 
+// The put pile lays a tile on the table the moment it is sent: the first of two tiles for one place
+// takes it, and the second is refused at once with nothing changed (the caller keeps it). The
+// flight goes by the pile and ends at the tile's place.
 TEST_F(Piles, TwoTilesForOnePlaceOnThePutPile) {
     OpenOnTable({"K7", "B7", "R7"});  // one free place: Y7
     Tile* a = T("Y7");
     Tile* b = T("Y7");
-    std::vector<Table::RegisterResult> undo;
-    model.putPile->onTableRegisterResult = [&](const Table::RegisterResult& r) { undo.push_back(r); };
     userRack().RegisterTile(a, false);
     userRack().RegisterTile(b, false);
     Settle();
-    for (Tile* t : {a, b}) {
-        t->OnDragBegin(t->transform()->position().xy());
-        t->OnDragEnd(t->transform()->position().xy());
-        userRack().UnregisterTile(t, false);
-        model.putPile->PutTile(t);
-    }
-    EXPECT_EQ(model.putPile->TilesToPut().size(), 2u);
+    userRack().UnregisterTile(a, false);
+    userRack().UnregisterTile(b, false);
+    const Table::RegisterResult first = model.putPile->PutTile(a);
+    EXPECT_TRUE(first.Registered);
+    EXPECT_TRUE(a->IsRegisteredToTable()) << "laid before any frame of its flight";
+    EXPECT_EQ(RoundView::Store().round.Where(a->Id()).place, rules::LiveRound::Place::Table);
+    EXPECT_EQ(a->TargetPosition(), model.putPile->transform()->position().xy()) << "by the put pile";
+    const Table::RegisterResult second = model.putPile->PutTile(b);
+    EXPECT_FALSE(second.Registered);
+    EXPECT_FALSE(b->IsRegisteredToTable());
+    EXPECT_EQ(RoundView::Store().round.Where(b->Id()).place, rules::LiveRound::Place::Hand);
     Settle();
-    // Whichever landed first took the place; the other went back to the user's rack.
-    ASSERT_NE(a->IsRegisteredToTable(), b->IsRegisteredToTable());
-    Tile* placed = a->IsRegisteredToTable() ? a : b;
-    Tile* returned = placed == a ? b : a;
-    EXPECT_TRUE(returned->IsRegisteredToBoard());
-    EXPECT_EQ(userRack().TileCount(), 1);
-    ASSERT_EQ(undo.size(), 1u);
-    EXPECT_EQ(undo[0].PutTile, placed);
     EXPECT_TRUE(model.putPile->TilesToPut().empty());
+    const Table::Row& row = model.table->GetRow(0, 0);
+    const int place = RoundView::Store().round.Where(a->Id()).index;
+    EXPECT_EQ(a->transform()->position().xy(),
+              model.table->GetWorldPositionOfSlot(0, model.table->SlotIndexOf(row, 0, place)))
+        << "the flight ends at its place";
 }
 
-TEST_F(Piles, PutTileThatReplacesAnOkeySendsTheOkeyToTheUsersRack) {
+TEST_F(Piles, PutTileThatReplacesAnOkeyHandsTheOkeyBack) {
     OpenOnTable({"R3", "Y2", "R5"});
     Tile* r4 = T("R4");
-    model.putPile->PutTile(r4);
+    const Table::RegisterResult r = model.putPile->PutTile(r4);
+    EXPECT_TRUE(r4->IsRegisteredToTable());
+    ASSERT_NE(r.Okey, nullptr);
+    EXPECT_TRUE(r.Okey->IsOkey());
+    EXPECT_EQ(RoundView::Store().round.Where(r.Okey->Id()).place, rules::LiveRound::Place::Hand)
+        << "off the table, the caller's to put on a rack";
     Settle();
     EXPECT_TRUE(r4->IsRegisteredToTable());
-    ASSERT_EQ(userRack().TileCount(), 1);
-    EXPECT_TRUE(userRack().TileAt(0, 0)->IsOkey());
 }
 
 TEST_F(Piles, SeatResetEmptiesRackAndPile) {

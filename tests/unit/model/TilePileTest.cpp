@@ -136,18 +136,26 @@ TEST_F(Stock, DrawingDuringAReturnFlightHandsOutTheSameTile) {
     EXPECT_TRUE(t->NotifyOnAnimEnd.Empty());
 }
 
-TEST_F(Stock, AReturningTileSentElsewhereStaysDrawn) {
+// The stock counts a returned tile the moment it is sent back, before any frame of its flight,
+// and still when the flight is cut short: the flight only shows it going there.
+TEST_F(Stock, AReturnedTileCountsOnTheStockHoweverItsFlightGoes) {
     Tile* t = pile().DrawTile();
     t->PositionCorrection({4, 2});
     Settle();
-    pile().ReturnTile(t);
+    const rules::LiveRound& round = RoundView::Store().round;
+    ASSERT_TRUE(pile().ReturnTile(t));
+    EXPECT_EQ(pile().RemainingTileCount(), 106) << "counted at once, no frame run";
+    EXPECT_EQ(round.Where(t->Id()).place, rules::LiveRound::Place::Stock);
+    EXPECT_FALSE(pile().ReturnTile(pile().TileOfId(round.StockOrder()[5]))) << "only the tile drawn last";
     Frames(2);
     t->PositionCorrection({-2, 1});  // re-aimed before it reached the stock
     Settle();
     EXPECT_FALSE(pile().Locked());
-    EXPECT_EQ(pile().RemainingTileCount(), 105);
-    EXPECT_TRUE(t->gameObject()->activeSelf());
+    EXPECT_EQ(pile().RemainingTileCount(), 106);
+    EXPECT_EQ(round.Where(t->Id()).place, rules::LiveRound::Place::Stock);
+    EXPECT_FALSE(t->gameObject()->activeSelf()) << "shown where the store has it: hidden in the stock";
     EXPECT_TRUE(t->NotifyOnAnimEnd.Empty());
+    EXPECT_EQ(pile().DrawTile(), t);
 }
 
 TEST_F(Stock, OkeyMovedToTheTopIsDrawnNext) {
