@@ -577,8 +577,8 @@ test('a pinch over the rack and over the table zooms nothing and leaves the roun
   const browser = await launch(['--enable-pinch']);
   try {
     const page = await open(browser, '?scene=game&seed=7&size=1280x720&nosw=1', {touch: true});
-    const dealt = await waitForState(page, (g) => g.round.seats[0].discards.length === 0, 'the deal is saved');
-    const tiles = (g) => g.round.seats[0].rack.flat().filter((t) => t).sort();
+    const dealt = await waitForState(page, (g) => g.round.state.seats[0].discards.length === 0, 'the deal is saved');
+    const tiles = (g) => g.round.state.seats[0].rack.flat().filter((t) => t).sort();
     await sleep(800);
     const cdp = await page.target().createCDPSession();
     // Two fingers down side by side, moving apart, lifted together (the first one down is the
@@ -602,13 +602,13 @@ test('a pinch over the rack and over the table zooms nothing and leaves the roun
       assert.equal(await page.evaluate(() => visualViewport.scale), 1, `the page zoomed at ${where}`);
       const g = await savedGame(page);
       assert.deepEqual(tiles(g), tiles(dealt), `the rack changed at ${where}`);
-      assert.deepEqual([g.round.turn, g.round.seats.map((s) => s.discards.length)], [0, [0, 0, 0, 0]]);
+      assert.deepEqual([g.round.state.turn, g.round.state.seats.map((s) => s.discards.length)], [0, [0, 0, 0, 0]]);
     }
     assert.deepEqual(errorsIn(page), []);
     // One finger plays on as before: the last tile dragged onto the discard pile.
     const input = await pointer(page, 'touch');
     await input.drag(at.rackLast, at.discard);
-    await waitForState(page, (s) => s.round.seats[0].discards.length === 1, 'the user discarded after the pinch', 10000);
+    await waitForState(page, (s) => s.round.state.seats[0].discards.length === 1, 'the user discarded after the pinch', 10000);
     // The same gesture does zoom a page that allows it, so the check above can see a zoom.
     const plain = await browser.newPage();
     await plain.setViewport({width: 1280, height: 720, hasTouch: true, isMobile: true});
