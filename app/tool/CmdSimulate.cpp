@@ -22,8 +22,8 @@
 // --hard-search off|on|thread: the hard player's search of its discard over sampled worlds (on by
 // default, run at the discard; thread runs it on a worker thread during the pause before the
 // discard, as the game does, which only adds frames); --hard-worlds N and --hard-candidates K set
-// its budget. The summary gives the searches' CPU times, how many gave up and how many changed
-// the choice.
+// its budget, --hard-search-ms its wall-clock cap (past it the heuristic decides). The summary gives the
+// searches' CPU times, how many gave up and how many changed the choice.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -175,11 +175,29 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             else
                 return tool::BadInput("simulate: --hard-search must be off, on or thread, not " +
                                       tool::Quoted(value));
+        } else if (name == "--hard-search-ms") {
+            if (!ParseInt(value, 0, 60'000, v))
+                return tool::BadInput("simulate: --hard-search-ms must be an integer from 0 to 60000, not " +
+                                      tool::Quoted(value));
+            o.search.budget.wallMillis = static_cast<double>(v);
+        } else if (name == "--hard-confidence") {
+            if (!ParseInt(value, 0, 100, v))
+                return tool::BadInput(
+                    "simulate: --hard-confidence must be an integer from 0 to 100 (tenths), not " +
+                    tool::Quoted(value));
+            o.search.budget.confidence = static_cast<double>(v) / 10.0;
+        } else if (name == "--hard-exact-nodes" || name == "--hard-self-nodes") {
+            if (!ParseInt(value, 0, 1'000'000, v))
+                return tool::BadInput("simulate: " + name + " must be an integer from 0 to 1000000, not " +
+                                      tool::Quoted(value));
+            (name == "--hard-exact-nodes" ? o.search.budget.exactNodes : o.search.budget.selfNodes) =
+                static_cast<long>(v);
         } else if (name == "--hard-worlds" || name == "--hard-candidates") {
             if (!ParseInt(value, 0, 4096, v))
                 return tool::BadInput("simulate: " + name + " must be an integer from 0 to 4096, not " +
                                       tool::Quoted(value));
-            (name == "--hard-worlds" ? o.search.budget.worlds : o.search.budget.candidates) = static_cast<int>(v);
+            (name == "--hard-worlds" ? o.search.budget.worlds : o.search.budget.candidates) =
+                static_cast<int>(v);
         } else if (name == "--ai") {
             if (!ParseAi(value, o.ai))
                 return tool::BadInput(

@@ -1,8 +1,8 @@
 #include "game/players/HardAIController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <ctime>
 #include <optional>
 
@@ -149,7 +149,9 @@ rules::OpenState OpenOf(PlayerControllerBase::ERoundState s) {
 class HardAIController::SearchWait : public engine::WaitObject {
   public:
     explicit SearchWait(HardAIController& owner) : owner(owner) {}
-    bool KeepWaiting() override { return owner.pending && owner.pending->job && !owner.pending->job->Poll(1.5); }
+    bool KeepWaiting() override {
+        return owner.pending && owner.pending->job && !owner.pending->job->Poll(1.5);
+    }
 
   private:
     HardAIController& owner;
@@ -170,6 +172,8 @@ long long HardAIController::SearchesGivenUp() {
 long long HardAIController::SearchesChanged() {
     return Changed().load();
 }
+
+HardAIController::HardAIController() = default;
 
 HardAIController::~HardAIController() {
     DropPendingSearch();
@@ -221,13 +225,14 @@ hard::Sight HardAIController::BuildSight() const {
     const GameManager* gm = GameManager::Instance();
     sight.folding = gm && gm->GameTypeValue() == GameType::Folding;
     sight.turnState = turnState == ETurnState::DrawedFromDrop ? rules::TurnState::DrawedFromDrop
-                                                               : rules::TurnState::DrawedFromPile;
+                                                              : rules::TurnState::DrawedFromPile;
     return sight;
 }
 
 std::uint64_t HardAIController::DecisionSeed() const {
     const GameManager* gm = GameManager::Instance();
-    std::uint64_t seed = hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(PublicTable::SeatOf(this) + 1));
+    std::uint64_t seed =
+        hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(PublicTable::SeatOf(this) + 1));
     if (gm) {
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->GamesStarted()));
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(GameManager::RoundCount()));
@@ -283,7 +288,8 @@ int HardAIController::ChooseDiscardIndex(const hard::View& view) {
     const auto sameRack = [&] {
         if (pending->rack.size() != view.rack.size()) return false;
         for (size_t i = 0; i < view.rack.size(); ++i)
-            if (pending->rack[i].face != view.rack[i].face || pending->rack[i].okey != view.rack[i].okey) return false;
+            if (pending->rack[i].face != view.rack[i].face || pending->rack[i].okey != view.rack[i].okey)
+                return false;
         return true;
     };
     if (pending && pending->job && pending->job->Done() && sameRack()) {
@@ -291,8 +297,9 @@ int HardAIController::ChooseDiscardIndex(const hard::View& view) {
         cpu = *pending->cpuMicros;
     } else if (!pending) {
         const HardSearchSettings& settings = Settings();
-        const bool inlineSearch = settings.mode == HardSearchSettings::Mode::Inline ||
-                                  (settings.mode == HardSearchSettings::Mode::Auto && engine::Time::IsVirtual());
+        const bool inlineSearch =
+            settings.mode == HardSearchSettings::Mode::Inline ||
+            (settings.mode == HardSearchSettings::Mode::Auto && engine::Time::IsVirtual());
         if (inlineSearch) {
             const double start = ThreadMicros();
             search = MakeSearch(view);

@@ -63,7 +63,7 @@ class HardAIController : public AIController {
   public:
     static constexpr const char* kTypeName = "HardAIController";
 
-    HardAIController() = default;
+    HardAIController();
 
     void OnTurnBegin() override;
     void OnFirstTurnInRound() override;

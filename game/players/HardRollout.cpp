@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/players/HardPlanner.h"
+
 namespace okey::hard {
 
 namespace {
@@ -170,7 +172,9 @@ RackState LayOut(const RackState& rack, const std::vector<std::vector<RackSlot>>
     for (auto& row : out.rows) row.assign(width, std::nullopt);
     std::vector<std::vector<bool>> placed(rules::kRackRows);
     for (int r = 0; r < rules::kRackRows; ++r) placed[static_cast<size_t>(r)].assign(width, false);
-    auto faceAt = [&](const RackSlot& s) { return rack.rows[static_cast<size_t>(s.row)][static_cast<size_t>(s.slot)]; };
+    auto faceAt = [&](const RackSlot& s) {
+        return rack.rows[static_cast<size_t>(s.row)][static_cast<size_t>(s.slot)];
+    };
     int row = 0;
     size_t col = 0;
     std::vector<RackSlot> rest;
@@ -199,7 +203,8 @@ RackState LayOut(const RackState& rack, const std::vector<std::vector<RackSlot>>
         for (size_t s = (r == row ? col : 0); s < width; s += 2) free.emplace_back(r, s);
     for (int r = 0; r < rules::kRackRows; ++r)
         for (size_t s = 0; s < width; ++s)
-            if (std::find(free.begin(), free.end(), std::make_pair(r, s)) == free.end()) free.emplace_back(r, s);
+            if (std::find(free.begin(), free.end(), std::make_pair(r, s)) == free.end())
+                free.emplace_back(r, s);
     size_t k = 0;
     for (const RackSlot& s : rest) {
         while (k < free.size() && out.rows[static_cast<size_t>(free[k].first)][free[k].second]) ++k;
@@ -241,7 +246,10 @@ const std::optional<rules::TileFace>& At(const RackState& rack, const RackSlot& 
 }
 
 // The rack slot of the tile the seat has least use for (an okey only when nothing else is left).
-std::optional<RackSlot> LeastUseful(const Round& round, int seat) {
+QuickSets ExactSerial(const RackState& rack, const rules::OkeyRule& rule, int threshold, long nodeLimit);
+
+// exactNodes > 0: the sets the tile may lie in come from the planner's exact search.
+std::optional<RackSlot> LeastUseful(const Round& round, int seat, long exactNodes) {
     const SeatState& me = round.state.seats[static_cast<size_t>(seat)];
     const rules::OkeyRule rule = round.Rule();
     const std::vector<Read> tiles = ReadRack(me.rack, rule);
@@ -249,7 +257,12 @@ std::optional<RackSlot> LeastUseful(const Round& round, int seat) {
     const bool opened = me.opened != rules::OpenState::NotOpen;
     const bool pairs = me.opened == rules::OpenState::OpenByDoubles;
     std::vector<bool> inSet(tiles.size(), false);
-    if (!pairs) {
+    if (!pairs && exactNodes > 0 && !opened) {
+        for (const auto& set : ExactSerial(me.rack, rule, 0, exactNodes).sets)
+            for (const RackSlot& slot : set)
+                for (size_t i = 0; i < tiles.size(); ++i)
+                    if (tiles[i].slot == slot) inSet[i] = true;
+    } else if (!pairs) {
         const Arrangement a = Arrange(tiles, true);
         for (const auto& set : a.sets)
             for (const int i : set) inSet[static_cast<size_t>(i)] = true;
@@ -274,7 +287,8 @@ std::optional<RackSlot> LeastUseful(const Round& round, int seat) {
                 if (o.color == t.color && d == 0) keep += pairs ? 40.0f : 1.0f;
             }
             if (rules::FitsTable(round, *At(me.rack, t.slot))) keep += 300;
-            keep += opened ? -0.3f * static_cast<float>(t.number) : 0.1f * static_cast<float>(t.number);
+            // Once opened a tile left costs its points; before, high numbers carry the threshold.
+            keep += (opened ? -0.3f : 1.0f) * static_cast<float>(t.number);
         }
         if (best < 0 || keep < bestCost) {
             best = i;
@@ -289,7 +303,8 @@ int PairCountOf(const RackState& rack, const rules::OkeyRule& rule) {
 }
 
 // Lays the sets the policy finds; true when the move was accepted.
-bool OpenWith(Round& round, int seat, const std::vector<std::vector<RackSlot>>& sets, rules::OpeningKind kind) {
+bool OpenWith(Round& round, int seat, const std::vector<std::vector<RackSlot>>& sets,
+              rules::OpeningKind kind) {
     const RackState& rack = round.state.seats[static_cast<size_t>(seat)].rack;
     if (sets.empty()) return false;
     Round trial = round;
@@ -299,37 +314,100 @@ bool OpenWith(Round& round, int seat, const std::vector<std::vector<RackSlot>>& 
     return true;
 }
 
+// The rack's best runs and groups by the planner's exact search, asked only when the tiles that
+// have a partner for a set (and the okeys) could reach the threshold at all.
+QuickSets ExactSerial(const RackState& rack, const rules::OkeyRule& rule, int threshold, long nodeLimit) {
+    const std::vector<Read> tiles = ReadRack(rack, rule);
+    int potential = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const Read& t = tiles[i];
+        if (t.okey) {
+            potential += kN;
+            continue;
+        }
+        for (size_t j = 0; j < tiles.size(); ++j) {
+            const Read& o = tiles[j];
+            if (j == i || o.okey) continue;
+            const int d = std::abs(o.number - t.number);
+            if ((o.color == t.color && (d == 1 || d == 2)) || (o.color != t.color && d == 0)) {
+                potential += t.number;
+                break;
+            }
+        }
+    }
+    QuickSets q;
+    if (potential < threshold) return q;
+    std::vector<RackTile> faces;
+    for (const Read& t : tiles)
+        faces.push_back(
+            RackTile{t.okey ? 0 : FaceIndex(static_cast<TileEColor>(t.color), t.number), t.okey, false});
+    const SerialPlan plan = BestSerialSets(faces, nodeLimit);
+    q.value = plan.value;
+    for (const auto& set : plan.sets) {
+        std::vector<RackSlot> slots;
+        for (const int i : set) slots.push_back(tiles[static_cast<size_t>(i)].slot);
+        q.sets.push_back(std::move(slots));
+    }
+    return q;
+}
+
 // One seat's turn by the cheap policy; false when the round cannot go on (it ended, or a move the
 // policy counted on was refused).
-bool PolicyTurn(Round& round) {
+// The searching seat (searcher) also judges its discards by the exact search (selfNodes).
+bool PolicyTurn(Round& round, long exactNodes, int searcher, long selfNodes) {
     const int s = round.state.turn;
     SeatState* me = &round.state.seats[static_cast<size_t>(s)];
     const rules::OkeyRule rule = round.Rule();
     if (round.state.turnState == rules::TurnState::Began) {
-        const auto& pile = round.state.seats[static_cast<size_t>((s + rules::kSeats - 1) % rules::kSeats)].discards;
-        const bool take = me->opened != rules::OpenState::NotOpen && !pile.empty() && rules::FitsTable(round, pile.back());
-        if (rules::Apply(round, take ? rules::Move::Take(s) : rules::Move::DrawTile(s)).Refused()) return false;
+        const auto& pile =
+            round.state.seats[static_cast<size_t>((s + rules::kSeats - 1) % rules::kSeats)].discards;
+        bool take =
+            !pile.empty() && me->opened != rules::OpenState::NotOpen && rules::FitsTable(round, pile.back());
+        if (!take && !pile.empty() && me->opened == rules::OpenState::NotOpen) {
+            // Before opening only a discard that opens this turn (the rules refuse the discard
+            // otherwise): held beside the rack, it brings the runs and groups to the threshold.
+            Round trial = round;
+            if (!rules::Apply(trial, rules::Move::Take(s)).Refused()) {
+                const RackState& rack = trial.state.seats[static_cast<size_t>(s)].rack;
+                int value = QuickSerial(rack, rule).value;
+                if (value < round.minValueToOpenSerial && exactNodes > 0)
+                    value = std::max(value,
+                                     ExactSerial(rack, rule, round.minValueToOpenSerial, exactNodes).value);
+                take = value >= round.minValueToOpenSerial;
+            }
+        }
+        if (rules::Apply(round, take ? rules::Move::Take(s) : rules::Move::DrawTile(s)).Refused())
+            return false;
         me = &round.state.seats[static_cast<size_t>(s)];
     }
     // Open, or lay more once opened.
     if (me->opened != rules::OpenState::OpenByDoubles) {
-        const QuickSets q = QuickSerial(me->rack, rule);
-        const bool may = me->opened == rules::OpenState::OpenBySerials || q.value >= round.minValueToOpenSerial;
+        QuickSets q = QuickSerial(me->rack, rule);
+        if (me->opened == rules::OpenState::NotOpen && q.value < round.minValueToOpenSerial &&
+            exactNodes > 0) {
+            QuickSets exact = ExactSerial(me->rack, rule, round.minValueToOpenSerial, exactNodes);
+            if (exact.value > q.value) q = std::move(exact);
+        }
+        const bool may =
+            me->opened == rules::OpenState::OpenBySerials || q.value >= round.minValueToOpenSerial;
         if (may && OpenWith(round, s, q.sets, rules::OpeningKind::Serials) && round.ending.over) return false;
     }
     me = &round.state.seats[static_cast<size_t>(s)];
     if (me->opened == rules::OpenState::NotOpen) {
         const int pairs = PairCountOf(me->rack, rule);
         if (pairs >= round.minNumberToOpenDouble &&
-            (round.state.stock.size() <= 10 || QuickSerial(me->rack, rule).value * 10 < round.minValueToOpenSerial * 7) &&
+            (round.state.stock.size() <= 10 ||
+             QuickSerial(me->rack, rule).value * 10 < round.minValueToOpenSerial * 7) &&
             OpenWith(round, s, Pairs(me->rack, rule), rules::OpeningKind::Pairs) && round.ending.over)
             return false;
     } else if (me->opened == rules::OpenState::OpenByDoubles) {
-        if (OpenWith(round, s, Pairs(me->rack, rule), rules::OpeningKind::Pairs) && round.ending.over) return false;
+        if (OpenWith(round, s, Pairs(me->rack, rule), rules::OpeningKind::Pairs) && round.ending.over)
+            return false;
     }
     me = &round.state.seats[static_cast<size_t>(s)];
     // A seat that kept a discard without opening with it gives it back (the rules refuse its discard).
-    if (round.state.turnState == rules::TurnState::DrawedFromDrop && me->opened == rules::OpenState::NotOpen) {
+    if (round.state.turnState == rules::TurnState::DrawedFromDrop &&
+        me->opened == rules::OpenState::NotOpen) {
         if (rules::Apply(round, rules::Move::PutBackTaken(s)).Refused()) return false;
         if (rules::Apply(round, rules::Move::DrawTile(s)).Refused()) return false;
         me = &round.state.seats[static_cast<size_t>(s)];
@@ -350,7 +428,7 @@ bool PolicyTurn(Round& round) {
         }
         if (round.ending.over) return false;
     }
-    const std::optional<RackSlot> discard = LeastUseful(round, s);
+    const std::optional<RackSlot> discard = LeastUseful(round, s, s == searcher ? selfNodes : 0);
     if (!discard) return false;
     if (rules::Apply(round, rules::Move::DiscardTile(s, *discard)).Refused()) return false;
     return !round.ending.over;
@@ -373,17 +451,21 @@ QuickSets QuickSerial(const RackState& rack, const rules::OkeyRule& rule) {
     return q;
 }
 
-double PlayOut(Round& world, int seat, int turns) {
+double PlayOut(Round& world, int seat, int turns, long exactNodes, long selfNodes) {
     std::array<int, rules::kSeats> before{};
-    for (int s = 0; s < rules::kSeats; ++s) before[static_cast<size_t>(s)] = world.state.seats[static_cast<size_t>(s)].score;
+    for (int s = 0; s < rules::kSeats; ++s)
+        before[static_cast<size_t>(s)] = world.state.seats[static_cast<size_t>(s)].score;
     for (int t = 0; t < turns && !world.ending.over; ++t)
-        if (!PolicyTurn(world)) break;
+        if (!PolicyTurn(world, exactNodes, seat, selfNodes)) break;
     std::array<int, rules::kSeats> gain{};
     for (int s = 0; s < rules::kSeats; ++s)
-        gain[static_cast<size_t>(s)] = world.state.seats[static_cast<size_t>(s)].score - before[static_cast<size_t>(s)];
+        gain[static_cast<size_t>(s)] =
+            world.state.seats[static_cast<size_t>(s)].score - before[static_cast<size_t>(s)];
     if (!world.ending.over) {
-        const std::array<int, rules::kSeats> settled = rules::SettleNow(world, -1, rules::FinishType::Regular);
-        for (int s = 0; s < rules::kSeats; ++s) gain[static_cast<size_t>(s)] += settled[static_cast<size_t>(s)];
+        const std::array<int, rules::kSeats> settled =
+            rules::SettleNow(world, -1, rules::FinishType::Regular);
+        for (int s = 0; s < rules::kSeats; ++s)
+            gain[static_cast<size_t>(s)] += settled[static_cast<size_t>(s)];
     }
     double others = 0;
     for (int s = 0; s < rules::kSeats; ++s)
@@ -391,7 +473,8 @@ double PlayOut(Round& world, int seat, int turns) {
     return gain[static_cast<size_t>(seat)] - others / (rules::kSeats - 1);
 }
 
-DiscardSearch::DiscardSearch(Sight sight_, std::vector<int> candidates_, std::uint64_t seed_, SearchBudget budget_)
+DiscardSearch::DiscardSearch(Sight sight_, std::vector<int> candidates_, std::uint64_t seed_,
+                             SearchBudget budget_)
     : sight(std::move(sight_)),
       candidates(std::move(candidates_)),
       seed(seed_),
@@ -428,7 +511,7 @@ bool DiscardSearch::Step() {
                               world.state.seats[static_cast<size_t>(s)].score;
             const size_t me = static_cast<size_t>(sight.seat);
             margin = play.state.seats[me].score - world.state.seats[me].score - others / (rules::kSeats - 1);
-            margin += PlayOut(play, sight.seat, budget.turns);
+            margin += PlayOut(play, sight.seat, budget.turns, budget.exactNodes, budget.selfNodes);
         }
         margins[c].push_back(margin);
         ++rollouts;

@@ -27,17 +27,26 @@ QuickSets QuickSerial(const rules::RackState& rack, const rules::OkeyRule& rule)
 // Plays the round on from where it stands with the cheap policy for every seat, until it ends or
 // `turns` turns have passed (then it is settled as if the stock ran out). Returns seat's margin
 // gained from here: its score change minus the mean of the other three seats' changes.
-double PlayOut(rules::Round& world, int seat, int turns);
+// With exactNodes > 0 a seat that has not opened also asks the planner's exact search of its runs
+// and groups (with that step limit) when the quick arrangement falls short and the rack could
+// reach the threshold at all.
+// With selfNodes > 0 the seat itself, while it has not opened, discards only tiles outside the
+// exact search's best runs and groups.
+double PlayOut(rules::Round& world, int seat, int turns, long exactNodes = 0, long selfNodes = 0);
 
 // How much a search may do.
 struct SearchBudget {
-    int worlds = 24;         // sampled worlds, each played once per candidate (common random numbers)
-    int candidates = 6;      // the heuristic's best few discards, distinct faces
-    int turns = 64;          // play-out horizon in turns (a round rarely has more)
+    int worlds = 24;          // sampled worlds, each played once per candidate (common random numbers)
+    int candidates = 6;       // the heuristic's best few discards, distinct faces
+    int turns = 64;           // play-out horizon in turns (a round rarely has more)
     double wallMillis = 300;  // a safety net: past it the search gives up and the heuristic decides
     // A candidate replaces the heuristic's choice only when its mean margin is lower by at least
     // this many standard errors of the paired difference.
     double confidence = 1.0;
+    // The exact search's step limit in the play-outs' openings (0: the quick arrangement only).
+    long exactNodes = 2000;
+    // The same for the searching seat's own discards in the play-outs (0: the quick arrangement).
+    long selfNodes = 2000;
 };
 
 // The search of the discard, done in steps (one world each) so that it can run on a worker thread

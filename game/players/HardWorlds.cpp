@@ -99,7 +99,8 @@ rules::Round SampleWorld(const Sight& sight, WorldRandom& random) {
     std::array<int, rules::kSeats> room{};
     for (int s = 0; s < rules::kSeats; ++s)
         if (s != state.turn)
-            room[static_cast<size_t>(s)] = std::clamp(sight.rackCounts[static_cast<size_t>(s)], 0, 2 * kWorldRowSlots);
+            room[static_cast<size_t>(s)] =
+                std::clamp(sight.rackCounts[static_cast<size_t>(s)], 0, 2 * kWorldRowSlots);
     // A face a seat was seen to take and that lies nowhere in sight is still on that seat's rack,
     // as far as anyone can tell (it may have gone back into play as the other copy).
     for (int s = 0; s < rules::kSeats; ++s) {
@@ -122,7 +123,8 @@ rules::Round SampleWorld(const Sight& sight, WorldRandom& random) {
         for (int c = 0; c < room[static_cast<size_t>(s)] && next < pool.size(); ++c)
             PutOn(state.seats[static_cast<size_t>(s)].rack, pool[next++]);
     const size_t stock = std::min(static_cast<size_t>(std::max(0, sight.stockCount)), pool.size() - next);
-    state.stock.assign(pool.begin() + static_cast<long>(next), pool.begin() + static_cast<long>(next + stock));
+    state.stock.assign(pool.begin() + static_cast<long>(next),
+                       pool.begin() + static_cast<long>(next + stock));
     return world;
 }
 

@@ -1,7 +1,7 @@
 // The browser's version: no threads, so the steps run on the main thread, a slice a frame.
-#include <chrono>
-
 #include "engine/platform/BackgroundJob.h"
+
+#include <chrono>
 
 namespace engine {
 

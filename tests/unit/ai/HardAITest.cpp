@@ -292,9 +292,21 @@ std::string Join(const std::vector<std::string>& lines) {
     return all;
 }
 
+// The search over sampled worlds decides the discards before opening here: at the discard (the
+// virtual clock's way) and on a worker during the pause before it (the game's way), with the
+// same turns either way.
 TEST_F(HardTable, HardTurnDoesNotDependOnRacksItCannotSee) {
-    const auto changed = PositionsThatChange("TestHard");
-    EXPECT_TRUE(changed.empty()) << Join(changed);
+    HardSearchSettings& settings = HardAIController::SearchSettings();
+    const HardSearchSettings saved = settings;
+    for (const auto mode : {HardSearchSettings::Mode::Inline, HardSearchSettings::Mode::Worker}) {
+        SCOPED_TRACE(mode == HardSearchSettings::Mode::Inline ? "inline" : "worker");
+        settings.mode = mode;
+        const long long searchesBefore = HardAIController::SearchMicros().Count();
+        const auto changed = PositionsThatChange("TestHard");
+        EXPECT_TRUE(changed.empty()) << Join(changed);
+        EXPECT_GT(HardAIController::SearchMicros().Count(), searchesBefore) << "no discard was searched";
+    }
+    settings = saved;
 }
 
 TEST_F(HardTable, NormalTurnDoesNotDependOnRacksItCannotSee) {
