@@ -175,6 +175,11 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
             else
                 return tool::BadInput("simulate: --hard-search must be off, on or thread, not " +
                                       tool::Quoted(value));
+        } else if (name == "--hard-search-opened") {
+            if (value != "yes" && value != "no")
+                return tool::BadInput("simulate: --hard-search-opened must be yes or no, not " +
+                                      tool::Quoted(value));
+            o.search.opened = value == "yes";
         } else if (name == "--hard-search-ms") {
             if (!ParseInt(value, 0, 60'000, v))
                 return tool::BadInput("simulate: --hard-search-ms must be an integer from 0 to 60000, not " +

@@ -145,12 +145,17 @@ rules::OpenState OpenOf(PlayerControllerBase::ERoundState s) {
 
 }  // namespace
 
+// The main thread's share of a search where it runs in slices (the browser): a slice ends after
+// the play-out that passes this, and one play-out takes well under a millisecond.
+constexpr double kSliceMillis = 1.2;
+
 // Holds the discard until the search started at the pause is over.
 class HardAIController::SearchWait : public engine::WaitObject {
   public:
     explicit SearchWait(HardAIController& owner) : owner(owner) {}
     bool KeepWaiting() override {
-        return owner.pending && owner.pending->job && !owner.pending->job->Poll(1.5);
+        // In the browser Update runs the slices; this only reads whether they are done.
+        return owner.pending && owner.pending->job && !owner.pending->job->Done();
     }
 
   private:
@@ -384,7 +389,7 @@ void HardAIController::PlayerReset() {
 void HardAIController::Update() {
     ObservePiles();
     // In the browser the search runs here, a slice a frame; elsewhere this only reads a flag.
-    if (pending && pending->job) pending->job->Poll(1.5);
+    if (pending && pending->job) pending->job->Poll(kSliceMillis);
 }
 
 void HardAIController::ObservePiles() {

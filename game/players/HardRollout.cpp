@@ -493,9 +493,12 @@ bool DiscardSearch::Step() {
         finished = true;
         return false;
     }
-    WorldRandom random(MixSeed(seed, static_cast<std::uint64_t>(worldsPlayed)));
-    const Round world = SampleWorld(sight, random);
-    for (size_t c = 0; c < candidates.size(); ++c) {
+    if (nextCandidate == 0) {
+        WorldRandom random(MixSeed(seed, static_cast<std::uint64_t>(worldsPlayed)));
+        world = SampleWorld(sight, random);
+    }
+    {
+        const size_t c = nextCandidate;
         Round play = world;
         const rules::Outcome out =
             rules::Apply(play, rules::Move::DiscardTile(sight.seat, SlotOfIndex(candidates[c])));
@@ -516,6 +519,8 @@ bool DiscardSearch::Step() {
         margins[c].push_back(margin);
         ++rollouts;
     }
+    if (++nextCandidate < candidates.size()) return true;
+    nextCandidate = 0;
     if (++worldsPlayed >= budget.worlds) finished = true;
     return !finished;
 }

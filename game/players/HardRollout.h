@@ -49,7 +49,7 @@ struct SearchBudget {
     long selfNodes = 2000;
 };
 
-// The search of the discard, done in steps (one world each) so that it can run on a worker thread
+// The search of the discard, done in steps (one play-out each) so that it can run on a worker thread
 // or in slices on the frame. Its answer depends only on the sight, the candidates, the seed and the
 // budget's counts: the wall-clock cap only ever makes it give up.
 class DiscardSearch {
@@ -57,7 +57,8 @@ class DiscardSearch {
     // candidates: rack indices of the sight's rack, the heuristic's order (its choice first).
     DiscardSearch(Sight sight, std::vector<int> candidates, std::uint64_t seed, SearchBudget budget);
 
-    // Plays one more world; false once the search is over (done, given up, or nothing to search).
+    // Plays one candidate out in one world (the next world once every candidate has played the
+    // last); false once the search is over (done, given up, or nothing to search).
     bool Step();
     // Runs every remaining step (or until cancelled / past the wall-clock cap).
     void Run(const std::atomic<bool>* cancel = nullptr);
@@ -78,6 +79,8 @@ class DiscardSearch {
     SearchBudget budget;
     std::vector<std::vector<double>> margins;  // per candidate, per world
     int worldsPlayed = 0;
+    rules::Round world;  // the world being played
+    size_t nextCandidate = 0;
     int rollouts = 0;
     bool finished = false;
     bool gaveUp = false;
