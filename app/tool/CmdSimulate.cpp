@@ -22,7 +22,8 @@
 // --hard-search off|on|thread: the hard player's search of its discard over sampled worlds (on by
 // default, run at the discard; thread runs it on a worker thread during the pause before the
 // discard, as the game does, which only adds frames); --hard-worlds N and --hard-candidates K set
-// its budget, --hard-search-ms its wall-clock cap (past it the heuristic decides). The summary gives the
+// its budget, --hard-search-ms a wall-clock cap (past it the heuristic decides; without it a
+// search always plays its whole budget, so that a seeded run replays exactly). The summary gives the
 // searches' CPU times, how many gave up and how many changed the choice.
 #include <algorithm>
 #include <array>
@@ -185,6 +186,7 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
                 return tool::BadInput("simulate: --hard-search-ms must be an integer from 0 to 60000, not " +
                                       tool::Quoted(value));
             o.search.budget.wallMillis = static_cast<double>(v);
+            o.search.capOnVirtualClock = true;
         } else if (name == "--hard-confidence") {
             if (!ParseInt(value, 0, 100, v))
                 return tool::BadInput(

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Random.h"
@@ -254,8 +255,10 @@ std::shared_ptr<hard::DiscardSearch> HardAIController::MakeSearch(const hard::Vi
     if (view.rack.size() < 2 || view.rack.size() > 2 * hard::kWorldRowSlots) return nullptr;
     std::vector<int> candidates = hard::RankDiscards(view, settings.budget.candidates);
     if (candidates.size() < 2) return nullptr;
-    return std::make_shared<hard::DiscardSearch>(BuildSight(), std::move(candidates), DecisionSeed(),
-                                                 settings.budget);
+    hard::SearchBudget budget = settings.budget;
+    if (engine::Time::IsVirtual() && !settings.capOnVirtualClock)
+        budget.wallMillis = std::numeric_limits<double>::infinity();
+    return std::make_shared<hard::DiscardSearch>(BuildSight(), std::move(candidates), DecisionSeed(), budget);
 }
 
 void HardAIController::BeginDiscardChoice() {

@@ -10,7 +10,10 @@
 // pairs), takes a discard that completes or advances a set or fits the table (before opening only
 // one it opens with this turn, by runs and groups or, late in the round, by pairs), adds to the table and
 // wins okeys back from it, keeps an okey for an okey finish, and discards the tile that is least use
-// to it and of least help to the next seat. Registered as "HardAIController".
+// to it and of least help to the next seat. Which of the planner's best few discards goes is
+// weighed by playing sampled worlds out (HardWorlds, HardRollout): during the pause before the
+// discard on a worker thread (in the browser in slices of the frame), at the discard itself on the
+// virtual clock, with the same answer either way. Registered as "HardAIController".
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -55,8 +58,11 @@ struct HardSearchSettings {
     };
     Mode mode = Mode::Auto;
     hard::SearchBudget budget;
-    // Search once opened too (otherwise only before opening, where it pays).
-    bool opened = false;
+    // Search once opened too (otherwise only before opening).
+    bool opened = true;
+    // On the virtual clock (a headless game, which must replay exactly from its seed) the
+    // wall-clock cap applies only when asked for; a search there always plays its whole budget.
+    bool capOnVirtualClock = false;
 };
 
 class HardAIController : public AIController {

@@ -36,13 +36,13 @@ double PlayOut(rules::Round& world, int seat, int turns, long exactNodes = 0, lo
 
 // How much a search may do.
 struct SearchBudget {
-    int worlds = 24;          // sampled worlds, each played once per candidate (common random numbers)
-    int candidates = 6;       // the heuristic's best few discards, distinct faces
+    int worlds = 64;          // sampled worlds, each played once per candidate (common random numbers)
+    int candidates = 3;       // the heuristic's best few discards, distinct faces
     int turns = 64;           // play-out horizon in turns (a round rarely has more)
     double wallMillis = 300;  // a safety net: past it the search gives up and the heuristic decides
     // A candidate replaces the heuristic's choice only when its mean margin is lower by at least
     // this many standard errors of the paired difference.
-    double confidence = 1.0;
+    double confidence = 2.5;
     // The exact search's step limit in the play-outs' openings (0: the quick arrangement only).
     long exactNodes = 2000;
     // The same for the searching seat's own discards in the play-outs (0: the quick arrangement).

@@ -8,10 +8,12 @@ set -u
 tool=$1
 fail() { echo "FAIL: $*"; exit 1; }
 
-run() { "$tool" simulate --seed 21 --games 2 --rounds 2 --ai hard,normal,hard,normal "$@" 2>/dev/null; }
-on1=$(run) || fail "simulate with the search exited with $?"
-on2=$(run) || fail "the second simulate with the search exited with $?"
-worker=$(run --hard-search thread) || fail "simulate --hard-search thread exited with $?"
+run() { "$tool" simulate --seed 21 --games 2 --rounds 2 --ai hard,normal,hard,normal --hard-worlds 12 "$@" 2>/dev/null; }
+# A generous cap where the runs are compared: the searches of a slow build must not give up.
+nocap="--hard-search-ms 60000"
+on1=$(run $nocap) || fail "simulate with the search exited with $?"
+on2=$(run $nocap) || fail "the second simulate with the search exited with $?"
+worker=$(run $nocap --hard-search thread) || fail "simulate --hard-search thread exited with $?"
 off=$(run --hard-search off) || fail "simulate --hard-search off exited with $?"
 capped=$(run --hard-search-ms 0) || fail "simulate --hard-search-ms 0 exited with $?"
 python3 - "$on1" "$on2" "$worker" "$off" "$capped" <<'PY' || fail "the hard search runs are not as they should be"
