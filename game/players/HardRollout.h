@@ -1,9 +1,10 @@
 #pragma once
 // Fast play-outs of a sampled round (`rules::Round`) for the hard player's search, and the search
 // of its discard built on them. Every seat plays the same cheap policy: take the previous seat's
-// discard only when it fits the table once opened, otherwise draw; open when a quick arrangement
-// of the rack reaches the threshold (runs and groups, or pairs when those are far better), lay
-// what fits the table, and discard the tile the quick arrangement has least use for. A play-out
+// discard when it fits the table once opened, or before opening when it opens this turn, otherwise
+// draw; open when a quick arrangement of the rack (or the planner's exact search) reaches the
+// threshold (runs and groups, or pairs when those are far better), lay what fits the table, and
+// discard the tile the arrangement has least use for. A play-out
 // is scored as the margin the player is judged by: the seat's round score (penalties and the
 // settlement) minus the mean of the three others'.
 #include <atomic>
