@@ -19,6 +19,12 @@
 // round score minus the mean of the three others', lower is better) with a 95 % interval over the
 // deals, its wins per seat-game with a 95 % interval over the games, its opening, finish and
 // special-finish rates, its points by outcome and the wins of the seats after it.
+// --hard-search off|on|thread: the hard player's search of its discard over sampled worlds (on by
+// default, run at the discard; thread runs it on a worker thread during the pause before the
+// discard, as the game does, which only adds frames); --hard-worlds N and --hard-candidates K set
+// its budget, --hard-search-ms a wall-clock cap (past it the heuristic decides; without it a
+// search always plays its whole budget, so that a seeded run replays exactly). The summary gives the
+// searches' CPU times, how many gave up and how many changed the choice.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -75,6 +81,7 @@ struct Options {
     bool help = true;
     // The controller under test of a duplicate run ("normal", "hard"); empty: no duplicate run.
     std::string duplicate;
+    okey::HardSearchSettings search;
 };
 
 // The registered controller kind of a --ai name.
@@ -159,6 +166,45 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
                 return tool::BadInput("simulate: --duplicate must name normal or hard, not " +
                                       tool::Quoted(value));
             o.duplicate = value;
+        } else if (name == "--hard-search") {
+            if (value == "off")
+                o.search.mode = okey::HardSearchSettings::Mode::Off;
+            else if (value == "on")
+                o.search.mode = okey::HardSearchSettings::Mode::Inline;
+            else if (value == "thread")
+                o.search.mode = okey::HardSearchSettings::Mode::Worker;
+            else
+                return tool::BadInput("simulate: --hard-search must be off, on or thread, not " +
+                                      tool::Quoted(value));
+        } else if (name == "--hard-search-opened") {
+            if (value != "yes" && value != "no")
+                return tool::BadInput("simulate: --hard-search-opened must be yes or no, not " +
+                                      tool::Quoted(value));
+            o.search.opened = value == "yes";
+        } else if (name == "--hard-search-ms") {
+            if (!ParseInt(value, 0, 60'000, v))
+                return tool::BadInput("simulate: --hard-search-ms must be an integer from 0 to 60000, not " +
+                                      tool::Quoted(value));
+            o.search.budget.wallMillis = static_cast<double>(v);
+            o.search.capOnVirtualClock = true;
+        } else if (name == "--hard-confidence") {
+            if (!ParseInt(value, 0, 100, v))
+                return tool::BadInput(
+                    "simulate: --hard-confidence must be an integer from 0 to 100 (tenths), not " +
+                    tool::Quoted(value));
+            o.search.budget.confidence = static_cast<double>(v) / 10.0;
+        } else if (name == "--hard-exact-nodes" || name == "--hard-self-nodes") {
+            if (!ParseInt(value, 0, 1'000'000, v))
+                return tool::BadInput("simulate: " + name + " must be an integer from 0 to 1000000, not " +
+                                      tool::Quoted(value));
+            (name == "--hard-exact-nodes" ? o.search.budget.exactNodes : o.search.budget.selfNodes) =
+                static_cast<long>(v);
+        } else if (name == "--hard-worlds" || name == "--hard-candidates") {
+            if (!ParseInt(value, 0, 4096, v))
+                return tool::BadInput("simulate: " + name + " must be an integer from 0 to 4096, not " +
+                                      tool::Quoted(value));
+            (name == "--hard-worlds" ? o.search.budget.worlds : o.search.budget.candidates) =
+                static_cast<int>(v);
         } else if (name == "--ai") {
             if (!ParseAi(value, o.ai))
                 return tool::BadInput(
@@ -349,6 +395,7 @@ int RunSimulate(const std::vector<std::string>& args) {
     // The named player at each seat in the current quarter (the seat's --ai entry without --rotate).
     std::array<size_t, 4> playerAt{0, 1, 2, 3};
     okey::HardAIController::ResetDecisionMicros();
+    okey::HardAIController::SearchSettings() = o.search;
     const bool duplicate = !o.duplicate.empty();
     // A duplicate run's seat of the controller under test (the play of the game, 0 to 3).
     int testSeat = 0;
@@ -661,6 +708,17 @@ int RunSimulate(const std::vector<std::string>& args) {
         d["p99"] = decisions.Quantile(0.99);
         d["max"] = decisions.Max();
         summary["hardDecisionMicros"] = d;
+    }
+    const okey::DecisionTimes& searches = okey::HardAIController::SearchMicros();
+    if (searches.Count() > 0) {
+        json d;
+        d["count"] = searches.Count();
+        d["p50"] = searches.Quantile(0.5);
+        d["p99"] = searches.Quantile(0.99);
+        d["max"] = searches.Max();
+        d["gaveUp"] = okey::HardAIController::SearchesGivenUp();
+        d["changedChoice"] = okey::HardAIController::SearchesChanged();
+        summary["hardSearchMicros"] = d;
     }
     json last;
     last["summary"] = summary;

@@ -129,11 +129,21 @@ bool CosmeticRandom::RestoreState(const RandomState& state) {
     return RestoreOf(Cosmetic(), state);
 }
 
+static uint64_t& LastSeedValue() {
+    static uint64_t seed = kDefaultSeed;
+    return seed;
+}
+
 void Random::Seed(uint64_t seed) {
+    LastSeedValue() = seed;
     Shared() = MakeState(seed);
     Cosmetic() = MakeState(seed ^ kCosmeticSalt);
     Salts() = MakeState(seed ^ kSaltStreamMix);
     Chance() = MakeState(seed ^ kChanceStreamMix);
+}
+
+uint64_t Random::LastSeed() {
+    return LastSeedValue();
 }
 
 uint64_t Random::EntropySeed() {

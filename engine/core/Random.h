@@ -27,6 +27,9 @@ class Random {
     // Seed the state comes from a fixed seed, so code run without a launcher (tests, tools) is
     // reproducible; the game launcher always seeds, from --seed or from EntropySeed().
     static void Seed(uint64_t seed);
+    // The seed of the last Seed (the fixed default before any), for generators of their own that
+    // must replay with the launch but never draw from the shared stream.
+    static uint64_t LastSeed();
     // A seed from the operating system's entropy source, for a launch without --seed.
     static uint64_t EntropySeed();
     // Uniform integer in [minInclusive, maxExclusive). Returns minInclusive when the range is empty.

@@ -208,7 +208,9 @@ engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
         co_await *openTask;
     }
 
+    BeginDiscardChoice();
     co_await engine::Wait::Seconds(config->DropTileDuration + additiveTimeDrop);
+    if (engine::WaitObject* thinking = DiscardChoiceWait()) co_await *thinking;
     // A rack emptied by laying its sets ends the round with no discard.
     if (board && board->TileCount() > 0) TableCues::Play(TableCue::ComputerDiscard);
     DropTile();

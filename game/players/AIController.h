@@ -122,6 +122,11 @@ class AIController : public PlayerControllerBase {
     // Submits the rack's chosen tile as the discard onto this seat's pile (SeatMoves), which ends
     // the turn; with an empty rack the round ends.
     virtual void DropTile();
+    // Hooks around the pause before the discard, for a player that thinks during it: called as the
+    // pause begins (the rack as it will be discarded from), and after it, a wait that holds the
+    // discard until that thinking is done (none: discard at once). The normal player has neither.
+    virtual void BeginDiscardChoice() {}
+    virtual engine::WaitObject* DiscardChoiceWait() { return nullptr; }
 
     // --- Read-outs (tests, the game scene) ---
     engine::TaskId TurnTask() const { return turnTask; }

@@ -1,10 +1,15 @@
 #include "game/players/HardAIController.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
+#include <limits>
+#include <optional>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/PublicTable.h"
 #include "game/flow/SeatMoves.h"
@@ -16,6 +21,8 @@
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
 #include "game/players/HardEndgame.h"
+#include "game/players/HardWorlds.h"
+#include "game/profile/GameType.h"
 #include "game/rules/Moves.h"
 
 namespace okey {
@@ -87,7 +94,237 @@ int& Refused() {
     return refused;
 }
 
+HardSearchSettings& Settings() {
+    static HardSearchSettings settings;
+    return settings;
+}
+
+DecisionTimes& SearchTimes() {
+    static DecisionTimes times;
+    return times;
+}
+
+std::atomic<long long>& GivenUp() {
+    static std::atomic<long long> n{0};
+    return n;
+}
+
+std::atomic<long long>& Changed() {
+    static std::atomic<long long> n{0};
+    return n;
+}
+
+rules::TileFace Physical(const Tile& t) {
+    rules::TileFace f;
+    f.color = t.StoredColor();
+    f.type = t.Type() == Tile::EType::Joker ? TileEType::Joker : TileEType::Number;
+    f.number = t.StoredNumber();
+    return f;
+}
+
+// A tile as the table reads it back to the tile it is: the okey is the indicator's next number in
+// its colour, and a tile that reads as the okey's face without being wild is a joker.
+rules::TileFace Physical(const SeenTile& t, const std::optional<SeenTile>& indicator) {
+    rules::TileFace f;
+    f.color = t.color;
+    f.number = t.number;
+    if (!indicator) return f;
+    const TileEColor okeyColor = indicator->color;
+    const int okeyNumber = rules::NextNumber(indicator->number);
+    if (t.okey) {
+        f.color = okeyColor;
+        f.number = okeyNumber;
+    } else if (t.color == okeyColor && t.number == okeyNumber) {
+        f.type = TileEType::Joker;
+    }
+    return f;
+}
+
+rules::OpenState OpenOf(PlayerControllerBase::ERoundState s) {
+    return static_cast<rules::OpenState>(static_cast<int>(s));
+}
+
 }  // namespace
+
+// The main thread's share of a search where it runs in slices (the browser): a slice ends after
+// the play-out that passes this, and one play-out takes well under a millisecond.
+constexpr double kSliceMillis = 1.2;
+
+// Holds the discard until the search started at the pause is over.
+class HardAIController::SearchWait : public engine::WaitObject {
+  public:
+    explicit SearchWait(HardAIController& owner) : owner(owner) {}
+    bool KeepWaiting() override {
+        // In the browser Update runs the slices; this only reads whether they are done.
+        return owner.pending && owner.pending->job && !owner.pending->job->Done();
+    }
+
+  private:
+    HardAIController& owner;
+};
+
+HardSearchSettings& HardAIController::SearchSettings() {
+    return Settings();
+}
+
+const DecisionTimes& HardAIController::SearchMicros() {
+    return SearchTimes();
+}
+
+long long HardAIController::SearchesGivenUp() {
+    return GivenUp().load();
+}
+
+long long HardAIController::SearchesChanged() {
+    return Changed().load();
+}
+
+HardAIController::HardAIController() = default;
+
+HardAIController::~HardAIController() {
+    DropPendingSearch();
+}
+
+void HardAIController::DropPendingSearch() {
+    // The job's destructor stops the worker after its current step.
+    pending.reset();
+}
+
+hard::Sight HardAIController::BuildSight() const {
+    hard::Sight sight;
+    const int me = PublicTable::SeatOf(this);
+    sight.seat = std::max(0, me);
+    for (const Tile* t : viewTiles) sight.rack.push_back(Physical(*t));
+    const std::optional<SeenTile> indicator = PublicTable::Indicator();
+    if (indicator) sight.indicator = Physical(*indicator, std::nullopt);
+    for (int s = 0; s < PublicTable::kSeats; ++s) {
+        for (const SeenTile& t : PublicTable::Discards(s))
+            sight.discards[static_cast<size_t>(s)].push_back(Physical(t, indicator));
+        if (s != me)
+            for (const SeenTile& t : takenBy[static_cast<size_t>(s)])
+                sight.takenBy[static_cast<size_t>(s)].push_back(Physical(t, indicator));
+        sight.opened[static_cast<size_t>(s)] = OpenOf(s == me ? roundState : PublicTable::Opening(s));
+        sight.rackCounts[static_cast<size_t>(s)] = PublicTable::RackCount(s);
+    }
+    if (table) {
+        for (int r = 0; r < table->numberOfRows; ++r)
+            for (int c = 0; c < table->ColumnCount(); ++c) {
+                const TileSet* set = table->GetRow(r, c).Set;
+                if (!set || set->Tiles().empty()) continue;
+                rules::LaidSet laid;
+                laid.row = r;
+                laid.column = c;
+                for (const Tile* t : set->Tiles())
+                    if (t) laid.tiles.push_back(Physical(*t));
+                laid.type = set->Type();
+                // A run lies rising in a round's table.
+                if (laid.type == rules::SetType::SequentialDescending) {
+                    std::reverse(laid.tiles.begin(), laid.tiles.end());
+                    laid.type = rules::SetType::SequentialAscending;
+                }
+                sight.table.push_back(std::move(laid));
+            }
+    }
+    sight.stockCount = PublicTable::StockCount();
+    sight.serialThreshold = PublicTable::SerialThreshold();
+    sight.pairThreshold = PublicTable::PairThreshold();
+    const GameManager* gm = GameManager::Instance();
+    sight.folding = gm && gm->GameTypeValue() == GameType::Folding;
+    sight.turnState = turnState == ETurnState::DrawedFromDrop ? rules::TurnState::DrawedFromDrop
+                                                              : rules::TurnState::DrawedFromPile;
+    return sight;
+}
+
+std::uint64_t HardAIController::DecisionSeed() const {
+    const GameManager* gm = GameManager::Instance();
+    std::uint64_t seed =
+        hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(PublicTable::SeatOf(this) + 1));
+    if (gm) {
+        seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->GamesStarted()));
+        seed = hard::MixSeed(seed, static_cast<std::uint64_t>(GameManager::RoundCount()));
+        seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->TurnsInRound()));
+    }
+    return seed;
+}
+
+std::shared_ptr<hard::DiscardSearch> HardAIController::MakeSearch(const hard::View& view) {
+    const HardSearchSettings& settings = Settings();
+    if (settings.mode == HardSearchSettings::Mode::Off) return nullptr;
+    if (view.opened != rules::OpenState::NotOpen && !settings.opened) return nullptr;
+    if (turnState != ETurnState::DrawedFromPile && turnState != ETurnState::DrawedFromDrop) return nullptr;
+    if (view.rack.size() < 2 || view.rack.size() > 2 * hard::kWorldRowSlots) return nullptr;
+    std::vector<int> candidates = hard::RankDiscards(view, settings.budget.candidates);
+    if (candidates.size() < 2) return nullptr;
+    hard::SearchBudget budget = settings.budget;
+    if (engine::Time::IsVirtual() && !settings.capOnVirtualClock)
+        budget.wallMillis = std::numeric_limits<double>::infinity();
+    return std::make_shared<hard::DiscardSearch>(BuildSight(), std::move(candidates), DecisionSeed(), budget);
+}
+
+void HardAIController::BeginDiscardChoice() {
+    DropPendingSearch();
+    const HardSearchSettings& settings = Settings();
+    const bool worker = settings.mode == HardSearchSettings::Mode::Worker ||
+                        (settings.mode == HardSearchSettings::Mode::Auto && !engine::Time::IsVirtual());
+    if (!worker || !board || board->TileCount() == 0) return;
+    DecisionTimer timer;
+    const hard::View view = BuildView();
+    std::shared_ptr<hard::DiscardSearch> search = MakeSearch(view);
+    if (!search) return;
+    pending = std::make_unique<PendingSearch>();
+    pending->search = search;
+    pending->rack = view.rack;
+    pending->cpuMicros = std::make_shared<double>(0.0);
+    std::shared_ptr<double> cpu = pending->cpuMicros;
+    pending->job = std::make_unique<engine::BackgroundJob>([search, cpu] {
+        const double start = ThreadMicros();
+        const bool more = search->Step();
+        *cpu += ThreadMicros() - start;
+        return more;
+    });
+}
+
+engine::WaitObject* HardAIController::DiscardChoiceWait() {
+    if (!pending || !pending->job) return nullptr;
+    if (!searchWait) searchWait = std::make_unique<SearchWait>(*this);
+    return searchWait.get();
+}
+
+int HardAIController::ChooseDiscardIndex(const hard::View& view) {
+    std::shared_ptr<hard::DiscardSearch> search;
+    double cpu = 0;
+    const auto sameRack = [&] {
+        if (pending->rack.size() != view.rack.size()) return false;
+        for (size_t i = 0; i < view.rack.size(); ++i)
+            if (pending->rack[i].face != view.rack[i].face || pending->rack[i].okey != view.rack[i].okey)
+                return false;
+        return true;
+    };
+    if (pending && pending->job && pending->job->Done() && sameRack()) {
+        search = pending->search;
+        cpu = *pending->cpuMicros;
+    } else if (!pending) {
+        const HardSearchSettings& settings = Settings();
+        const bool inlineSearch =
+            settings.mode == HardSearchSettings::Mode::Inline ||
+            (settings.mode == HardSearchSettings::Mode::Auto && engine::Time::IsVirtual());
+        if (inlineSearch) {
+            const double start = ThreadMicros();
+            search = MakeSearch(view);
+            if (search) search->Run();
+            cpu = ThreadMicros() - start;
+        }
+    }
+    DropPendingSearch();
+    const int heuristic = hard::ChooseDiscard(view);
+    if (!search) return heuristic;
+    SearchTimes().Add(cpu);
+    if (search->GaveUp()) ++GivenUp();
+    const int choice = search->Choice();
+    if (choice < 0 || choice >= static_cast<int>(view.rack.size())) return heuristic;
+    if (choice != heuristic) ++Changed();
+    return choice;
+}
 
 int HardAIController::RefusedMoves() {
     return Refused();
@@ -143,6 +380,7 @@ void HardAIController::OnFirstTurnInRound() {
 
 void HardAIController::PlayerReset() {
     AIController::PlayerReset();
+    DropPendingSearch();
     turnStartState = ERoundState::NotOpen;
     for (auto& pile : pilesSeen) pile.clear();
     for (auto& taken : takenBy) taken.clear();
@@ -153,6 +391,8 @@ void HardAIController::PlayerReset() {
 
 void HardAIController::Update() {
     ObservePiles();
+    // In the browser the search runs here, a slice a frame; elsewhere this only reads a flag.
+    if (pending && pending->job) pending->job->Poll(kSliceMillis);
 }
 
 void HardAIController::ObservePiles() {
@@ -431,7 +671,7 @@ void HardAIController::DropTile() {
         return;
     }
     const hard::View view = BuildView();
-    const int choice = hard::ChooseDiscard(view);
+    const int choice = ChooseDiscardIndex(view);
     Tile* tile = choice >= 0 && choice < static_cast<int>(viewTiles.size())
                      ? viewTiles[static_cast<size_t>(choice)]
                      : viewTiles.front();

@@ -10,13 +10,20 @@
 // pairs), takes a discard that completes or advances a set or fits the table (before opening only
 // one it opens with this turn, by runs and groups or, late in the round, by pairs), adds to the table and
 // wins okeys back from it, keeps an okey for an okey finish, and discards the tile that is least use
-// to it and of least help to the next seat. Registered as "HardAIController".
+// to it and of least help to the next seat. Which of the planner's best few discards goes is
+// weighed by playing sampled worlds out (HardWorlds, HardRollout): during the pause before the
+// discard on a worker thread (in the browser in slices of the frame), at the discard itself on the
+// virtual clock, with the same answer either way. Registered as "HardAIController".
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/platform/BackgroundJob.h"
 #include "game/flow/PublicTable.h"
 #include "game/players/AIController.h"
 #include "game/players/HardPlanner.h"
+#include "game/players/HardRollout.h"
 
 namespace okey {
 
@@ -41,11 +48,28 @@ class DecisionTimes {
     double max_ = 0;
 };
 
+// How the hard player searches its discard over sampled worlds (HardRollout).
+struct HardSearchSettings {
+    enum class Mode {
+        Off,     // the heuristic alone
+        Auto,    // inline on the virtual clock (headless, replays exactly), else Worker
+        Inline,  // on the main thread, at the discard
+        Worker,  // during the pause before the discard: a worker thread, or slices in the browser
+    };
+    Mode mode = Mode::Auto;
+    hard::SearchBudget budget;
+    // Search once opened too (otherwise only before opening).
+    bool opened = true;
+    // On the virtual clock (a headless game, which must replay exactly from its seed) the
+    // wall-clock cap applies only when asked for; a search there always plays its whole budget.
+    bool capOnVirtualClock = false;
+};
+
 class HardAIController : public AIController {
   public:
     static constexpr const char* kTypeName = "HardAIController";
 
-    HardAIController() = default;
+    HardAIController();
 
     void OnTurnBegin() override;
     void OnFirstTurnInRound() override;
@@ -70,6 +94,18 @@ class HardAIController : public AIController {
     // process); the simulation stops when it is not 0.
     static int RefusedMoves();
 
+    // The search's settings for every hard player of the process (tools and tests change them).
+    static HardSearchSettings& SearchSettings();
+    // CPU microseconds of each whole discard search (on whichever thread ran it), searches given up
+    // at the wall-clock cap, and searches that chose another tile than the heuristic.
+    static const DecisionTimes& SearchMicros();
+    static long long SearchesGivenUp();
+    static long long SearchesChanged();
+
+    void BeginDiscardChoice() override;
+    engine::WaitObject* DiscardChoiceWait() override;
+    ~HardAIController() override;
+
   protected:
     // Round state when the current turn began (an opening in this turn counts for the finish).
     ERoundState turnStartState = ERoundState::NotOpen;
@@ -88,6 +124,28 @@ class HardAIController : public AIController {
     bool ArrangeBestSerial(int threshold);
     // Lays the rack out with these sets (indices into the last view's rack) and the rest left over.
     void LayOutPlannedSets(const std::vector<std::vector<int>>& planned);
+
+    // What this seat has seen, as the search reads it (the rack in the view's order).
+    hard::Sight BuildSight() const;
+    // The seed of this decision's own generator: the launch seed, the seat, the game, the round and
+    // the turn, nothing of the deal.
+    std::uint64_t DecisionSeed() const;
+    // A search of this view's discard, or none when the search is off or has nothing to weigh.
+    std::shared_ptr<hard::DiscardSearch> MakeSearch(const hard::View& view);
+    // The discard's rack index: the search's (run here, or its result from the pause) or the heuristic's.
+    int ChooseDiscardIndex(const hard::View& view);
+    void DropPendingSearch();
+
+    // A search started at the pause before the discard, with the rack it was started for.
+    struct PendingSearch {
+        std::shared_ptr<hard::DiscardSearch> search;
+        std::shared_ptr<double> cpuMicros;
+        std::unique_ptr<engine::BackgroundJob> job;
+        std::vector<hard::RackTile> rack;
+    };
+    std::unique_ptr<PendingSearch> pending;
+    class SearchWait;
+    std::unique_ptr<SearchWait> searchWait;
 
     // The rack's tiles in the order of the last view.
     std::vector<Tile*> viewTiles;

@@ -50,9 +50,7 @@ float PairOpenChance(const View& view, int pairs, int singles) {
     return AtLeast(view.pairThreshold - pairs, draws, p);
 }
 
-int OpeningDiscard(const View& view, const SerialSummary& serial) {
-    const int count = static_cast<int>(view.rack.size());
-    if (count == 0) return -1;
+std::function<float(int)> OpeningDiscardCost(const View& view, const SerialSummary& serial) {
     std::array<int, kFaces> held{};
     for (const RackTile& t : view.rack)
         if (!t.okey) ++held[static_cast<size_t>(t.face)];
@@ -61,11 +59,16 @@ int OpeningDiscard(const View& view, const SerialSummary& serial) {
     const int pairs = PairCount(view.rack);
     const float pairHedge = kPairOpeningWorth * (PairOpenChance(view, pairs, singles) -
                                                  PairOpenChance(view, pairs - 1, singles + 1));
-    return CheapestDiscard(view, [&](int i) {
+    return [&view, &serial, held, pairHedge](int i) {
         const RackTile& t = view.rack[static_cast<size_t>(i)];
         const float cost = Keep(view, Plan::Serial, serial, i) + Danger(view, i);
         return held[static_cast<size_t>(t.face)] == 2 ? cost + pairHedge : cost;
-    });
+    };
+}
+
+int OpeningDiscard(const View& view, const SerialSummary& serial) {
+    if (view.rack.empty()) return -1;
+    return CheapestDiscard(view, OpeningDiscardCost(view, serial));
 }
 
 bool PairsOpenBetter(const View& view, const SerialSummary& serial) {

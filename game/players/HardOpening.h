@@ -19,6 +19,8 @@ float PairOpenChance(const View& view, int pairs, int singles);
 // fits the table or that the next seat collects is held back (Danger). Okeys stay. -1 for an empty
 // rack.
 int OpeningDiscard(const View& view, const SerialSummary& serial);
+// The cost OpeningDiscard minimises, per rack index.
+std::function<float(int)> OpeningDiscardCost(const View& view, const SerialSummary& serial);
 
 // Whether a pair opening is the better way out for a rack that can open by pairs now but not by
 // runs and groups: late in the round, or with runs and groups far short of their threshold.

@@ -218,6 +218,40 @@ int ChooseDiscard(const View& view) {
     return CheapestDiscard(view, [&](int i) { return Keep(view, plan, serial, i) + Danger(view, i); });
 }
 
+std::vector<int> RankDiscards(const View& view, int count) {
+    if (view.rack.empty() || count <= 0) return {};
+    const SerialSummary serial = ArrangeSerial(view.rack);
+    const Plan plan = ChoosePlan(view, serial);
+    const std::function<float(int)> cost =
+        view.opened == OpenState::NotOpen && plan == Plan::Serial
+            ? OpeningDiscardCost(view, serial)
+            : std::function<float(int)>([&](int i) { return Keep(view, plan, serial, i) + Danger(view, i); });
+    struct Ranked {
+        int index;
+        float cost;
+        int number;
+    };
+    std::vector<Ranked> ranked;
+    for (int i = 0; i < static_cast<int>(view.rack.size()); ++i) {
+        const RackTile& t = view.rack[static_cast<size_t>(i)];
+        if (!t.okey) ranked.push_back({i, cost(i), FaceNumber(t.face)});
+    }
+    // CheapestDiscard's order: the lowest cost, then the higher number, then the first index.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.cost != b.cost ? a.cost < b.cost : a.number > b.number;
+    });
+    std::vector<int> order;
+    std::array<bool, kFaces> face{};
+    for (const Ranked& r : ranked) {
+        const auto f = static_cast<size_t>(view.rack[static_cast<size_t>(r.index)].face);
+        if (face[f]) continue;
+        face[f] = true;
+        order.push_back(r.index);
+        if (static_cast<int>(order.size()) >= count) break;
+    }
+    return order;
+}
+
 int CheapestDiscard(const View& view, const std::function<float(int)>& cost) {
     int best = -1;
     float bestCost = 0.0f;

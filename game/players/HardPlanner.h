@@ -113,6 +113,10 @@ bool WantDiscard(const View& view, const RackTile& offered);
 // the table (a penalty) or the next seat has shown it wants while another choice exists; an okey
 // only as the last tile.
 int ChooseDiscard(const View& view);
+// The real tiles of the rack in the order ChooseDiscard weighs them, best discard first (so the
+// first is its choice whenever the rack holds a real tile), one rack index per face, at most
+// `count` of them.
+std::vector<int> RankDiscards(const View& view, int count);
 // The rack index of the real tile with the lowest cost (ties: the higher number), or 0 when the rack
 // holds only okeys.
 int CheapestDiscard(const View& view, const std::function<float(int)>& cost);

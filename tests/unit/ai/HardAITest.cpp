@@ -240,9 +240,13 @@ class HardTable : public AITable {
         return changed && StockCodes() != stockBefore;
     }
 
+    // Frames a turn may take. On a worker the search takes real time while the virtual clock's
+    // frames run on, so a turn may take many more frames (never more play).
+    int turnFrames = 6000;
+
     TurnOutcome PlayTurn(int seat) {
         Player(seat).OnTurnBegin();
-        EXPECT_TRUE(RunUntilTurnEnd(6000)) << "the turn did not end";
+        EXPECT_TRUE(RunUntilTurnEnd(turnFrames)) << "the turn did not end";
         TurnOutcome o;
         o.rack = RackCodes(seat);
         o.discard = Code(SeatAt(seat).DropPile()->Peek());
@@ -292,9 +296,27 @@ std::string Join(const std::vector<std::string>& lines) {
     return all;
 }
 
+// The search over sampled worlds decides the discards before opening here: at the discard (the
+// virtual clock's way) and on a worker during the pause before it (the game's way), with the
+// same turns either way.
 TEST_F(HardTable, HardTurnDoesNotDependOnRacksItCannotSee) {
-    const auto changed = PositionsThatChange("TestHard");
-    EXPECT_TRUE(changed.empty()) << Join(changed);
+    HardSearchSettings& settings = HardAIController::SearchSettings();
+    const HardSearchSettings saved = settings;
+    // A small budget keeps the sanitizer build's turns short; no wall-clock cap, so that no search
+    // gives up on a busy machine.
+    settings.budget.worlds = 6;
+    settings.budget.candidates = 3;
+    settings.budget.wallMillis = 600'000;
+    for (const auto mode : {HardSearchSettings::Mode::Inline, HardSearchSettings::Mode::Worker}) {
+        SCOPED_TRACE(mode == HardSearchSettings::Mode::Inline ? "inline" : "worker");
+        settings.mode = mode;
+        turnFrames = mode == HardSearchSettings::Mode::Worker ? 50'000'000 : 6000;
+        const long long searchesBefore = HardAIController::SearchMicros().Count();
+        const auto changed = PositionsThatChange("TestHard");
+        EXPECT_TRUE(changed.empty()) << Join(changed);
+        EXPECT_GT(HardAIController::SearchMicros().Count(), searchesBefore) << "no discard was searched";
+    }
+    settings = saved;
 }
 
 TEST_F(HardTable, NormalTurnDoesNotDependOnRacksItCannotSee) {

@@ -2,6 +2,8 @@
 // takes, how it counts pairs and what its okeys add to runs and groups.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,35 @@ TEST(HardPlanner, DiscardChoice) {
         {"opened: the higher of two useless tiles goes", opened, "Y13"},
     };
     for (const Case& c : cases) EXPECT_EQ(Name(c.view, ChooseDiscard(c.view)), c.expected) << c.name;
+}
+
+// The search weighs the heuristic's best few discards: its ranking starts with ChooseDiscard's
+// choice and names each face once, okeys never, on seeded racks before and after opening.
+TEST(HardPlanner, RankedDiscardsStartWithTheChosenOneAndNameEachFaceOnce) {
+    std::mt19937 rng(31);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<RackTile> rack;
+        const int size = 6 + static_cast<int>(rng() % 17);
+        for (int i = 0; i < size; ++i) {
+            if (rng() % 25 == 0) {
+                rack.push_back(Ok());
+                continue;
+            }
+            rack.push_back(T(static_cast<C>(rng() % 4), 1 + static_cast<int>(rng() % 13), rng() % 9 == 0));
+        }
+        const View view =
+            MakeView(rack, round % 3 == 0 ? rules::OpenState::OpenBySerials : rules::OpenState::NotOpen);
+        const std::vector<int> ranked = RankDiscards(view, 8);
+        ASSERT_FALSE(ranked.empty());
+        EXPECT_EQ(ranked.front(), ChooseDiscard(view));
+        std::set<int> faces;
+        for (const int i : ranked) {
+            EXPECT_FALSE(view.rack[static_cast<size_t>(i)].okey);
+            EXPECT_TRUE(faces.insert(view.rack[static_cast<size_t>(i)].face).second);
+        }
+        EXPECT_LE(ranked.size(), 8u);
+    }
 }
 
 TEST(HardPlanner, DiscardTaking) {
