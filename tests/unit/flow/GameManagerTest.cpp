@@ -6,11 +6,13 @@
 
 #include "FlowFixture.h"
 #include "engine/ui/Text.h"
+#include "game/flow/TurnIndicator.h"
 #include "game/model/Table.h"
 #include "game/model/TilePile.h"
 #include "game/players/AIController.h"
 #include "game/players/PlayerController.h"
 #include "game/profile/ProfileStore.h"
+#include "game/scenes/TableHints.h"
 
 namespace okey::flowtest {
 namespace {
@@ -45,6 +47,44 @@ TEST_F(FlowTest, FreshSceneBindsSeatsAndDealsTwentyTwoToTheStarter) {
     EXPECT_NEAR(indicator->TargetPosition().x, stock.x - 0.6f, 1e-4f);
     EXPECT_NEAR(indicator->TargetPosition().y, stock.y, 1e-4f);
     EXPECT_EQ(InvariantChecker::Check(*gm), "");
+}
+
+// Every piece the table's scene builds plays at the game manager's context; a controller the
+// table never bound reaches no table at all, whatever it asks.
+TEST_F(FlowTest, TablePiecesShareTheManagersContextAndAnUnboundControllerReachesNoTable) {
+    LoadAndStart();
+    TableContext& table = gm->Context();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(&C(i).Context(), &table) << "seat " << i;
+    EXPECT_EQ(&Board().Context(), &table);
+    EXPECT_EQ(table.Pile(), gm->tilePile);
+    EXPECT_EQ(table.GetTable(), gm->table);
+    EXPECT_EQ(table.UserSeat(), &SeatAt(0));
+    EXPECT_EQ(table.Indicator(), gm->indicator);
+    EXPECT_EQ(&table.Store(), &gm->LiveStore());
+    EXPECT_EQ(&table.Tally(), &gm->Tally());
+    // The turn lights and the hints read the same table: the starter's card glows.
+    engine::Scene& scene = *gm->gameObject()->scene();
+    const TurnIndicator* turn = scene.Find("TurnIndicator")->GetComponent<TurnIndicator>();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->LitSeat(), gm->CurrentPlayerIndex());
+    ASSERT_NE(scene.Find("TableHints")->GetComponent<TableHints>(), nullptr);
+
+    ScriptedController& stray = scene.Create("Stray").AddComponent<ScriptedController>(false);
+    TableContext& none = stray.Context();
+    EXPECT_EQ(&none, &TableContext::Detached());
+    EXPECT_EQ(none.Manager(), nullptr);
+    EXPECT_EQ(none.Pile(), nullptr);
+    EXPECT_EQ(none.UserSeat(), nullptr);
+    EXPECT_EQ(none.GetLeadPlayer(), nullptr);
+    EXPECT_EQ(none.MinValueToOpenSerial(), rules::kDefaultValueToOpenSerial);
+    const std::array<int, 4> scores = gm->Tally().roundScores;
+    none.AddPenalty(&stray);
+    none.OpenedSerial(&stray, 150);
+    none.EndTurn(&stray, true, RFT::Regular);
+    Tick(2);
+    EXPECT_EQ(gm->Tally().roundScores, scores);
+    EXPECT_TRUE(gm->IsRoundInProgress());
+    EXPECT_EQ(gm->TurnsInRound(), 0);
 }
 
 TEST_F(FlowTest, NextTurnBeginsOneFrameAfterTheTurnEnds) {
