@@ -248,14 +248,15 @@ void BM_WholeGame(benchmark::State& state) {
             cpuFrames.push_back(dealCpuMs + ThreadCpuMs() - c0);
             dealMs = dealCpuMs = 0;
             if (!table.gm->IsRoundInProgress()) {
-                const bool gameOver = GameManager::RoundCount() >= GameManager::TotalRoundCount();
+                const bool gameOver =
+                    table.gm->Context().RoundCount() >= table.gm->Context().TotalRoundCount();
                 if (gameOver && ++games >= state.range(1)) break;
                 const auto d0 = Clock::now();
                 const double dc0 = ThreadCpuMs();
                 if (gameOver)
-                    GameManager::StartGame();  // Play again
+                    table.gm->Context().StartGame();  // Play again
                 else
-                    GameManager::ContinueNextRound();
+                    table.gm->Context().ContinueNextRound();
                 dealMs = std::chrono::duration<double, std::milli>(Clock::now() - d0).count();
                 dealCpuMs = ThreadCpuMs() - dc0;
             }

@@ -533,16 +533,17 @@ int RunSimulate(const std::vector<std::string>& args) {
                 endRound();
                 ++totalRounds;
                 framesThisRound = 0;
-                if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) {
+                if (gm->Context().RoundCount() >= gm->Context().TotalRoundCount()) {
                     gameOver = true;
                 } else if (!Press(gm->scoreboard->continueButton)) {
-                    failure = "round " + std::to_string(GameManager::RoundCount()) +
+                    failure = "round " + std::to_string(gm->Context().RoundCount()) +
                               " ended but Continue is not offered";
                 }
             } else if (framesThisRound > kMaxFramesPerRound) {
                 failure = "game " + std::to_string(game) + ", round " +
-                          std::to_string(GameManager::RoundCount()) + ", turn " + std::to_string(turnNumber) +
-                          ": the round has not ended after " + std::to_string(kMaxFramesPerRound) + " frames";
+                          std::to_string(gm->Context().RoundCount()) + ", turn " +
+                          std::to_string(turnNumber) + ": the round has not ended after " +
+                          std::to_string(kMaxFramesPerRound) + " frames";
             }
         }
         if (!failure.empty()) break;
@@ -551,9 +552,9 @@ int RunSimulate(const std::vector<std::string>& args) {
         line["game"] = duplicate ? (game - 1) % o.games + 1 : game;
         line["type"] = o.type == okey::GameType::Folding ? "Folding" : "Normal";
         line["rounds"] = rounds;
-        const auto& totals = GameManager::PlayerGameScores();
+        const auto& totals = gm->Context().PlayerGameScores();
         line["totals"] = json(std::vector<int>(totals.begin(), totals.end()));
-        okey::PlayerControllerBase* lead = GameManager::GetLeadPlayer();
+        okey::PlayerControllerBase* lead = gm->Context().GetLeadPlayer();
         line["winner"] = gm->SeatIndexOf(lead);
         if (const int w = gm->SeatIndexOf(lead); w >= 0 && w < 4) {
             ++wins[static_cast<size_t>(w)];

@@ -41,8 +41,6 @@ namespace okey {
 
 namespace {
 
-const std::array<Seat*, 4> kNoSeats{};
-
 std::string Localized(const std::string& key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
 }
@@ -88,119 +86,13 @@ std::string GameManager::RoundFinishTypeName(RoundFinishType type) {
     return std::to_string(static_cast<int>(type));
 }
 
-// --- Class-wide operations ---
-
-Tile* GameManager::Indicator() {
-    return instance ? instance->indicator : nullptr;
-}
-TilePile* GameManager::Pile() {
-    return instance ? instance->tilePile : nullptr;
-}
-::okey::Table* GameManager::GetTable() {
-    return instance ? instance->table : nullptr;
-}
-Seat* GameManager::UserSeat() {
-    return instance ? instance->seats[0] : nullptr;
-}
-const std::array<Seat*, 4>& GameManager::Seats() {
-    return instance ? instance->seats : kNoSeats;
-}
-GameType GameManager::GetGameType() {
-    return instance ? instance->gameType : GameType::Normal;
-}
-
-bool GameManager::SoundsOn() {
-    UltimateScript* store = UltimateScript::Inst();
-    return store ? store->PlayerData().Sounds : true;
-}
-
-void GameManager::StartGame() {
-    if (instance) instance->StartGameInternal();
-}
-
-void GameManager::EndTurn(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType) {
-    if (instance) instance->EndTurnInternal(playerController, finished, finishType);
-}
-
 void GameManager::EndTurnInternal(PlayerControllerBase* playerController, bool finished,
                                   RoundFinishType finishType) {
     EndTurnProcess(playerController, finished, finishType);
 }
 
-void GameManager::AddPenalty(PlayerControllerBase* controller, PenaltyReason reason) {
-    if (instance) instance->AddPenalty_Impl(controller, reason);
-}
-
-void GameManager::DisplayMessage(const std::string& message) {
-    // Where no laid set is covered.
-    if (instance && instance->popUpMessage) instance->popUpMessage->DisplayMessage(message, instance->table);
-}
-
-void GameManager::QuitGame() {
-    GameInProgress::Discard();
-    engine::Engine::Get().LoadScene(SceneIndex::Menu);
-}
-
-void GameManager::QuitGameWithoutCompletingGame() {
-    if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
-        const DataContainer* data = DataContainer::Instance();
-        analytics->SendProgressionEvent(
-            static_cast<int>(FlowAnalytics::ProgressionStatus::Fail), "Quit before completing",
-            "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(GetGameType()), -1);
-    }
-    GameInProgress::Discard();
-    engine::Engine::Get().LoadScene(SceneIndex::Menu);
-}
-
-void GameManager::ContinueNextRound() {
-    if (!instance) return;
-    // A second press while the next round is already being played would deal it again.
-    if (instance->isRoundInProgress) {
-        engine::Log::Warn("continue pressed while a round is in progress; ignored");
-        return;
-    }
-    instance->StartNewRound();
-}
-
-void GameManager::ShowAd() {
-    if (instance) instance->RequestInterstitial();
-}
-
 void GameManager::RequestInterstitial() {
     if (FlowAdverts* ads = FlowAdverts::Current()) ads->ShowInterstitial(100, [] {});
-}
-
-PlayerControllerBase* GameManager::GetLeadPlayer() {
-    if (!instance) return nullptr;
-    const int lead = rules::LeadSeat(instance->tally.gameScores);
-    const auto& controllers = instance->playerControllers;
-    return static_cast<size_t>(lead) < controllers.size() ? controllers[static_cast<size_t>(lead)] : nullptr;
-}
-
-void GameManager::OpenedSerial(PlayerControllerBase* controller, int score) {
-    if (!instance) return;
-    const bool folding = instance->gameType == GameType::Folding;
-    int& threshold = instance->tally.minValueToOpenSerial;
-    threshold = rules::ThresholdAfterOpening(folding, threshold, score);
-    if (folding) instance->UpdateIndicators();
-    if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
-        controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(score, false));
-    TableCues::Play(TableCue::Opening);
-    DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Serial_Part_1") +
-                   std::to_string(score) + Localized("AI_Opened_Serial_Part_2"));
-}
-
-void GameManager::OpenedDouble(PlayerControllerBase* controller, int count) {
-    if (!instance) return;
-    const bool folding = instance->gameType == GameType::Folding;
-    int& threshold = instance->tally.minNumberToOpenDouble;
-    threshold = rules::ThresholdAfterOpening(folding, threshold, count);
-    if (folding) instance->UpdateIndicators();
-    if (controller && controller->PlayerSeat() && controller->PlayerSeat()->PlayerCard())
-        controller->PlayerSeat()->PlayerCard()->SetStatusString(OpeningStatus(count, true));
-    TableCues::Play(TableCue::Opening);
-    DisplayMessage(instance->CardName(controller) + Localized("AI_Opened_Double_Part_1") +
-                   std::to_string(count) + Localized("AI_Opened_Double_Part_2"));
 }
 
 // --- Engine-driven ---
@@ -282,6 +174,8 @@ void GameManager::Initialize() {
         controllerTypes[static_cast<size_t>(i)] = type;
     }
 
+    for (PlayerControllerBase* controller : playerControllers) controller->BindTable(context);
+    if (scoreboard) scoreboard->BindTable(context);
     for (int i = 0; i < 4; ++i) {
         Seat* seat = seats[static_cast<size_t>(i)];
         if (!seat) {
@@ -566,7 +460,7 @@ void GameManager::AddPenalty_Impl(PlayerControllerBase* controller, PenaltyReaso
                                                                      : "Penalty_Reason_Points";
     message += " " + WithValue(Localized(why), "{points}", std::to_string(kPenalty));
     TableCues::Play(TableCue::Penalty);
-    DisplayMessage(message);
+    context.DisplayMessage(message);
 }
 
 std::string GameManager::RoundEndingText(const std::string& finisherName, bool finished,
@@ -648,7 +542,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
         SetBetTexts();
     }
 
-    PlayerControllerBase* leader = GetLeadPlayer();
+    PlayerControllerBase* leader = context.GetLeadPlayer();
     if (leader != userPlayerController) _doGiveExtraJoker = true;
 
     roundHistory.push_back(tally.roundScores);
@@ -680,7 +574,7 @@ void GameManager::EndTurnProcess(PlayerControllerBase* playerController, bool fi
 }
 
 void GameManager::FinishGame(RoundFinishType finishType) {
-    const bool won = GetLeadPlayer() == userPlayerController && userPlayerController;
+    const bool won = context.GetLeadPlayer() == userPlayerController && userPlayerController;
     DataContainer* data = DataContainer::Instance();
     if (FlowAnalytics* analytics = FlowAnalytics::Current()) {
         analytics->SendProgressionEvent(

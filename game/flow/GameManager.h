@@ -1,9 +1,9 @@
 #pragma once
-// The table's game manager: one per game scene, reached through class-wide operations that act on
-// the live instance. It creates the four player controllers and binds them to the seats, takes the
-// bet and the settings from the menu, deals each round, hands the turn from seat to seat one frame
-// after the previous turn ended, keeps the opening thresholds (101 points by runs and groups, 5
-// pairs; raised by every opening in the folding game), and settles turns, rounds and games: round
+// The table's game manager: one per game scene, which owns the table's context (TableContext) and
+// hands it to the controllers and scene pieces it makes. It creates the four player controllers and binds
+// them to the seats, takes the bet and the settings from the menu, deals each round, hands the turn from seat
+// to seat one frame after the previous turn ended, keeps the opening thresholds (101 points by runs and
+// groups, 5 pairs; raised by every opening in the folding game), and settles turns, rounds and games: round
 // scores, the pot, the help okey for a user who is behind, the table gold, experience, level and
 // statistics of the user's profile.
 #include <array>
@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
 #include "game/flow/PlayerControllerBase.h"
+#include "game/flow/TableContext.h"
 #include "game/model/RoundView.h"
 #include "game/profile/GameType.h"
 #include "game/rules/Deal.h"
@@ -90,69 +91,30 @@ class GameManager : public engine::Component, public RoundView {
         bool lastRound = false;
     };
 
-    // --- Class-wide operations (act on the live instance; safe without one) ---
+    // The live game manager's table, or the detached one: for tools and tests that find the table
+    // after its scene was built. What the scene builds is handed Context() instead.
     static GameManager* Instance() { return instance; }
-    // This round's indicator (none before the first deal or without a game manager).
-    static Tile* Indicator();
-    static TilePile* Pile();
-    // The table of opened sets. (Named GetTable because a member called Table would hide the
-    // class Table inside this class.)
-    static ::okey::Table* GetTable();
-    // seats[0], the user's seat.
-    static Seat* UserSeat();
-    static const std::array<Seat*, 4>& Seats();
-    // The live game's numbers (GameTally); without a game manager, those a new game starts with.
-    static int MinValueToOpenSerial() { return LiveTally().minValueToOpenSerial; }
-    static int MinNumberToOpenDouble() { return LiveTally().minNumberToOpenDouble; }
-    static int RoundCount() { return LiveTally().round; }
-    static int TotalRoundCount() { return LiveTally().totalRounds; }
-    // The game's type (named GetGameType so that the enumeration keeps its name here).
-    static ::okey::GameType GetGameType();
-    // Starts a new game in the same scene (Play again).
-    static void StartGame();
-    // A controller ends its turn; settles the round when it is over, otherwise hands the turn on.
-    static void EndTurn(PlayerControllerBase* playerController, bool finished, RoundFinishType finishType);
-    // A player opened by runs and groups worth score / with count pairs.
-    static void OpenedSerial(PlayerControllerBase* controller, int score);
-    static void OpenedDouble(PlayerControllerBase* controller, int count);
-    // Shows a short message over the table.
-    static void DisplayMessage(const std::string& message);
-    // Loads the menu scene. The bet is not given back.
-    static void QuitGame();
-    // Reports the abandoned game, then loads the menu scene.
-    static void QuitGameWithoutCompletingGame();
-    // Deals the next round of the game.
-    static void ContinueNextRound();
-    // Asks for an interstitial advert.
-    static void ShowAd();
-    // The controller of the seat with the lowest game total; ties go to the lower seat.
-    static PlayerControllerBase* GetLeadPlayer();
-    // Whether sounds play: true without a profile store, else the profile's setting.
-    static bool SoundsOn();
+    static TableContext& LiveContext() { return instance ? instance->context : TableContext::Detached(); }
+    // This manager's table, bound to its controllers and the scene pieces it makes.
+    TableContext& Context() { return context; }
+    // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
+    static std::string RoundFinishTypeName(RoundFinishType type);
 
     // The live round as the table's components ask for it (RoundView).
     Tile* RoundIndicator() const override { return indicator; }
     TilePile* RoundPile() const override { return tilePile; }
     ::okey::Table* RoundTable() const override { return table; }
     Seat* RoundUserSeat() const override { return seats[0]; }
-    bool RoundSoundsOn() const override { return SoundsOn(); }
+    bool RoundSoundsOn() const override { return context.SoundsOn(); }
     RoundStore& RoundTiles() override { return roundStore; }
     // Where every tile of the live round lies (owned here while the manager runs the table).
     const RoundStore& LiveStore() const { return roundStore; }
     // This manager's game: thresholds, round of rounds, the seats' totals and round scores.
     const rules::GameTally& Tally() const { return tally; }
-    // The finish type's name as analytics and tools report it ("Okey", "FromHandAndOkey", ...).
-    static std::string RoundFinishTypeName(RoundFinishType type);
-    // 101 penalty points for the controller's seat, shown at once.
-    // Why a penalty is given; the message names the reason and the points.
-    enum class PenaltyReason { Unspecified, DiscardedPlayableTile, SecondUndo };
-    static void AddPenalty(PlayerControllerBase* controller,
-                           PenaltyReason reason = PenaltyReason::Unspecified);
+    // Why a penalty is given (TableContext::AddPenalty).
+    using PenaltyReason = ::okey::PenaltyReason;
     // The text that names how a round ended: who finished and how, or that the stock ran out.
     static std::string RoundEndingText(const std::string& finisherName, bool finished, RoundFinishType type);
-    // Each seat's game total and score in the current round (index = seat).
-    static const std::array<int, 4>& PlayerGameScores() { return LiveTally().gameScores; }
-    static const std::array<int, 4>& PlayerRoundScores() { return LiveTally().roundScores; }
 
     // --- Engine-driven ---
     // Registers as the live instance (a second game manager removes itself).
@@ -270,6 +232,9 @@ class GameManager : public engine::Component, public RoundView {
   private:
     // Saves the game in progress and builds the table back from a saved one.
     friend class GameInProgress;
+    // The table's operations act on the manager's round and game.
+    friend class TableContext;
+    TableContext context{*this};
     RoundStore roundStore;
     // Fills the four player cards and the score table's names (start of a game, a resumed game).
     void FillPlayerCards();
@@ -287,12 +252,6 @@ class GameManager : public engine::Component, public RoundView {
     void RevealDeal();
     void RecordLaidRacks();
     void BreakDownRound(RoundFinishType finishType, int finisher);
-
-    // The live instance's tally, or the one a new game starts with when there is none.
-    static const rules::GameTally& LiveTally() {
-        static const rules::GameTally fresh;
-        return instance ? instance->tally : fresh;
-    }
 
     static inline GameManager* instance = nullptr;
 

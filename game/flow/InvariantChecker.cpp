@@ -193,8 +193,8 @@ std::string InvariantChecker::CheckTiles(const GameManager& gm) {
 
 std::string InvariantChecker::CheckScores(const GameManager& gm) {
     std::vector<std::string> problems;
-    const auto& totals = GameManager::PlayerGameScores();
-    const auto& round = GameManager::PlayerRoundScores();
+    const auto& totals = gm.Tally().gameScores;
+    const auto& round = gm.Tally().roundScores;
     const auto& history = gm.RoundHistory();
     const bool inRound = gm.IsRoundInProgress();
     for (size_t s = 0; s < 4; ++s) {
@@ -301,8 +301,8 @@ std::string InvariantChecker::Check(const GameManager& gm) {
     std::string scores = CheckScores(gm);
     if (tiles.empty() && scores.empty()) return {};
     std::string message = "game " + std::to_string(gm.GamesStarted()) + ", round " +
-                          std::to_string(GameManager::RoundCount()) + ", turn " +
-                          std::to_string(gm.TurnsInRound()) + ": ";
+                          std::to_string(gm.Tally().round) + ", turn " + std::to_string(gm.TurnsInRound()) +
+                          ": ";
     if (!tiles.empty()) message += tiles;
     if (!scores.empty()) message += (tiles.empty() ? "" : "; ") + scores;
     return message;

@@ -1,8 +1,12 @@
 #include "game/flow/PlayerControllerBase.h"
 
-#include "game/flow/GameManager.h"
+#include "game/flow/TableContext.h"
 
 namespace okey {
+
+TableContext& PlayerControllerBase::Context() const {
+    return context ? *context : TableContext::Detached();
+}
 
 void PlayerControllerBase::OnTurnBegin() {
     turnState = ETurnState::Began;
@@ -27,7 +31,7 @@ void PlayerControllerBase::EndTurn() {
 
 void PlayerControllerBase::EndTurn(bool finished, rules::FinishType finishType) {
     EndTurn();
-    GameManager::EndTurn(this, finished, finishType);
+    Context().EndTurn(this, finished, finishType);
 }
 
 }  // namespace okey

@@ -12,6 +12,7 @@ namespace okey {
 
 class Seat;
 class SeatMoves;
+class TableContext;
 class Tile;
 
 // What the seat has done so far in its turn, as the table's entry point (SeatMoves) records it;
@@ -53,6 +54,11 @@ class PlayerControllerBase : public SeatController {
     // Makes a computer controller stand for the user (the user's seat played automatically): the
     // user's rack then shows its tiles as it does for the user's own controller.
     void SetPlayerControlled(bool playerControlled) { isPlayerControlled = playerControlled; }
+
+    // The table the controller plays at (the game manager binds it when it makes the controller);
+    // the detached context until then.
+    void BindTable(TableContext& table) { context = &table; }
+    TableContext& Context() const;
 
     bool CanDraw() const { return turnState == ETurnState::Began; }
     bool Drawed() const {
@@ -98,6 +104,7 @@ class PlayerControllerBase : public SeatController {
     virtual void EndTurn();
 
     Seat* seat = nullptr;
+    TableContext* context = nullptr;
     ERoundState roundState = ERoundState::NotOpen;
     ETurnState turnState = ETurnState::Waiting;
     SeatTurnMemory turnMemory;

@@ -11,12 +11,12 @@ namespace okey {
 namespace {
 
 const Seat* SeatAt(int seat) {
-    const auto& seats = GameManager::Seats();
+    const auto& seats = GameManager::LiveContext().Seats();
     return seat >= 0 && seat < static_cast<int>(seats.size()) ? seats[static_cast<size_t>(seat)] : nullptr;
 }
 
 int IndexOf(const Seat* seat) {
-    const auto& seats = GameManager::Seats();
+    const auto& seats = GameManager::LiveContext().Seats();
     for (size_t i = 0; i < seats.size(); ++i)
         if (seat && seats[i] == seat) return static_cast<int>(i);
     return -1;
@@ -64,22 +64,22 @@ PlayerControllerBase::ERoundState PublicTable::Opening(int seat) {
 }
 
 std::optional<SeenTile> PublicTable::Indicator() {
-    const Tile* t = GameManager::Indicator();
+    const Tile* t = GameManager::LiveContext().Indicator();
     if (!t) return std::nullopt;
     return Read(*t);
 }
 
 int PublicTable::StockCount() {
-    const TilePile* pile = GameManager::Pile();
+    const TilePile* pile = GameManager::LiveContext().Pile();
     return pile ? pile->RemainingTileCount() : 0;
 }
 
 int PublicTable::SerialThreshold() {
-    return GameManager::MinValueToOpenSerial();
+    return GameManager::LiveContext().MinValueToOpenSerial();
 }
 
 int PublicTable::PairThreshold() {
-    return GameManager::MinNumberToOpenDouble();
+    return GameManager::LiveContext().MinNumberToOpenDouble();
 }
 
 }  // namespace okey

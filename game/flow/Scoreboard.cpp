@@ -46,6 +46,10 @@ std::vector<engine::Text*> Scoreboard::TextsOf(const engine::SceneObject* row) {
     return texts;
 }
 
+TableContext& Scoreboard::Context() const {
+    return context ? *context : TableContext::Detached();
+}
+
 void Scoreboard::Awake() {
     EnsureInitialized();
 }
@@ -183,9 +187,9 @@ void Scoreboard::PopUp(Type type) {
     SetShown(detailsHint, afterRound && hasBreakdowns);
 
     const std::string typeName =
-        GameManager::GetGameType() == GameType::Folding ? Localized("Game_Type_2") : Localized("Game_Type_1");
-    SetText(subtitle, std::to_string(GameManager::RoundCount()) + " / " +
-                          std::to_string(GameManager::TotalRoundCount()) + " " + typeName);
+        Context().GetGameType() == GameType::Folding ? Localized("Game_Type_2") : Localized("Game_Type_1");
+    SetText(subtitle, std::to_string(Context().RoundCount()) + " / " +
+                          std::to_string(Context().TotalRoundCount()) + " " + typeName);
 
     switch (type) {
         case Type::EndOfGame: {
@@ -208,14 +212,14 @@ void Scoreboard::PopUp(Type type) {
                 SetShown(newGameButton, enoughGold);
                 SetShown(notEnoughGold, !enoughGold);
             }
-            PlayerControllerBase* leader = GameManager::GetLeadPlayer();
+            PlayerControllerBase* leader = Context().GetLeadPlayer();
             std::string leaderName;
             if (leader && leader->PlayerSeat() && leader->PlayerSeat()->PlayerCard())
                 leaderName = leader->PlayerSeat()->PlayerCard()->NameString();
             SetText(title, engine::RichText::Escape(leaderName) + Localized("Won_Game"));
             SetShown(roundEnding ? roundEnding->gameObject() : nullptr, true);
             const bool userLeads =
-                leader && leader->PlayerSeat() && leader->PlayerSeat() == GameManager::UserSeat();
+                leader && leader->PlayerSeat() && leader->PlayerSeat() == Context().UserSeat();
             // The background is hidden at every other end; only a user's win shows it.
             SetShown(winBackground, userLeads);
             break;

@@ -21,9 +21,15 @@ class Text;
 namespace okey {
 
 class RoundDetails;
+class TableContext;
 
 class Scoreboard : public engine::Component {
   public:
+    // The table whose game the score table shows (the game manager binds it); the detached
+    // context until then.
+    void BindTable(TableContext& table) { context = &table; }
+    TableContext& Context() const;
+
     enum class Type : int { Regular = 0, EndOfRound = 1, EndOfGame = 2 };
 
     // Height of one round row and the room kept around the rows, in canvas units.
@@ -99,6 +105,7 @@ class Scoreboard : public engine::Component {
     std::vector<std::string> TotalTexts() const;
 
   private:
+    TableContext* context = nullptr;
     void EnsureInitialized();
     static std::vector<engine::Text*> TextsOf(const engine::SceneObject* row);
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
+#include "game/flow/TableContext.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/PutPile.h"
@@ -22,7 +22,7 @@ constexpr rules::MoveRefusal kNotYourTurn{"Not_Your_Turn"};
 
 // Whether a seat other than the player's has opened this round.
 bool OtherSeatOpened(const PlayerControllerBase& player) {
-    for (const Seat* s : GameManager::Seats()) {
+    for (const Seat* s : player.Context().Seats()) {
         if (!s || s == player.PlayerSeat()) continue;
         const SeatController* other = s->OwningPlayer();
         if (other && other->RoundState() != rules::OpenState::NotOpen) return true;
@@ -72,11 +72,11 @@ rules::OpeningCheck SeatMoves::CheckOpen(const PlayerControllerBase& player, Boa
                                          rules::OpeningKind kind) {
     if (kind == rules::OpeningKind::Serials)
         return rules::CheckOpenSerial(player.TurnState(), player.RoundState(), rack.Score(),
-                                      GameManager::MinValueToOpenSerial());
-    const Table* table = GameManager::GetTable();
+                                      player.Context().MinValueToOpenSerial());
+    const Table* table = player.Context().GetTable();
     return rules::CheckOpenDouble(
         player.TurnState(), player.RoundState(), SetManager::NumberOfDoubleSets(rack.SetManagerKey()),
-        GameManager::MinNumberToOpenDouble(), table && table->DoubleHasBeenOpened());
+        player.Context().MinNumberToOpenDouble(), table && table->DoubleHasBeenOpened());
 }
 
 OpenOutcome SeatMoves::SubmitOpen(const OpenRequest& request) {
@@ -99,9 +99,9 @@ OpenOutcome SeatMoves::SubmitOpen(const OpenRequest& request) {
     if (out.check.firstOpening) {
         player->turnMemory.openedThisTurn = true;
         if (serials)
-            GameManager::OpenedSerial(player, rack.Score());
+            player->Context().OpenedSerial(player, rack.Score());
         else
-            GameManager::OpenedDouble(player, SetManager::NumberOfDoubleSets(key));
+            player->Context().OpenedDouble(player, SetManager::NumberOfDoubleSets(key));
     }
     if (serials)
         SetManager::OpenSerial(key);
@@ -222,7 +222,7 @@ UndoOutcome SeatMoves::SubmitUndo(PlayerControllerBase& player, Board* rack, Tab
     out.returned = laid.tile;
     out.penalty = check.penalty;
     out.warnNextCosts = check.warnNextCosts;
-    if (check.penalty) GameManager::AddPenalty(&player, GameManager::PenaltyReason::SecondUndo);
+    if (check.penalty) player.Context().AddPenalty(&player, PenaltyReason::SecondUndo);
     return out;
 }
 
@@ -267,8 +267,7 @@ DiscardOutcome SeatMoves::SubmitDiscard(const DiscardRequest& request) {
     move.tilesLeftOnRack = request.rack ? request.rack->TileCount() : 0;
     if (request.landed) request.landed();
     out.result = rules::DecideDiscard(move);
-    if (out.result.penalty)
-        GameManager::AddPenalty(player, GameManager::PenaltyReason::DiscardedPlayableTile);
+    if (out.result.penalty) player->Context().AddPenalty(player, PenaltyReason::DiscardedPlayableTile);
     player->EndTurn(out.result.endsRound, out.result.finish);
     return out;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
-#include "game/flow/GameManager.h"
+#include "game/profile/UltimateScript.h"
 
 namespace okey {
 
@@ -33,9 +33,14 @@ engine::AudioClipPtr TableCues::ClipOf(TableCue cue) {
     return nullptr;
 }
 
+bool TableCues::SoundsOn() {
+    UltimateScript* store = UltimateScript::Inst();
+    return store ? store->PlayerData().Sounds : true;
+}
+
 void TableCues::Play(TableCue cue) {
     engine::AudioDevice* device = engine::AudioDevice::Get();
-    if (!device || !GameManager::SoundsOn()) return;
+    if (!device || !SoundsOn()) return;
     if (const engine::AudioClipPtr clip = ClipOf(cue)) device->Play(clip, kVolume);
 }
 

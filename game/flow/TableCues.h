@@ -27,6 +27,8 @@ class TableCues {
 
     // Plays the cue when sounds are on and a device is installed.
     static void Play(TableCue cue);
+    // Whether sounds play: true without a profile store, else the profile's setting.
+    static bool SoundsOn();
     // The clip a cue plays.
     static engine::AudioClipPtr ClipOf(TableCue cue);
 };

@@ -17,15 +17,15 @@ void Show(engine::SceneObject* o, bool on) {
 
 }  // namespace
 
-int TurnIndicator::LitSeat() {
-    const GameManager* gm = GameManager::Instance();
+int TurnIndicator::LitSeat() const {
+    const GameManager* gm = context ? context->Manager() : nullptr;
     if (!gm || !gm->IsRoundInProgress()) return -1;
     const int seat = gm->CurrentPlayerIndex();
     return seat >= 0 && seat < 4 ? seat : -1;
 }
 
-bool TurnIndicator::UserMayDraw() {
-    const GameManager* gm = GameManager::Instance();
+bool TurnIndicator::UserMayDraw() const {
+    const GameManager* gm = context ? context->Manager() : nullptr;
     const PlayerControllerBase* user = gm ? gm->userPlayerController : nullptr;
     return user && LitSeat() == 0 && user->CanDraw();
 }
@@ -44,7 +44,7 @@ void TurnIndicator::Refresh() {
     const int lit = LitSeat();
     for (int i = 0; i < 4; ++i) Show(cardGlows[static_cast<size_t>(i)], i == lit);
 
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = context ? context->Manager() : nullptr;
     const bool mayDraw = UserMayDraw();
     const TilePile* stock = gm ? gm->tilePile : nullptr;
     Show(stockLight, mayDraw && stock && stock->RemainingTileCount() > 0);

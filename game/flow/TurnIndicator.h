@@ -14,6 +14,8 @@ class SceneObject;
 
 namespace okey {
 
+class TableContext;
+
 class TurnIndicator : public engine::Component {
   public:
     // By seat index: the glow behind each player card and the light under each discard pile.
@@ -21,13 +23,19 @@ class TurnIndicator : public engine::Component {
     std::array<engine::SceneObject*, 4> pileLights{};
     engine::SceneObject* stockLight = nullptr;
 
+    // The table it shows (bound when the scene is built); the detached context until then.
+    void BindTable(TableContext& table) { context = &table; }
+
     // The seat whose card glows (-1 between rounds) and whether the user may draw now.
-    static int LitSeat();
-    static bool UserMayDraw();
+    int LitSeat() const;
+    bool UserMayDraw() const;
 
     // Follows the table at the end of every frame, after the turn hand-over of that frame.
     void Start() override;
     void Refresh();
+
+  private:
+    TableContext* context = nullptr;
 };
 
 }  // namespace okey

@@ -156,7 +156,7 @@ void AIController::EndTurn() {
 
 void AIController::EndTurn(bool finished, RoundFinishType finishType) {
     EndTurn();
-    GameManager::EndTurn(this, finished, finishType);
+    Context().EndTurn(this, finished, finishType);
 }
 
 void AIController::Initialize() {
@@ -166,8 +166,8 @@ void AIController::Initialize() {
     Seat* supplierSeat = mySeat ? mySeat->Supplier() : nullptr;
     supplierDrop = supplierSeat ? supplierSeat->DropPile() : nullptr;
     board = mySeat ? mySeat->Board() : nullptr;
-    tilePile = GameManager::Pile();
-    table = GameManager::GetTable();
+    tilePile = Context().Pile();
+    table = Context().GetTable();
     drawedTile = nullptr;
     const AIConfiguration& config = *ConfigManager::AIConfig;
     openTask = std::make_unique<Open>(this, config.timeBetweenPutsOnTable);
@@ -189,7 +189,7 @@ engine::FrameTask AIController::ProcessTurn(bool firstTurn) {
 
     // After the user's turn the play goes on at once; after a computer's there is a short pause.
     const Seat* mySeat = PlayerSeat();
-    if (waitPreviousAI && (!mySeat || mySeat->Supplier() != GameManager::UserSeat())) {
+    if (waitPreviousAI && (!mySeat || mySeat->Supplier() != Context().UserSeat())) {
         waitPreviousAI->Reset();
         co_await *waitPreviousAI;
     }
@@ -291,7 +291,7 @@ bool AIController::TakeDiscard() {
 }
 
 bool AIController::NoOtherSeatOpened() const {
-    for (const Seat* s : GameManager::Seats()) {
+    for (const Seat* s : Context().Seats()) {
         if (!s || s == PlayerSeat()) continue;
         const SeatController* other = s->OwningPlayer();
         if (other && other->RoundState() != ERoundState::NotOpen) return false;

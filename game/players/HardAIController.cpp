@@ -542,9 +542,9 @@ void HardAIController::LayOutPlannedSets(const std::vector<std::vector<int>>& pl
 
 bool HardAIController::CanOpenNow() {
     const int key = board->SetManagerKey();
-    if (ArrangeBestSerial(GameManager::MinValueToOpenSerial())) return true;
+    if (ArrangeBestSerial(Context().MinValueToOpenSerial())) return true;
     SetManager::SortBoard(key, SetManager::SortType::Double);
-    return SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble();
+    return SetManager::NumberOfDoubleSets(key) >= Context().MinNumberToOpenDouble();
 }
 
 bool HardAIController::TryToOpen() {
@@ -558,7 +558,7 @@ bool HardAIController::TryToOpen() {
             const hard::Plan plan = hard::ChoosePlan(view, estimate);
             // The game's arrangement of a full rack with okeys can take milliseconds: ask it only
             // when the planner's quick estimate comes near the threshold.
-            const int threshold = GameManager::MinValueToOpenSerial();
+            const int threshold = Context().MinValueToOpenSerial();
             bool openSerial = false;
             // Having kept the supplier's discard it must open now, so it always asks.
             const bool mustOpen = turnState == ETurnState::DrawedFromDrop;
@@ -574,7 +574,7 @@ bool HardAIController::TryToOpen() {
                 if (Open(rules::OpeningKind::Serials, stateOnEntry)) return true;
             } else if (plan == hard::Plan::Pairs || mustOpen || view.stockCount <= hard::kLateStock) {
                 SetManager::SortBoard(key, SetManager::SortType::Double);
-                if (SetManager::NumberOfDoubleSets(key) >= GameManager::MinNumberToOpenDouble() &&
+                if (SetManager::NumberOfDoubleSets(key) >= Context().MinNumberToOpenDouble() &&
                     Open(rules::OpeningKind::Pairs, stateOnEntry))
                     return true;
             }

@@ -142,7 +142,7 @@ void PlayerController::EndTurn(bool finished, FinishType finishType) {
     ShowDropBackButton(false);
     // Out of turn the own discard pile is not lit.
     UpdateHighlights();
-    GameManager::EndTurn(this, finished, finishType);
+    Context().EndTurn(this, finished, finishType);
 }
 
 void PlayerController::EnableControl(bool enable) {
@@ -227,7 +227,7 @@ void PlayerController::OnPointerDown() {
             picked = tile;
         } else if (object->CompareTag("Pile")) {
             TilePile* stock = object->GetComponent<TilePile>();
-            if (!stock) stock = GameManager::Pile();
+            if (!stock) stock = Context().Pile();
             const DrawOutcome drawn = SeatMoves::SubmitDraw(*this, stock, nullptr);
             if (drawn.Refused()) {
                 ShowRefusal(drawn.refusal);
@@ -278,7 +278,7 @@ void PlayerController::OnTileDrag(Tile* tile, engine::Vec2 point) {
         drawingFromDrop)
         return;
     if (putPile) putPile->SetHighlight(true);
-    Table* table = GameManager::GetTable();
+    Table* table = Context().GetTable();
     if (table && Over(point, tableMask)) {
         table->Highlight(point);
         tile->ScaleCorrection(Tile::kDragScale + (table->ScaleDownFactor() - Tile::kDragScale) * 0.5f);
@@ -303,7 +303,7 @@ void PlayerController::OnPointerUp() {
     released->gameObject()->SetDrawnOnTop(false);
     released->OnDragEnd(p);
     if (auto* tile = dynamic_cast<Tile*>(released)) OnTilePutDown(tile, p);
-    if (Table* table = GameManager::GetTable()) table->Dehighlight();
+    if (Table* table = Context().GetTable()) table->Dehighlight();
     ShowZoom(false);
     if (putPile) putPile->SetHighlight(false);
 }
@@ -333,7 +333,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
             board->RegisterTile(t, true);
             if (turnState == ETurnState::DrawedFromDrop && TileDrawnFromDrop()) ShowDropBackButton(true);
         } else if (drawingFromPile) {
-            if (SeatMoves::SubmitReturnToStock(*this, t, GameManager::Pile()).Refused()) {
+            if (SeatMoves::SubmitReturnToStock(*this, t, Context().Pile()).Refused()) {
                 engine::Log::Warn("the drawn tile could not go back to the stock; it is kept on the rack");
                 if (board) board->RegisterTile(t, true);
             }
@@ -375,7 +375,7 @@ void PlayerController::OnTilePutDown(Tile* t, engine::Vec2 p) {
     }
 
     // 4. On the table.
-    if (Table* table = GameManager::GetTable(); table && Over(p, tableMask)) {
+    if (Table* table = Context().GetTable(); table && Over(p, tableMask)) {
         endDrawing();
         AddRequest add;
         add.player = this;
@@ -430,7 +430,7 @@ bool PlayerController::Discard(Tile* t, DropPile* pile) {
 
 bool PlayerController::AsksBeforeDiscard(const Tile* t, int tilesLeft) const {
     if (!penaltyQuestion || !rules::DiscardCostsPenalty(t->IsPuttableOnTable(), tilesLeft)) return false;
-    const GameManager* game = GameManager::Instance();
+    const GameManager* game = Context().Manager();
     if (game && game->GamesStarted() == penaltyConfirmedInGame) return false;
     return GameSettings::LoadCurrent().confirmPenaltyDiscard;
 }
@@ -451,7 +451,7 @@ void PlayerController::AnswerPenaltyDiscard(bool discard, bool stopAsking) {
     if (!board || !pile || !controlsEnabled || UserState != EUserState::Idle || !t->IsRegisteredToBoard() ||
         t->OwningPlayer() != this || SeatMoves::CheckDiscard(*this).Refused())
         return;
-    if (const GameManager* game = GameManager::Instance()) penaltyConfirmedInGame = game->GamesStarted();
+    if (const GameManager* game = Context().Manager()) penaltyConfirmedInGame = game->GamesStarted();
     board->UnregisterTile(t, true);
     if (!Discard(t, pile)) board->RegisterTile(t, true);
 }
@@ -503,14 +503,14 @@ void PlayerController::Undo() {
     // While a tile is held the table and rack must not change under it (the tile held may be the
     // okey that the undone tile had won).
     if (UserState == EUserState::Dragging) return;
-    const UndoOutcome outcome = SeatMoves::SubmitUndo(*this, UserBoard(), GameManager::GetTable());
+    const UndoOutcome outcome = SeatMoves::SubmitUndo(*this, UserBoard(), Context().GetTable());
     if (outcome.Refused()) {
         ShowRefusal(outcome.refusal);
         return;
     }
     // The next undo of this turn costs points: say so before it happens.
     if (outcome.warnNextCosts)
-        GameManager::DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), rules::kPenaltyPoints));
+        Context().DisplayMessage(WithPoints(Localized("Undo_Next_Costs"), rules::kPenaltyPoints));
 }
 
 void PlayerController::PutBackToDrop(bool unregisterFromBoard) {
@@ -544,7 +544,7 @@ void PlayerController::ReturnToSlot(Tile* tile) {
 }
 
 void PlayerController::ShowMessage(const char* key) {
-    GameManager::DisplayMessage(Localized(key));
+    Context().DisplayMessage(Localized(key));
 }
 
 void PlayerController::ShowRefusal(const rules::MoveRefusal& refusal) {
@@ -554,8 +554,8 @@ void PlayerController::ShowRefusal(const rules::MoveRefusal& refusal) {
         ShowMessage(refusal.reason);
         return;
     }
-    GameManager::DisplayMessage(Localized(refusal.reason) + std::to_string(refusal.value) +
-                                Localized(refusal.tail));
+    Context().DisplayMessage(Localized(refusal.reason) + std::to_string(refusal.value) +
+                             Localized(refusal.tail));
 }
 
 void PlayerController::ShowDropBackButton(bool show) {

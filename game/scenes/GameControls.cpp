@@ -313,7 +313,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
             }
         };
         answer("YesButton", -120, kDialogQuiet, kDialogInk, "Yes",
-               [] { GameManager::QuitGameWithoutCompletingGame(); });
+               [] { GameManager::LiveContext().QuitGameWithoutCompletingGame(); });
         answer("NoButton", 120, kDialogMain, kDialogMainInk, "No", [dialog] { dialog->SetActive(false); });
         dialog->SetActive(false);
         parts.exitQuestion = dialog;

@@ -321,8 +321,8 @@ class EnterWithoutMenu : public engine::Component {
     }
 };
 
-void EnableUserControls() {
-    if (GameManager* gm = GameManager::Instance(); gm && gm->userPlayerController)
+void EnableUserControls(const TableContext& table) {
+    if (GameManager* gm = table.Manager(); gm && gm->userPlayerController)
         gm->userPlayerController->EnableControl(true);
 }
 
@@ -418,15 +418,15 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
     board.closeButton->FindChild("Text")->GetComponent<engine::Text>()->SetText("X");
     board.quitButton = ui.Button(
                              "QuitButton", &panel, {-kBoardButtonX, -535}, kBoardButtonSize, kButtonDark, "",
-                             24, kInk, [] { GameManager::QuitGame(); }, top)
+                             24, kInk, [b] { b->Context().QuitGame(); }, top)
                            .gameObject();
     board.continueButton =
         ui.Button(
               "ContinueButton", &panel, {kBoardButtonX, -535}, kBoardButtonSize, kButton, "", 24, kButtonInk,
               [b] {
                   b->PopDown();
-                  GameManager::ContinueNextRound();
-                  EnableUserControls();
+                  b->Context().ContinueNextRound();
+                  EnableUserControls(b->Context());
               },
               top)
             .gameObject();
@@ -435,8 +435,8 @@ Scoreboard& BuildScoreboard(engine::Scene& scene, Ui& ui, SceneObject& canvas) {
               "NewGameButton", &panel, {kBoardButtonX, -535}, kBoardButtonSize, kButton, "", 24, kButtonInk,
               [b] {
                   b->PopDown();
-                  GameManager::StartGame();
-                  EnableUserControls();
+                  b->Context().StartGame();
+                  EnableUserControls(b->Context());
               },
               top)
             .gameObject();
@@ -519,6 +519,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         if (SceneObject* card = seat->gameObject()->FindChild("PlayerCard", true, true))
             BuildPlayerCard(scene, *card, cardBack);
 
+    TurnIndicator* turnIndicator = nullptr;
     // Whose turn it is: a glow behind the card of the seat that plays; while the user may draw, a
     // soft light under the stock and under the previous seat's pile.
     {
@@ -532,6 +533,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
         const engine::SpritePtr drawLight =
             art ? PaintGlow(pileLightSize, Color::Rgb(200, 255, 210)) : nullptr;
         TurnIndicator& turn = scene.Create("TurnIndicator").AddComponent<TurnIndicator>();
+        turnIndicator = &turn;
         for (size_t i = 0; i < model.seats.size(); ++i) {
             SceneObject* seat = model.seats[i]->gameObject();
             if (SceneObject* card = seat->FindChild("PlayerCard", true, true))
@@ -598,12 +600,13 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     engine::Text& potText = ui.Label("Value", &potBox, {16, kValueY}, {64, 24}, "0", 18, kGold, {0.5f, 0.5f},
                                      engine::Text::Anchor::MiddleLeft);
 
+    // The score table is built below, over the controls; its corner button finds it here.
+    const auto scoreboardSlot = std::make_shared<Scoreboard*>(nullptr);
     // The score table's corner button, then the user's controls (buttons, shortcuts, exit question,
     // zoom view, mascot); the message box, the celebration and the score table draw over them.
     ui.IconButton("ScoreButton", &canvas, kScoreButton, kCornerButtonSize, PaintListIcon(),
-                  [] {
-                      if (GameManager* gm = GameManager::Instance(); gm && gm->scoreboard)
-                          gm->scoreboard->PopUp(0);
+                  [scoreboardSlot] {
+                      if (*scoreboardSlot) (*scoreboardSlot)->PopUp(0);
                   },
                   {1, 1});
     // Under the score button: beside it the switch would cover the right-hand seat's discard pile.
@@ -630,6 +633,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     BuildGameControls(scene, &canvas, /*withScoreTableButton=*/false);
     PopUpMessage& message = BuildMessageBox(ui, canvas);
     Scoreboard& scoreboard = BuildScoreboard(scene, ui, canvas);
+    *scoreboardSlot = &scoreboard;
     AddRoundDetails(scene, scoreboard);  // the opened seal and each seat's round details
     // Over the score table: the pot breaks at a round's end, the moment the table comes up, and the
     // celebration (which lets every press through) must be seen over it.
@@ -640,6 +644,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     // --- The game manager, wired to everything above ---
     GameManager& gm = scene.Create("GameManager").AddComponent<GameManager>();
     model.Wire(gm);
+    turnIndicator->BindTable(gm.Context());
+    hints.BindTable(gm.Context());
     gm.putPile = model.putPile;
     gm.indicatorSerialText = &serialText;
     gm.indicatorDoubleText = &doubleText;

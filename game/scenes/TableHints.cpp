@@ -19,8 +19,12 @@ void Show(engine::SceneObject* o, bool on) {
 
 }  // namespace
 
-bool TableHints::UserHoldsOkey() {
-    const Seat* seat = GameManager::UserSeat();
+TableContext& TableHints::Context() const {
+    return context ? *context : TableContext::Detached();
+}
+
+bool TableHints::UserHoldsOkey() const {
+    const Seat* seat = Context().UserSeat();
     const Board* rack = seat ? seat->Board() : nullptr;
     if (!rack) return false;
     for (const auto& row : rack->Tiles())
@@ -34,17 +38,17 @@ void TableHints::Dismiss() {
 }
 
 void TableHints::Update() {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = Context().Manager();
     const bool inRound = gm && gm->IsRoundInProgress();
     const UltimateScript* store = UltimateScript::Inst();
     // Without a profile store the user counts as new, as the game manager counts them.
     const bool newProfile = !store || store->PlayerData().GamePlayed == 0;
     // The note speaks of the okey on the user's rack: none when the okeys lie elsewhere (on the
     // table after a resumed round, in the stock, on a discard pile).
-    Show(okeyHint, !dismissed && inRound && newProfile && GameManager::RoundCount() == 1 && UserHoldsOkey());
+    Show(okeyHint, !dismissed && inRound && newProfile && Context().RoundCount() == 1 && UserHoldsOkey());
 
     // The okey is the indicator's colour, one number higher (13 wraps to 1).
-    const Tile* indicator = inRound ? GameManager::Indicator() : nullptr;
+    const Tile* indicator = inRound ? Context().Indicator() : nullptr;
     int face = -1;
     if (indicator && indicator->Type() == Tile::EType::Number)
         face = (indicator->StoredNumber() % 13 + 1) * 4 + static_cast<int>(indicator->StoredColor());

@@ -13,11 +13,16 @@ class SpriteRenderer;
 
 namespace okey {
 
+class TableContext;
+
 class TableHints : public engine::Component {
   public:
     engine::SceneObject* okeyHint = nullptr;     // the note (a UI panel with a button)
     engine::SpriteRenderer* okeyFace = nullptr;  // the okey's face beside the indicator
     engine::SceneObject* okeyFaceCaption = nullptr;
+
+    // The table it helps at (bound when the scene is built); the detached context until then.
+    void BindTable(TableContext& table) { context = &table; }
 
     void Update() override;
     // The note's button.
@@ -25,10 +30,12 @@ class TableHints : public engine::Component {
     static bool Dismissed() { return dismissed; }
     static void ResetDismissed() { dismissed = false; }
     // Whether an okey lies on the user's rack.
-    static bool UserHoldsOkey();
+    bool UserHoldsOkey() const;
 
   private:
     static inline bool dismissed = false;
+    TableContext& Context() const;
+    TableContext* context = nullptr;
     int shownFace = -1;  // number * 4 + colour of the face shown, -1 when none
 };
 

@@ -105,7 +105,8 @@ class Chance : public ::testing::Test {
             dealt = begun || (dealt && gm->IsRoundInProgress());
             if (!settled) continue;
             settled = false;
-            if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) return played;
+            if (GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount())
+                return played;
             gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
         }
         ADD_FAILURE() << "the game did not end";

@@ -118,11 +118,11 @@ class GameScenario : public ::testing::Test {
             }
             if (!settled) continue;
             settled = false;
-            if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) {
+            if (GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount()) {
                 for (int s = 0; s < 4; ++s)
                     result.totals[static_cast<size_t>(s)] =
-                        GameManager::PlayerGameScores()[static_cast<size_t>(s)];
-                result.winner = gm->SeatIndexOf(GameManager::GetLeadPlayer());
+                        GameManager::LiveContext().PlayerGameScores()[static_cast<size_t>(s)];
+                result.winner = gm->SeatIndexOf(GameManager::LiveContext().GetLeadPlayer());
                 return result;
             }
             gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();

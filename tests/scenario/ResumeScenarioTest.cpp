@@ -111,7 +111,8 @@ class ResumeScenario : public ::testing::Test {
         return turnEnded || settled;
     }
     bool GameOver() const {
-        return !gm->IsRoundInProgress() && GameManager::RoundCount() >= GameManager::TotalRoundCount();
+        return !gm->IsRoundInProgress() &&
+               GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount();
     }
     // Plays on to the game's end, pressing Continue between rounds; `each` runs after every frame
     // in which a turn ended (before Continue is pressed).
@@ -122,7 +123,8 @@ class ResumeScenario : public ::testing::Test {
             if (each) each();
             if (GameOver()) {
                 const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
-                return {GameManager::PlayerGameScores(), p.CurrentGold, p.CurrentExperience, p.GamePlayed};
+                return {GameManager::LiveContext().PlayerGameScores(), p.CurrentGold, p.CurrentExperience,
+                        p.GamePlayed};
             }
             if (!gm->IsRoundInProgress())
                 gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
@@ -138,7 +140,7 @@ class ResumeScenario : public ::testing::Test {
     }
     int TableTiles() const {
         int n = 0;
-        Table* table = GameManager::GetTable();
+        Table* table = GameManager::LiveContext().GetTable();
         for (int c = 0; c < table->ColumnCount(); ++c)
             for (int v = 0; v < table->numberOfRows; ++v)
                 if (const TileSet* set = table->GetRow(v, c).Set) n += set->Size();
@@ -146,7 +148,7 @@ class ResumeScenario : public ::testing::Test {
     }
     int TableSets() const {
         int n = 0;
-        Table* table = GameManager::GetTable();
+        Table* table = GameManager::LiveContext().GetTable();
         for (int c = 0; c < table->ColumnCount(); ++c)
             for (int v = 0; v < table->numberOfRows; ++v) n += table->GetRow(v, c).Set ? 1 : 0;
         return n;
@@ -358,7 +360,7 @@ TEST_F(ResumeScenario, ScoreTableResumedBetweenRoundsExplainsTheRoundAgain) {
     for (int frame = 0; frame < 200'000 && !settled; ++frame) Step();
     ASSERT_TRUE(settled);
     const std::string ending = gm->scoreboard->roundEnding->text();
-    const std::array<int, 4> scores = GameManager::PlayerRoundScores();
+    const std::array<int, 4> scores = GameManager::LiveContext().PlayerRoundScores();
     GameInProgress::Flush();
     Restart();
     GameInProgress::Found found = GameInProgress::Look(std::nullopt);

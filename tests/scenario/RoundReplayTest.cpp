@@ -75,12 +75,12 @@ class Follower {
         rules::RoundRules rules;
         rules.folding = gm.GameTypeValue() == GameType::Folding;
         rules.okeyOnRackPoints = ConfigManager::GameConfig->PenaltyForHavingAnOkeyOnBoardOnRoundEnd;
-        const Table* table = GameManager::GetTable();
+        const Table* table = GameManager::LiveContext().GetTable();
         rules.table = {table->numberOfRows, table->numberOfSerialColumns, table->numberOfDoubleColumns};
         rules.seats.fill(rules::SeatKind::Computer);
         round = rules::RoundFromState(GameInProgress::RoundFromStore(gm), rules);
-        round->minValueToOpenSerial = GameManager::MinValueToOpenSerial();
-        round->minNumberToOpenDouble = GameManager::MinNumberToOpenDouble();
+        round->minValueToOpenSerial = GameManager::LiveContext().MinValueToOpenSerial();
+        round->minNumberToOpenDouble = GameManager::LiveContext().MinNumberToOpenDouble();
         lifted.clear();
         pendingDraw = LiveRound::kNone;
         openGroup = false;
@@ -335,7 +335,8 @@ class RoundReplay : public ::testing::Test {
             if (!follower->problems.empty()) break;
             if (!settled) continue;
             settled = false;
-            if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) return;
+            if (GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount())
+                return;
             gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
         }
         for (const std::string& p : follower->problems) ADD_FAILURE() << "seed " << seed << ": " << p;

@@ -101,7 +101,8 @@ class SavedGameFiles : public ::testing::Test {
         return turnEnded || settled;
     }
     bool GameOver() const {
-        return !gm->IsRoundInProgress() && GameManager::RoundCount() >= GameManager::TotalRoundCount();
+        return !gm->IsRoundInProgress() &&
+               GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount();
     }
     // Plays on to the game's end, pressing Continue between rounds: the totals and the profile.
     json PlayToEnd(const std::function<void()>& each = {}) {
@@ -111,7 +112,7 @@ class SavedGameFiles : public ::testing::Test {
             if (each) each();
             if (GameOver()) {
                 const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
-                return {{"totals", GameManager::PlayerGameScores()},
+                return {{"totals", GameManager::LiveContext().PlayerGameScores()},
                         {"gold", p.CurrentGold},
                         {"experience", p.CurrentExperience},
                         {"played", p.GamePlayed}};
@@ -133,15 +134,16 @@ class SavedGameFiles : public ::testing::Test {
         o["currentPlayer"] = gm->CurrentPlayerIndex();
         o["startingPlayer"] = gm->StartingPlayerIndex();
         o["gameStartingPlayer"] = gm->GameStartingPlayerIndex();
-        o["roundNumber"] = GameManager::RoundCount();
-        o["totalRounds"] = GameManager::TotalRoundCount();
-        o["gameScores"] = GameManager::PlayerGameScores();
-        o["roundScores"] = GameManager::PlayerRoundScores();
+        o["roundNumber"] = GameManager::LiveContext().RoundCount();
+        o["totalRounds"] = GameManager::LiveContext().TotalRoundCount();
+        o["gameScores"] = GameManager::LiveContext().PlayerGameScores();
+        o["roundScores"] = GameManager::LiveContext().PlayerRoundScores();
         o["roundHistory"] = gm->RoundHistory();
         o["penalties"] = gm->RoundPenalties();
         o["turnsInRound"] = gm->TurnsInRound();
-        o["thresholds"] = {GameManager::MinValueToOpenSerial(), GameManager::MinNumberToOpenDouble()};
-        o["gameType"] = static_cast<int>(GameManager::GetGameType());
+        o["thresholds"] = {GameManager::LiveContext().MinValueToOpenSerial(),
+                           GameManager::LiveContext().MinNumberToOpenDouble()};
+        o["gameType"] = static_cast<int>(GameManager::LiveContext().GetGameType());
         o["bet"] = gm->BetValue();
         o["pot"] = gm->PotShare();
         o["potBroken"] = gm->IsPotBroken();

@@ -268,7 +268,7 @@ TEST_P(DropDecision, DiscardEndsTheTurnAndFinesATileThatFitsTheTable) {
     Ready();
     AI(1).SetRoundState(c.state);
     AI(1).SetTurnState(TS::DrawedFromPile);
-    const int scoreBefore = GameManager::PlayerRoundScores()[1];
+    const int scoreBefore = GameManager::LiveContext().PlayerRoundScores()[1];
 
     AI(1).DropTile();
 
@@ -276,7 +276,7 @@ TEST_P(DropDecision, DiscardEndsTheTurnAndFinesATileThatFitsTheTable) {
     ASSERT_EQ(gm->turnEnds.size(), 1u);
     EXPECT_EQ(gm->turnEnds[0].finished, c.finished);
     EXPECT_EQ(gm->turnEnds[0].type, c.expected);
-    EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore, c.penalty);
+    EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1] - scoreBefore, c.penalty);
 }
 
 INSTANTIATE_TEST_SUITE_P(

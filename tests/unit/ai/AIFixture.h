@@ -126,7 +126,7 @@ class AITable : public ::testing::Test {
         Tile* t = model.pile->DrawTile();
         EXPECT_NE(t, nullptr) << "stock ran out while setting up";
         if (f.okey) {
-            const Tile* ind = GameManager::Indicator();
+            const Tile* ind = GameManager::LiveContext().Indicator();
             t->SetTileProperties(ind->StoredColor(), Tile::EType::Number, ind->StoredNumber() % 13 + 1);
         } else {
             t->SetTileProperties(f.color, Tile::EType::Number, f.number);

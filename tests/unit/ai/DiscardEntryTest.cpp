@@ -31,7 +31,7 @@ TEST_F(DiscardEntry, TheComputerPlayersDiscardsFollowTheSharedTable) {
             auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
             ASSERT_NE(player, nullptr);
             player->RestoreStates(c.opened, c.turn);
-            const int scoreBefore = GameManager::PlayerRoundScores()[1];
+            const int scoreBefore = GameManager::LiveContext().PlayerRoundScores()[1];
             const int penaltiesBefore = gm->RoundPenalties()[1];
             const int hardRefusedBefore = HardAIController::RefusedMoves();
 
@@ -53,7 +53,7 @@ TEST_F(DiscardEntry, TheComputerPlayersDiscardsFollowTheSharedTable) {
                 EXPECT_EQ(Rack(1).TileCount(), static_cast<int>(c.rack.size())) << "the tile went back";
                 EXPECT_EQ(SeatAt(1).DropPile()->Count(), 0);
                 EXPECT_EQ(storedOnPile, 0) << "a refused discard never reaches the round's store";
-                EXPECT_EQ(GameManager::PlayerRoundScores()[1], scoreBefore);
+                EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], scoreBefore);
                 // The computer player's own turn passes without a discard (the table would
                 // otherwise wait for it for ever); out of turn it has no turn to pass.
                 ASSERT_EQ(gm->turnEnds.size(), c.turn == rules::TurnState::Waiting ? 0u : 1u);
@@ -69,7 +69,7 @@ TEST_F(DiscardEntry, TheComputerPlayersDiscardsFollowTheSharedTable) {
             EXPECT_EQ(SeatAt(1).DropPile()->Count(), 1);
             EXPECT_EQ(storedOnPile, 1);
             EXPECT_EQ(Rack(1).TileCount(), static_cast<int>(c.rack.size()) - 1);
-            EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore,
+            EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1] - scoreBefore,
                       c.penalty ? GameManager::kPenalty : 0);
             EXPECT_EQ(gm->RoundPenalties()[1] - penaltiesBefore, c.penalty ? 1 : 0);
             ASSERT_EQ(gm->turnEnds.size(), 1u);

@@ -73,7 +73,7 @@ TEST_F(MoveEntry, TheComputerPlayersMovesAreRefusedAsTheSharedTableSays) {
             auto* player = dynamic_cast<AIController*>(SeatAt(1).OwningPlayer());
             ASSERT_NE(player, nullptr);
             player->RestoreStates(c.opened, c.turn);
-            const int scoreBefore = GameManager::PlayerRoundScores()[1];
+            const int scoreBefore = GameManager::LiveContext().PlayerRoundScores()[1];
 
             int moves = 0;
             RoundView::Store().round.SetListener(
@@ -93,7 +93,7 @@ TEST_F(MoveEntry, TheComputerPlayersMovesAreRefusedAsTheSharedTableSays) {
             EXPECT_EQ(player->RoundState(), c.opened);
             EXPECT_EQ(player->TurnState(), c.turn);
             EXPECT_TRUE(gm->turnEnds.empty());
-            EXPECT_EQ(GameManager::PlayerRoundScores()[1], scoreBefore);
+            EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], scoreBefore);
         }
     }
 }
@@ -142,19 +142,19 @@ TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
         EXPECT_TRUE(RackHolds(1, okey));
         ASSERT_EQ(player->TurnMemory().laid.size(), 2u);
 
-        const int scoreBefore = GameManager::PlayerRoundScores()[1];
+        const int scoreBefore = GameManager::LiveContext().PlayerRoundScores()[1];
         const UndoOutcome first = SeatMoves::SubmitUndo(*player, &Rack(1), model.table);
         ASSERT_FALSE(first.Refused());
         EXPECT_EQ(first.returned, tiles[1]);
         EXPECT_TRUE(first.warnNextCosts);
         EXPECT_FALSE(first.penalty);
-        EXPECT_EQ(GameManager::PlayerRoundScores()[1], scoreBefore);
+        EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], scoreBefore);
 
         const UndoOutcome second = SeatMoves::SubmitUndo(*player, &Rack(1), model.table);
         ASSERT_FALSE(second.Refused());
         EXPECT_EQ(second.returned, tiles[0]);
         EXPECT_TRUE(second.penalty);
-        EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore, GameManager::kPenalty);
+        EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1] - scoreBefore, GameManager::kPenalty);
         EXPECT_FALSE(RackHolds(1, okey)) << "the okey went back in its place";
         EXPECT_TRUE(okey->IsRegisteredToTable());
         EXPECT_TRUE(RackHolds(1, tiles[0]));
@@ -164,7 +164,7 @@ TEST_F(MoveEntry, UndoTakesBackTheLaidTilesWithThePenaltyOnTheSecond) {
                 << "tile " << id << " is where it lay";
 
         EXPECT_STREQ(SeatMoves::SubmitUndo(*player, &Rack(1), model.table).refusal.reason, "Undo_Nothing");
-        EXPECT_EQ(GameManager::PlayerRoundScores()[1] - scoreBefore, GameManager::kPenalty);
+        EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1] - scoreBefore, GameManager::kPenalty);
         EXPECT_TRUE(gm->turnEnds.empty());
     }
 }

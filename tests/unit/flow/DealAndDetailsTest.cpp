@@ -61,14 +61,14 @@ TEST_F(DealAndDetails, EveryRoundIsLaidOutFromItsSealedSeed) {
         EXPECT_EQ(seal.options.tilesPerSeat, 21);
         // The table holds exactly the rules' deal of that seed.
         const rules::DealtRound deal = rules::DealRound(seal.seed, seal.options);
-        EXPECT_EQ(GameManager::Indicator()->Face(), deal.indicator);
+        EXPECT_EQ(GameManager::LiveContext().Indicator()->Face(), deal.indicator);
         for (int s = 0; s < 4; ++s) {
             EXPECT_EQ(Sorted(RackFaces(s)), Sorted(deal.racks[static_cast<size_t>(s)])) << "seat " << s;
             EXPECT_EQ(gm->LaidRacks()[static_cast<size_t>(s)], deal.racks[static_cast<size_t>(s)])
                 << "seat " << s;
         }
         std::vector<rules::TileFace> stock;
-        const TilePile& pile = *GameManager::Pile();
+        const TilePile& pile = *GameManager::LiveContext().Pile();
         for (size_t i = static_cast<size_t>(pile.Index()); i < pile.Tiles().size(); ++i)
             stock.push_back(pile.Tiles()[i]->Face());
         EXPECT_EQ(stock, deal.stock);
@@ -155,7 +155,8 @@ TEST_F(DealAndDetails, TheBreakdownOfEverySeatAddsUpToTheRoundsRow) {
         if (c.finisher < 0) DrainStock();
         for (int s = 0; s < 4; ++s) {
             C(s).SetRoundState(c.states[static_cast<size_t>(s)]);
-            for (int k = 0; k < c.penalties[static_cast<size_t>(s)]; ++k) GameManager::AddPenalty(&C(s));
+            for (int k = 0; k < c.penalties[static_cast<size_t>(s)]; ++k)
+                GameManager::LiveContext().AddPenalty(&C(s));
         }
         if (c.finisher < 0)
             C(1).End(false, RFT::Regular);
@@ -164,7 +165,8 @@ TEST_F(DealAndDetails, TheBreakdownOfEverySeatAddsUpToTheRoundsRow) {
         ASSERT_FALSE(gm->IsRoundInProgress());
         for (int s = 0; s < 4; ++s) {
             const rules::RoundBreakdown& b = gm->RoundBreakdowns()[static_cast<size_t>(s)];
-            EXPECT_EQ(b.score, GameManager::PlayerRoundScores()[static_cast<size_t>(s)]) << "seat " << s;
+            EXPECT_EQ(b.score, GameManager::LiveContext().PlayerRoundScores()[static_cast<size_t>(s)])
+                << "seat " << s;
             EXPECT_EQ(b.penalties, c.penalties[static_cast<size_t>(s)]) << "seat " << s;
             EXPECT_EQ(b.tiles.size(), static_cast<size_t>(TileCount(s))) << "seat " << s;
             EXPECT_EQ(std::to_string(b.score), Board().RowTexts(0)[static_cast<size_t>(s) + 1]);
@@ -186,7 +188,7 @@ TEST_F(DealAndDetails, ANamePressedAfterTheRoundOpensItsDetails) {
     const std::string plain = okey == "K7" ? "B7" : "K7";
     SetRack(2, {plain, okey});
     C(2).SetRoundState(DO);
-    GameManager::AddPenalty(&C(2));
+    GameManager::LiveContext().AddPenalty(&C(2));
     FinishRound(1, RFT::Okey);
     ASSERT_TRUE(Board().IsShown());
     EXPECT_TRUE(Board().detailsHint->activeInHierarchy());

@@ -71,14 +71,14 @@ class ScriptedController : public PlayerControllerBase {
     // Ends the turn as the controllers do: own EndTurn(), then the table's.
     void End(bool finished, RFT type) {
         EndTurn();
-        GameManager::EndTurn(this, finished, type);
+        Context().EndTurn(this, finished, type);
     }
     // A plain turn: draws from the stock unless it holds the round's extra tile, discards its first
     // rack tile, ends the turn.
     void PlayPlainTurn() {
         Board* board = PlayerSeat()->Board();
         if (turnState == ETurnState::Began) {
-            if (Tile* t = GameManager::Pile()->DrawTile()) PlayerSeat()->AddTile(t);
+            if (Tile* t = Context().Pile()->DrawTile()) PlayerSeat()->AddTile(t);
             turnState = ETurnState::DrawedFromPile;
         }
         Tile* discard = nullptr;
@@ -186,7 +186,7 @@ class FlowTest : public ::testing::Test {
 
     // The okey of the round as a face code ("R12"), for SetRack.
     static std::string OkeyCode() {
-        const Tile* ind = GameManager::Indicator();
+        const Tile* ind = GameManager::LiveContext().Indicator();
         const char letters[] = {'K', 'B', 'R', 'Y'};
         const int n = ind->StoredNumber() % 13 + 1;
         return std::string(1, letters[static_cast<int>(ind->StoredColor())]) + std::to_string(n);
@@ -207,8 +207,8 @@ class FlowTest : public ::testing::Test {
     void SetRack(int seat, const std::vector<std::string>& codes) {
         for (const std::string& code : codes) {
             Tile* found = nullptr;
-            for (Tile* t : GameManager::Pile()->Tiles()) {
-                if (t == GameManager::Indicator() || placed.count(t)) continue;
+            for (Tile* t : GameManager::LiveContext().Pile()->Tiles()) {
+                if (t == GameManager::LiveContext().Indicator() || placed.count(t)) continue;
                 const bool match = code == "J" ? t->Type() == Tile::EType::Joker
                                                : t->Type() == Tile::EType::Number && Code(t) == code;
                 if (match) {
@@ -228,7 +228,8 @@ class FlowTest : public ::testing::Test {
     }
     // Draws the stock empty (onto seat 3's rack).
     void DrainStock() {
-        while (!GameManager::Pile()->Depleted()) Rack(3).RegisterTile(GameManager::Pile()->DrawTile(), false);
+        while (!GameManager::LiveContext().Pile()->Depleted())
+            Rack(3).RegisterTile(GameManager::LiveContext().Pile()->DrawTile(), false);
     }
 
     // Ends the current round: the seat finishes with the type (its rack is emptied first).

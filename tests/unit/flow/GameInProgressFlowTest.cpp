@@ -79,7 +79,7 @@ TEST_F(SavedGameTest, UserRearrangementReachesTheSavedGameButADrawDoesNot) {
     rack[0][static_cast<size_t>(fromSlot)].reset();
     EXPECT_EQ(*rearranged, expected);
 
-    Rack(0).RegisterTile(GameManager::Pile()->DrawTile(), false);
+    Rack(0).RegisterTile(GameManager::LiveContext().Pile()->DrawTile(), false);
     Tick();
     EXPECT_EQ(*Saved(), expected);
 }
@@ -95,7 +95,7 @@ TEST_F(SavedGameTest, QuitRemovesTheSavedGameAndKeepsTheStake) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->goldAfterStake, 500 - saved->bet);
     EXPECT_EQ(Profile().CurrentGold, saved->goldAfterStake);
-    GameManager::QuitGameWithoutCompletingGame();
+    GameManager::LiveContext().QuitGameWithoutCompletingGame();
     GameInProgress::Flush();
     EXPECT_FALSE(std::filesystem::exists(GameInProgress::FilePath()));
     EXPECT_EQ(Profile().CurrentGold, saved->goldAfterStake);
@@ -141,7 +141,7 @@ TEST_F(SavedGameTest, BetweenRoundsIsSavedAndTheEndOfTheGameRemovesIt) {
     EXPECT_EQ(between->moment, GameMoment::BetweenRounds);
     ASSERT_EQ(between->roundHistory.size(), 1u);
     EXPECT_EQ(between->roundHistory[0][2], -101);
-    EXPECT_EQ(between->gameScores, GameManager::PlayerGameScores());
+    EXPECT_EQ(between->gameScores, GameManager::LiveContext().PlayerGameScores());
     Press(Board().continueButton);
     Tick();
     PlayGame({1, 3});
@@ -175,7 +175,7 @@ TEST_F(SavedGameTest, ARoundRestoredBeforeAnyOpeningHasNoTileThatFitsTheTable) {
     LoadAndStart();
     auto fitting = [] {
         std::vector<std::string> out;
-        for (const Tile* t : GameManager::Pile()->Tiles())
+        for (const Tile* t : GameManager::LiveContext().Pile()->Tiles())
             if (t->IsPuttableOnTable()) out.push_back(rules::TileCode(t->Face()));
         return out;
     };

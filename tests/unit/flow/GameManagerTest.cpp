@@ -6,11 +6,13 @@
 
 #include "FlowFixture.h"
 #include "engine/ui/Text.h"
+#include "game/flow/TurnIndicator.h"
 #include "game/model/Table.h"
 #include "game/model/TilePile.h"
 #include "game/players/AIController.h"
 #include "game/players/PlayerController.h"
 #include "game/profile/ProfileStore.h"
+#include "game/scenes/TableHints.h"
 
 namespace okey::flowtest {
 namespace {
@@ -26,25 +28,63 @@ TEST_F(FlowTest, FreshSceneBindsSeatsAndDealsTwentyTwoToTheStarter) {
         EXPECT_EQ(SeatAt(i).Consumer(), &SeatAt((i + 1) % 4));
         EXPECT_EQ(C(i).gameObject()->name(), "Player Controller " + std::to_string(i));
     }
-    EXPECT_EQ(GameManager::RoundCount(), 1);
+    EXPECT_EQ(GameManager::LiveContext().RoundCount(), 1);
     EXPECT_EQ(TileCount(0), 22);
     EXPECT_EQ(TileCount(1), 21);
     EXPECT_EQ(TileCount(2), 21);
     EXPECT_EQ(TileCount(3), 21);
-    EXPECT_EQ(GameManager::Pile()->RemainingTileCount(), 20);
+    EXPECT_EQ(GameManager::LiveContext().Pile()->RemainingTileCount(), 20);
     // The starter holds the extra tile and does not draw; nobody else has been called yet.
     EXPECT_EQ(C(0).firstTurns, 1);
     EXPECT_EQ(C(0).TurnState(), ETurnState::DrawedFromPile);
     EXPECT_EQ(C(1).TurnState(), ETurnState::Waiting);
     // The indicator lies face up left of the stock, out of the user's reach.
-    Tile* indicator = GameManager::Indicator();
+    Tile* indicator = GameManager::LiveContext().Indicator();
     ASSERT_NE(indicator, nullptr);
     EXPECT_FALSE(indicator->IsFlipped());
     EXPECT_EQ(indicator->gameObject()->layer(), engine::Layers::Default);
-    const engine::Vec3 stock = GameManager::Pile()->transform()->position();
+    const engine::Vec3 stock = GameManager::LiveContext().Pile()->transform()->position();
     EXPECT_NEAR(indicator->TargetPosition().x, stock.x - 0.6f, 1e-4f);
     EXPECT_NEAR(indicator->TargetPosition().y, stock.y, 1e-4f);
     EXPECT_EQ(InvariantChecker::Check(*gm), "");
+}
+
+// Every piece the table's scene builds plays at the game manager's context; a controller the
+// table never bound reaches no table at all, whatever it asks.
+TEST_F(FlowTest, TablePiecesShareTheManagersContextAndAnUnboundControllerReachesNoTable) {
+    LoadAndStart();
+    TableContext& table = gm->Context();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(&C(i).Context(), &table) << "seat " << i;
+    EXPECT_EQ(&Board().Context(), &table);
+    EXPECT_EQ(table.Pile(), gm->tilePile);
+    EXPECT_EQ(table.GetTable(), gm->table);
+    EXPECT_EQ(table.UserSeat(), &SeatAt(0));
+    EXPECT_EQ(table.Indicator(), gm->indicator);
+    EXPECT_EQ(&table.Store(), &gm->LiveStore());
+    EXPECT_EQ(&table.Tally(), &gm->Tally());
+    // The turn lights and the hints read the same table: the starter's card glows.
+    engine::Scene& scene = *gm->gameObject()->scene();
+    const TurnIndicator* turn = scene.Find("TurnIndicator")->GetComponent<TurnIndicator>();
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->LitSeat(), gm->CurrentPlayerIndex());
+    ASSERT_NE(scene.Find("TableHints")->GetComponent<TableHints>(), nullptr);
+
+    ScriptedController& stray = scene.Create("Stray").AddComponent<ScriptedController>(false);
+    TableContext& none = stray.Context();
+    EXPECT_EQ(&none, &TableContext::Detached());
+    EXPECT_EQ(none.Manager(), nullptr);
+    EXPECT_EQ(none.Pile(), nullptr);
+    EXPECT_EQ(none.UserSeat(), nullptr);
+    EXPECT_EQ(none.GetLeadPlayer(), nullptr);
+    EXPECT_EQ(none.MinValueToOpenSerial(), rules::kDefaultValueToOpenSerial);
+    const std::array<int, 4> scores = gm->Tally().roundScores;
+    none.AddPenalty(&stray);
+    none.OpenedSerial(&stray, 150);
+    none.EndTurn(&stray, true, RFT::Regular);
+    Tick(2);
+    EXPECT_EQ(gm->Tally().roundScores, scores);
+    EXPECT_TRUE(gm->IsRoundInProgress());
+    EXPECT_EQ(gm->TurnsInRound(), 0);
 }
 
 TEST_F(FlowTest, NextTurnBeginsOneFrameAfterTheTurnEnds) {
@@ -62,7 +102,7 @@ TEST_F(FlowTest, NextTurnBeginsOneFrameAfterTheTurnEnds) {
         EXPECT_EQ(InvariantChecker::Check(*gm), "");
     }
     EXPECT_EQ(C(0).turnBegins, 1);
-    EXPECT_EQ(GameManager::Pile()->RemainingTileCount(), 17);
+    EXPECT_EQ(GameManager::LiveContext().Pile()->RemainingTileCount(), 17);
 }
 
 TEST_F(FlowTest, StartingSeatMovesRoundByRoundAndGameByGame) {
@@ -93,18 +133,18 @@ TEST_F(FlowTest, UserWithoutAWinGetsAnOkeyFirstInEveryGameUntilTheFirstWin) {
     Profile().CurrentRoundCount = 2;
     Start();
     // The first tile dealt (right after the indicator) goes to the user.
-    EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_TRUE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     // The user leads after round 1, so round 2 gets no help.
     FinishRound(0, RFT::Finished);
     Press(Board().continueButton);
     Tick();
-    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_FALSE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     // A lost game: the user still has no win, so the next game's first round helps again.
     FinishRound(1, RFT::Okey);
     EXPECT_EQ(Profile().GameWin, 0);
     Press(Board().newGameButton);
     Tick();
-    EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_TRUE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
 }
 
 TEST_F(FlowTest, WithTheHelpTurnedOffNoRoundPutsAnOkeyOnTopForTheUser) {
@@ -113,11 +153,11 @@ TEST_F(FlowTest, WithTheHelpTurnedOffNoRoundPutsAnOkeyOnTopForTheUser) {
     Profile().CurrentRoundCount = 3;
     Start();
     // A user who never won and then falls behind: neither help comes.
-    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_FALSE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     FinishRound(2, RFT::Finished);
     Press(Board().continueButton);
     Tick();
-    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_FALSE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     EXPECT_FALSE(gm->DoGiveExtraJoker());
 }
 
@@ -126,18 +166,18 @@ TEST_F(FlowTest, UserBehindAfterARoundGetsAnOkeyInTheNextRoundAlsoAfterPlayAgain
     Profile().GameWin = 3;  // no first-game help
     Profile().CurrentRoundCount = 2;
     Start();
-    EXPECT_FALSE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_FALSE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     FinishRound(2, RFT::Finished);  // seat 2 leads
     EXPECT_TRUE(gm->DoGiveExtraJoker());
     Press(Board().continueButton);
     Tick();
-    EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_TRUE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     EXPECT_FALSE(gm->DoGiveExtraJoker());
     // The game ends with seat 3 ahead: the new game's first round helps the user.
     FinishRound(3, RFT::FromHandAndOkey);
     Press(Board().newGameButton);
     Tick();
-    EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_TRUE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     // The user ahead after a round: no help for the next one.
     FinishRound(0, RFT::Finished);
     EXPECT_FALSE(gm->DoGiveExtraJoker());
@@ -178,15 +218,15 @@ TEST_F(FlowTest, StakesSplitBetweenTableAndPotAndThePotCarriesIntoPlayAgain) {
 
 TEST_F(FlowTest, LeadPlayerIsTheLowestTotalWithTiesToTheLowerSeat) {
     LoadAndStart();
-    EXPECT_EQ(GameManager::GetLeadPlayer(), &C(0));  // all 0
-    GameManager::AddPenalty(&C(0));
-    GameManager::AddPenalty(&C(1));
-    EXPECT_EQ(GameManager::GetLeadPlayer(), &C(2));  // (101, 101, 0, 0)
-    GameManager::AddPenalty(&C(2));
-    EXPECT_EQ(GameManager::GetLeadPlayer(), &C(3));  // (101, 101, 101, 0)
-    GameManager::AddPenalty(&C(3));
-    GameManager::AddPenalty(&C(3));
-    EXPECT_EQ(GameManager::GetLeadPlayer(), &C(0));  // (101, 101, 101, 202)
+    EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer(), &C(0));  // all 0
+    GameManager::LiveContext().AddPenalty(&C(0));
+    GameManager::LiveContext().AddPenalty(&C(1));
+    EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer(), &C(2));  // (101, 101, 0, 0)
+    GameManager::LiveContext().AddPenalty(&C(2));
+    EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer(), &C(3));  // (101, 101, 101, 0)
+    GameManager::LiveContext().AddPenalty(&C(3));
+    GameManager::LiveContext().AddPenalty(&C(3));
+    EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer(), &C(0));  // (101, 101, 101, 202)
 }
 
 TEST_F(FlowTest, FoldingOpeningsRaiseTheThresholdsForTheRestOfTheRound) {
@@ -199,11 +239,11 @@ TEST_F(FlowTest, FoldingOpeningsRaiseTheThresholdsForTheRestOfTheRound) {
     // The caption says what the doubled digits mean.
     ASSERT_NE(gm->indicatorDoubleCaption, nullptr);
     EXPECT_EQ(gm->indicatorDoubleCaption->text(), "5 pairs");
-    GameManager::OpenedSerial(&C(1), 120);
-    EXPECT_EQ(GameManager::MinValueToOpenSerial(), 121);
+    GameManager::LiveContext().OpenedSerial(&C(1), 120);
+    EXPECT_EQ(GameManager::LiveContext().MinValueToOpenSerial(), 121);
     EXPECT_EQ(gm->indicatorSerialText->text(), "121");
-    GameManager::OpenedDouble(&C(2), 6);
-    EXPECT_EQ(GameManager::MinNumberToOpenDouble(), 7);
+    GameManager::LiveContext().OpenedDouble(&C(2), 6);
+    EXPECT_EQ(GameManager::LiveContext().MinNumberToOpenDouble(), 7);
     EXPECT_EQ(gm->indicatorDoubleText->text(), "77");
     EXPECT_EQ(gm->indicatorDoubleCaption->text(), "7 pairs");
     EXPECT_EQ(SeatAt(1).PlayerCard()->StatusString(), "120 Series");
@@ -218,12 +258,12 @@ TEST_F(FlowTest, FoldingOpeningsRaiseTheThresholdsForTheRestOfTheRound) {
 
 TEST_F(FlowTest, NormalGameOpeningsLeaveTheThresholdsAndAnnounceTheOpening) {
     LoadAndStart();
-    GameManager::OpenedSerial(&C(3), 105);
-    EXPECT_EQ(GameManager::MinValueToOpenSerial(), 101);
+    GameManager::LiveContext().OpenedSerial(&C(3), 105);
+    EXPECT_EQ(GameManager::LiveContext().MinValueToOpenSerial(), 101);
     EXPECT_EQ(gm->indicatorSerialText->text(), "101");
     EXPECT_EQ(gm->popUpMessage->Message(), CardName(3) + " opened with series: 105 points!");
-    GameManager::OpenedDouble(&C(0), 5);
-    EXPECT_EQ(GameManager::MinNumberToOpenDouble(), 5);
+    GameManager::LiveContext().OpenedDouble(&C(0), 5);
+    EXPECT_EQ(GameManager::LiveContext().MinNumberToOpenDouble(), 5);
     EXPECT_EQ(gm->popUpMessage->Message(), CardName(0) + " opened with pairs: 5 pairs!");
 }
 
@@ -256,9 +296,9 @@ TEST_F(FlowTest, CardsShowTheProfileAndTheGeneratedOpponents) {
 
 TEST_F(FlowTest, PenaltyCountsAtOnceAndIsAnnounced) {
     LoadAndStart();
-    GameManager::AddPenalty(&C(2));
-    EXPECT_EQ(GameManager::PlayerRoundScores()[2], 101);
-    EXPECT_EQ(GameManager::PlayerGameScores()[2], 101);
+    GameManager::LiveContext().AddPenalty(&C(2));
+    EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[2], 101);
+    EXPECT_EQ(GameManager::LiveContext().PlayerGameScores()[2], 101);
     EXPECT_EQ(Board().RowTexts(0), (std::vector<std::string>{"1.", "-", "-", "101", "-"}));
     EXPECT_EQ(Board().TotalTexts()[2], "101");
     EXPECT_EQ(gm->popUpMessage->Message(), CardName(2) + " got a penalty! +101 points.");
@@ -271,10 +311,10 @@ TEST_F(FlowTest, PenaltyCountsAtOnceAndIsAnnounced) {
         {Reason::SecondUndo, " got a penalty! +101 points: a second undo in one turn."},
     };
     for (const auto& [reason, text] : reasons) {
-        GameManager::AddPenalty(&C(1), reason);
+        GameManager::LiveContext().AddPenalty(&C(1), reason);
         EXPECT_EQ(gm->popUpMessage->Message(), CardName(1) + text);
     }
-    EXPECT_EQ(GameManager::PlayerRoundScores()[1], 202);
+    EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], 202);
 }
 
 TEST_F(FlowTest, WithoutProfileStoreTheTablePlaysWithTheDefaults) {
@@ -282,11 +322,11 @@ TEST_F(FlowTest, WithoutProfileStoreTheTablePlaysWithTheDefaults) {
     ASSERT_EQ(UltimateScript::Inst(), nullptr);
     Start();
     EXPECT_EQ(gm->BetValue(), 0);
-    EXPECT_EQ(GameManager::TotalRoundCount(), 3);
-    EXPECT_EQ(GameManager::GetGameType(), GameType::Normal);
-    EXPECT_TRUE(GameManager::SoundsOn());
+    EXPECT_EQ(GameManager::LiveContext().TotalRoundCount(), 3);
+    EXPECT_EQ(GameManager::LiveContext().GetGameType(), GameType::Normal);
+    EXPECT_TRUE(GameManager::LiveContext().SoundsOn());
     // Played as for a new profile, which has not won yet: the first round helps the user.
-    EXPECT_TRUE(GameManager::Pile()->Tiles()[1]->IsOkey());
+    EXPECT_TRUE(GameManager::LiveContext().Pile()->Tiles()[1]->IsOkey());
     EXPECT_EQ(TileCount(0), 22);
     FinishRound(0, RFT::Finished);
     EXPECT_TRUE(Board().IsShown());
@@ -349,7 +389,7 @@ TEST_F(FlowTest, QuitLoadsTheMenuWithoutRefundAndReportsAnAbandonedGame) {
     service.DontDestroyOnLoad();
     Start();
     const std::int64_t gold = Profile().CurrentGold;
-    GameManager::QuitGameWithoutCompletingGame();
+    GameManager::LiveContext().QuitGameWithoutCompletingGame();
     Tick();
     ASSERT_FALSE(analytics.events.empty());
     EXPECT_EQ(analytics.events.back(), "progression 3 Quit before completing | Room 0 | Type Normal | -1");
@@ -362,7 +402,7 @@ TEST_F(FlowTest, DamagedRoundCountStillEndsTheGame) {
     Load();
     Profile().CurrentRoundCount = 0;
     Start();
-    EXPECT_EQ(GameManager::TotalRoundCount(), 1);
+    EXPECT_EQ(GameManager::LiveContext().TotalRoundCount(), 1);
     FinishRound(1, RFT::Finished);
     EXPECT_TRUE(Board().newGameButton->activeSelf());
     EXPECT_EQ(Profile().GamePlayed, 1);
@@ -371,7 +411,7 @@ TEST_F(FlowTest, DamagedRoundCountStillEndsTheGame) {
 TEST_F(FlowTest, GameEndSavesTheProfile) {
     LoadAndStart();
     Profile().CurrentRoundCount = 1;
-    GameManager::StartGame();  // the new game reads the one-round setting
+    GameManager::LiveContext().StartGame();  // the new game reads the one-round setting
     FinishRound(0, RFT::Finished);
     const PlayerSaveData stored = ProfileStore(dataDir, std::nullopt, "").Load();
     EXPECT_EQ(stored.GamePlayed, 1);

@@ -15,7 +15,7 @@ TEST_F(FlowTest, CheckerNamesATileInTwoPlacesOrInNone) {
     LoadAndStart();
     ASSERT_EQ(InvariantChecker::Check(*gm), "");
     // The next stock tile also put on a rack: it is in two places.
-    TilePile& pile = *GameManager::Pile();
+    TilePile& pile = *GameManager::LiveContext().Pile();
     Tile* next = pile.Tiles()[static_cast<size_t>(pile.Index())];
     Rack(2).RegisterTile(next, false);
     EXPECT_THAT(InvariantChecker::CheckTiles(*gm),
@@ -46,7 +46,7 @@ TEST_F(FlowTest, CheckerNamesASetThatDisagreesWithItsTiles) {
 
 TEST_F(FlowTest, CheckerNamesAScoreThatDoesNotAddUp) {
     LoadAndStart();
-    GameManager::AddPenalty(&C(3));
+    GameManager::LiveContext().AddPenalty(&C(3));
     EXPECT_EQ(InvariantChecker::CheckScores(*gm), "");
     // The table showing another number than the seat's score.
     Board().SetPoints(3, 55, 55);

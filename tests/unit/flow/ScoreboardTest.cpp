@@ -72,7 +72,7 @@ TEST_F(FlowTest, ModesShowTheirButtons) {
     Press(b.continueButton);
     EXPECT_FALSE(b.IsShown());
     EXPECT_TRUE(C(0).controlsEnabled);
-    EXPECT_EQ(GameManager::RoundCount(), 2);
+    EXPECT_EQ(GameManager::LiveContext().RoundCount(), 2);
     EXPECT_TRUE(gm->IsRoundInProgress());
 }
 
@@ -119,7 +119,7 @@ TEST_F(FlowTest, FirstGameAfterThePrivacyNoticeOffersOnlyQuitInTheMiddle) {
     EXPECT_EQ(quit->anchoredPosition(), (engine::Vec2{0.0f, before.y}));
     EXPECT_FALSE(Data().DisableNewGameButtonForFirstGame);
     // The next game (entered again from the menu) offers Play again; Quit stays where it was put.
-    GameManager::StartGame();
+    GameManager::LiveContext().StartGame();
     Board().PopDown();
     FinishRound(0, RFT::Finished);
     EXPECT_TRUE(Shown(Board().newGameButton));
@@ -152,14 +152,14 @@ TEST_F(FlowTest, NewMessageCutsThePreviousOneAndFadesInFromInvisible) {
     LoadAndStart();
     PopUpMessage& box = *gm->popUpMessage;
     EXPECT_EQ(box.Alpha(), 0.0f);
-    GameManager::DisplayMessage("first");
+    GameManager::LiveContext().DisplayMessage("first");
     EXPECT_EQ(box.Message(), "first");
     Seconds(0.1f);
     EXPECT_GT(box.Alpha(), 0.3f);
     EXPECT_LT(box.Alpha(), 0.8f);
     Seconds(0.3f);
     EXPECT_EQ(box.Alpha(), 1.0f);
-    GameManager::DisplayMessage("second");
+    GameManager::LiveContext().DisplayMessage("second");
     EXPECT_EQ(box.Message(), "second");
     EXPECT_EQ(box.Alpha(), 0.0f);
     Tick();
@@ -201,7 +201,7 @@ TEST_F(FlowTest, PlayerCardShowsValuesSetBeforeItWasCreatedAndResetsItsStatus) {
     EXPECT_EQ(status.text(), "-");
     // Each round resets the seats' cards.
     Start();
-    GameManager::OpenedSerial(&C(2), 111);
+    GameManager::LiveContext().OpenedSerial(&C(2), 111);
     FinishRound(2, RFT::Finished);
     Press(Board().continueButton);
     EXPECT_EQ(SeatAt(2).PlayerCard()->StatusString(), "-");
@@ -277,9 +277,12 @@ TEST_F(FlowTest, PlayerTypedNameShowsLiterallyEverywhereANameIsShown) {
         std::function<void()> act;
         std::string expected;
     } announcements[] = {
-        {"penalty", [&] { GameManager::AddPenalty(&C(0)); }, name + " got a penalty! +101 points."},
-        {"series", [&] { GameManager::OpenedSerial(&C(0), 105); }, name + " opened with series: 105 points!"},
-        {"pairs", [&] { GameManager::OpenedDouble(&C(0), 5); }, name + " opened with pairs: 5 pairs!"},
+        {"penalty", [&] { GameManager::LiveContext().AddPenalty(&C(0)); },
+         name + " got a penalty! +101 points."},
+        {"series", [&] { GameManager::LiveContext().OpenedSerial(&C(0), 105); },
+         name + " opened with series: 105 points!"},
+        {"pairs", [&] { GameManager::LiveContext().OpenedDouble(&C(0), 5); },
+         name + " opened with pairs: 5 pairs!"},
     };
     for (const auto& a : announcements) {
         a.act();

@@ -34,10 +34,12 @@ class SettlementTest : public FlowTest {
         for (int s = 0; s < 4; ++s) SetRack(s, Faces(racks[static_cast<size_t>(s)]));
     }
     std::vector<int> RoundScores() const {
-        return {GameManager::PlayerRoundScores().begin(), GameManager::PlayerRoundScores().end()};
+        return {GameManager::LiveContext().PlayerRoundScores().begin(),
+                GameManager::LiveContext().PlayerRoundScores().end()};
     }
     std::vector<int> GameScores() const {
-        return {GameManager::PlayerGameScores().begin(), GameManager::PlayerGameScores().end()};
+        return {GameManager::LiveContext().PlayerGameScores().begin(),
+                GameManager::LiveContext().PlayerGameScores().end()};
     }
 };
 
@@ -146,19 +148,19 @@ TEST_F(SettlementTest, JokerLeftOnARackCountsTheOkeysNumber) {
     Racks({{{}, {"J", "X2"}, {}, {}}});
     C(1).SetRoundState(SE);
     C(1).End(false, RFT::Regular);
-    const int okeyNumber = GameManager::Indicator()->StoredNumber() % 13 + 1;
-    EXPECT_EQ(GameManager::PlayerRoundScores()[1], okeyNumber + 2);
+    const int okeyNumber = GameManager::LiveContext().Indicator()->StoredNumber() % 13 + 1;
+    EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], okeyNumber + 2);
 }
 
 TEST_F(SettlementTest, PenaltyDuringTheRoundStaysInTheRoundsRow) {
     LoadAndStart();
-    GameManager::AddPenalty(&C(1));
+    GameManager::LiveContext().AddPenalty(&C(1));
     EXPECT_EQ(Board().RowTexts(0)[2], "101");
     EXPECT_EQ(Board().TotalTexts()[1], "101");
     Racks({{{"X1"}, {"X7", "X9"}, {}, {"X2"}}});
     C(1).SetRoundState(SE);
     C(2).End(true, RFT::Finished);
-    EXPECT_EQ(GameManager::PlayerRoundScores()[1], 117);
+    EXPECT_EQ(GameManager::LiveContext().PlayerRoundScores()[1], 117);
     EXPECT_EQ(Board().RowTexts(0)[2], "117");
     EXPECT_EQ(Board().TotalTexts()[1], "117");
 }
@@ -236,7 +238,7 @@ TEST_F(SettlementTest, TieForTheLowestTotalGoesToTheUser) {
     DrainStock();
     Racks({{{"X1"}, {"X2"}, {"X3"}, {"X4"}}});
     C(2).End(false, RFT::Regular);  // everyone unopened: 202 each
-    EXPECT_EQ(GameManager::GetLeadPlayer(), &C(0));
+    EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer(), &C(0));
     EXPECT_EQ(Profile().GameWin, 1);
     EXPECT_EQ(Profile().GamePlayed, 1);
     EXPECT_TRUE(Data().HasWonPreviousGame);
@@ -271,7 +273,7 @@ TEST_F(SettlementTest, ExperienceOfAGameGivesAtMostOneLevel) {
         Start();
         PlayGame(std::vector<int>(static_cast<size_t>(c.rounds), c.won ? 0 : 1),
                  c.okeyLast ? RFT::Okey : RFT::Finished);
-        EXPECT_EQ(GameManager::GetLeadPlayer() == &C(0), c.won);
+        EXPECT_EQ(GameManager::LiveContext().GetLeadPlayer() == &C(0), c.won);
         EXPECT_EQ(Profile().Level, c.level2);
         EXPECT_EQ(Profile().CurrentExperience, c.exp2);
         EXPECT_EQ(Profile().MaxExpThisLevel, c.max2);

@@ -287,7 +287,7 @@ TEST_F(TableLayout, NamesAndCaptionsAreWholeAndReadableInTurkish) {
 TEST_F(TableLayout, MessagesStandClearOfTheLaidSets) {
     const testsupport::ShotFonts fonts;  // real texts in the pictures, when they are asked for
     LoadAndStart();
-    ::okey::Table& table = *GameManager::GetTable();
+    ::okey::Table& table = *GameManager::LiveContext().GetTable();
     engine::Screen::SetSize(1280, 720);
     const engine::Camera& camera = *engine::Camera::Main();
     engine::SceneObject* box = Find("PopUpMessage");
@@ -314,7 +314,7 @@ TEST_F(TableLayout, MessagesStandClearOfTheLaidSets) {
         ScreenLayout::WorldBox("table", layout::kTablePosition, layout::kTableSize, camera).rect;
     const auto check = [&](const char* when, bool overTable) {
         SCOPED_TRACE(when);
-        GameManager::DisplayMessage("Marta opened with pairs.");
+        GameManager::LiveContext().DisplayMessage("Marta opened with pairs.");
         const ScreenLayout::Box message = ScreenLayout::UiBox(*box);
         std::vector<ScreenLayout::Box> boxes = {message};
         for (const auto& [row, column] : laid) {
@@ -495,7 +495,7 @@ TEST_F(TableLayout, TheOkeyNoteShowsInTheFirstRoundOfANewProfileUntilClosed) {
     // The note speaks of the okey on the user's rack: with the okeys elsewhere (laid on the table
     // before a resume, say) it does not show.
     {
-        okey::Board& rack = *GameManager::UserSeat()->Board();
+        okey::Board& rack = *GameManager::LiveContext().UserSeat()->Board();
         std::vector<std::pair<Tile*, engine::Vec2>> okeys;
         for (const auto& row : rack.Tiles())
             for (Tile* t : row)

@@ -198,7 +198,7 @@ TEST_F(GameSceneControls, SceneMadePartsAreUsedNotDoubled) {
     EXPECT_EQ(user->zoomCamera, parts.zoomCamera);
 
     // D arranges the dealt rack into pairs, S back into series (worth what the deal's arrangement was).
-    Board& rack = *GameManager::UserSeat()->Board();
+    Board& rack = *GameManager::LiveContext().UserSeat()->Board();
     const auto dealt = rack.Tiles();
     const int dealtScore = rack.Score();
     KeyFrame(engine::Key::Char, U'd');

@@ -176,7 +176,7 @@ class HumanTable : public ::testing::Test {
         Tile* t = model.pile->DrawTile();
         EXPECT_NE(t, nullptr) << "stock ran out while setting up";
         if (f.okey) {
-            const Tile* ind = GameManager::Indicator();
+            const Tile* ind = GameManager::LiveContext().Indicator();
             t->SetTileProperties(ind->StoredColor(), Tile::EType::Number, ind->StoredNumber() % 13 + 1);
         } else {
             t->SetTileProperties(f.color, Tile::EType::Number, f.number);
@@ -326,7 +326,7 @@ class HumanTable : public ::testing::Test {
     static std::string Text(const char* key) {
         return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::NORMAL);
     }
-    int UserRoundScore() const { return GameManager::PlayerRoundScores()[0]; }
+    int UserRoundScore() const { return GameManager::LiveContext().PlayerRoundScores()[0]; }
 
     std::filesystem::path dataDir;
     engine::Camera* camera = nullptr;

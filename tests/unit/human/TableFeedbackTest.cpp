@@ -274,7 +274,7 @@ TEST_F(TableFeedback, DontAskAgainIsKeptInTheGameSettings) {
     EXPECT_NE(file.bytes->find("\"confirmPenaltyDiscard\": false"), std::string::npos) << *file.bytes;
 
     // A new game does not ask either.
-    GameManager::StartGame();
+    GameManager::LiveContext().StartGame();
     Frame();
     ClearRound();
     OpenOnTable({R(10), R(11), R(12)}, SetManager::SortType::Serial);
@@ -304,8 +304,9 @@ class TableCuesAtTheTable : public TableFeedback {
     void PlayOutGameFinishedBy(int seat) {
         for (;;) {
             gm->EndTurnProcess(gm->PlayerControllers()[static_cast<size_t>(seat)], true, Finish::Finished);
-            if (GameManager::RoundCount() >= GameManager::TotalRoundCount()) return;
-            GameManager::ContinueNextRound();
+            if (GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount())
+                return;
+            GameManager::LiveContext().ContinueNextRound();
         }
     }
     ::testsupport::RecordingAudioDevice device;
@@ -330,7 +331,7 @@ TEST_F(TableCuesAtTheTable, EveryEventPlaysItsCueOnlyWithSoundsOn) {
         {"a computer player draws", TableCue::ComputerDraw, computerTurn},
         {"a computer player discards", TableCue::ComputerDiscard, computerTurn},
         {"a computer player opens", TableCue::Opening,
-         [this] { GameManager::OpenedSerial(&Computer(2), 104); }},
+         [this] { GameManager::LiveContext().OpenedSerial(&Computer(2), 104); }},
         {"a penalty", TableCue::Penalty,
          [this] {
              SetQuestion(false);
@@ -351,7 +352,7 @@ TEST_F(TableCuesAtTheTable, EveryEventPlaysItsCueOnlyWithSoundsOn) {
          }},
         {"a round ends", TableCue::RoundEnd,
          [this] {
-             ASSERT_LT(GameManager::RoundCount(), GameManager::TotalRoundCount());
+             ASSERT_LT(GameManager::LiveContext().RoundCount(), GameManager::LiveContext().TotalRoundCount());
              gm->EndTurnProcess(&Computer(3), true, Finish::Finished);
          }},
         {"a game ends, won by another seat", TableCue::GameEnd, [this] { PlayOutGameFinishedBy(1); }},
@@ -361,7 +362,7 @@ TEST_F(TableCuesAtTheTable, EveryEventPlaysItsCueOnlyWithSoundsOn) {
     for (const Case& c : cases) {
         for (const bool on : {true, false}) {
             SCOPED_TRACE(std::string(c.event) + (on ? ", sounds on" : ", sounds off"));
-            GameManager::StartGame();  // every case from a new game's first round
+            GameManager::LiveContext().StartGame();  // every case from a new game's first round
             ClearRound();
             UltimateScript::Inst()->PlayerData().Sounds = on;
             device.played.clear();

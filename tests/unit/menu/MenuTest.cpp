@@ -289,8 +289,8 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     EXPECT_EQ(Data().CurrentMinBet, 30);
     for (const auto& bot : Data().BotInfos) EXPECT_TRUE(bot.has_value());
     EXPECT_EQ(Profile().CurrentGold, 137 - 70);
-    EXPECT_EQ(GameManager::TotalRoundCount(), 5);
-    EXPECT_EQ(GameManager::GetGameType(), GameType::Folding);
+    EXPECT_EQ(GameManager::LiveContext().TotalRoundCount(), 5);
+    EXPECT_EQ(GameManager::LiveContext().GetGameType(), GameType::Folding);
 }
 
 TEST_F(MenuTest, PlayBeforeAnyRoomWasChosenPlaysTheFirstGameForNothing) {
@@ -329,7 +329,7 @@ TEST_F(MenuTest, AWholeGameFromTheMenuComesBackWithTheResultInTheHeader) {
     const std::int64_t gold = Profile().CurrentGold;
     const int level = Profile().Level, xp = Profile().CurrentExperience;
     EXPECT_GT(Profile().GamePlayed, 0);
-    GameManager::QuitGame();
+    GameManager::LiveContext().QuitGame();
     Tick(2);
     ASSERT_NE(parts.menu, nullptr);
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), GoldFormatter::FormatGold(Profile().CurrentGold));

@@ -113,7 +113,7 @@ TEST_F(SetTracking, ArrangementThatDoesNotFitKeepsEveryTile) {
 TEST_F(SetTracking, OpeningTakesOneKindAndLeavesTheOther) {
     LayRow(0, {"R1", "R2", "R3", "_", "K9", "K9", "_", "B5", "Y5", "K5", "_", "B2", "B2"});
     SetManager::OpenSerial(Key());
-    EXPECT_EQ(userRack().TileCount(), 4);  // the two pairs stay
+    EXPECT_EQ(userRack().TileCount(), 4);            // the two pairs stay
     EXPECT_TRUE(SetManager::SetsFollowRack(Key()));  // and are what the rack's slots give now
     EXPECT_EQ(Sets().size(), 2u);
     EXPECT_EQ(table().GetRow(0, 0).Type, Table::Row::EType::Sequential);
@@ -232,7 +232,7 @@ TEST_F(SetTracking, RoundResetsFreeTheRoundsSetObjects) {
         // The game manager resets the stock first; the sets must not take tiles with them in
         // either order.
         if (round % 2 == 0) pile().PileReset();
-        GameManager::GetTable()->TableReset();
+        GameManager::LiveContext().GetTable()->TableReset();
         userRack().BoardReset();
         SetManager::SetManagerReset();
         if (round % 2 == 1) pile().PileReset();

@@ -69,8 +69,8 @@ class ScriptedUser {
         if (now < idleUntil_) return;
         GameManager* gm = GameManager::Instance();
         engine::Scene* scene = engine::Engine::Get().ActiveScene();
-        if (!gm || !scene || !GameManager::Pile()) return;
-        for (const Tile* t : GameManager::Pile()->Tiles())
+        if (!gm || !scene || !GameManager::LiveContext().Pile()) return;
+        for (const Tile* t : GameManager::LiveContext().Pile()->Tiles())
             if (t->Animating()) return;
         if (engine::SceneObject* card = scene->Find("HouseCard"); card && card->activeInHierarchy()) {
             engine::SceneObject* close = card->FindChild("Close");
@@ -93,7 +93,7 @@ class ScriptedUser {
         }
         if (gm->CurrentPlayerIndex() != 0 || gm->PlayerControllers().empty()) return;
         const PlayerControllerBase* user = gm->PlayerControllers()[0];
-        Board* rack = GameManager::UserSeat()->Board();
+        Board* rack = GameManager::LiveContext().UserSeat()->Board();
         if (user->TurnState() == TS::Began) {
             Drag(layout::kStockPosition, FreeSlot(*rack));
             ++draws;
