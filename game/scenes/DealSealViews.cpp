@@ -37,8 +37,8 @@ constexpr Vec2 kTwoLineSize{760, 42};
 // The details view, over the score table's panel.
 constexpr Vec2 kDetailsSize{860, 520};
 constexpr float kDetailsTitleY = -36, kTileRowY = -104, kFirstLineY = -176, kLineStep = 34;
-// The deal's two lines, under the score's lines and over the back button.
-constexpr float kDealRevealY = -394, kDealCheckY = -422;
+// The deal's two texts, under the score's lines and over the back button, two lines each.
+constexpr float kDealRevealY = -386, kDealCheckY = -428;
 constexpr int kDetailLines = 6;
 
 constexpr Color kInk = Color::Rgb(250, 245, 230);
@@ -139,10 +139,14 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
         details.lines.push_back(&AddText(scene, frame, "Line" + std::to_string(k),
                                          {0, kFirstLineY - kLineStep * static_cast<float>(k)}, {680, 30}, 19,
                                          kInk, engine::Text::Anchor::MiddleLeft));
-    details.dealReveal =
-        &AddText(scene, frame, "DealReveal", {0, kDealRevealY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+    details.dealReveal = &AddText(scene, frame, "DealReveal", {0, kDealRevealY}, {kDetailsSize.x - 40, 40},
+                                  kSealTextSize, kSoft);
+    details.dealReveal->SetWordWrap(true);
+    details.dealReveal->SetBestFit(true, kSealTextSize);
     engine::Text& command =
-        AddText(scene, frame, "DealCheck", {0, kDealCheckY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+        AddText(scene, frame, "DealCheck", {0, kDealCheckY}, {kDetailsSize.x - 40, 40}, kSealTextSize, kSoft);
+    command.SetWordWrap(true);
+    command.SetBestFit(true, kSealTextSize);
     command.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_How_To_Check",
                                                          LocalizationManager::TextType::NORMAL);
     details.dealCheck = command.gameObject();
