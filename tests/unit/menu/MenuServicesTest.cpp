@@ -24,6 +24,8 @@
 #include "game/menu/GiftController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MarketController.h"
+#include "game/menu/Room.h"
+#include "game/menu/RoomController.h"
 #include "game/menu/SettingsController.h"
 #include "game/profile/DataConverter.h"
 #include "game/services/AdButton.h"
