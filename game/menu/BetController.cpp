@@ -51,6 +51,7 @@ void BetController::PrepareBetSlider(const RoomData& roomData, int roomIndex) {
             profile->CurrentGameType == GameType::Folding ? "Game_Type_2" : "Game_Type_1";
         GameSummaryText->SetText(LocalizationManager::GetLocalizedText("Round_Count", TT::NORMAL) + ": " +
                                  std::to_string(profile->CurrentRoundCount) + " \u00b7 " +
+                                 LocalizationManager::GetLocalizedText("Game_Type", TT::NORMAL) + ": " +
                                  LocalizationManager::GetLocalizedText(type, TT::NORMAL) + " \u00b7 " +
                                  DifficultyCaption());
     }

@@ -27,15 +27,18 @@ constexpr Vec2 kSealLabel{0, -96};
 constexpr Vec2 kSealLabelSize{260, 22};
 // 10 pixels in an 800x600 window (a canvas scale of 0.625), never shrunk below that.
 constexpr float kSealTextSize = 16;
-// The score table's panel grows by this much at its bottom, where the seal's lines go.
-constexpr float kPanelGrowth = 80;
-constexpr float kRevealY = -588, kCheckY = -612, kHintY = -640;
+// The score table's panel grows by this much at its bottom, where the seal's lines go: the opened
+// seal (its salt is long) and the note under it wrap onto two lines each instead of shrinking, so
+// that they keep 10 pixels in an 800x600 window; the hint keeps one line.
+constexpr float kPanelGrowth = 104;
+constexpr float kRevealY = -588, kCheckY = -630, kHintY = -666;
 constexpr Vec2 kLineSize{760, 22};
+constexpr Vec2 kTwoLineSize{760, 42};
 // The details view, over the score table's panel.
 constexpr Vec2 kDetailsSize{860, 520};
 constexpr float kDetailsTitleY = -36, kTileRowY = -104, kFirstLineY = -176, kLineStep = 34;
-// The deal's two lines, under the score's lines and over the back button.
-constexpr float kDealRevealY = -394, kDealCheckY = -422;
+// The deal's two texts, under the score's lines and over the back button, two lines each.
+constexpr float kDealRevealY = -386, kDealCheckY = -428;
 constexpr int kDetailLines = 6;
 
 constexpr Color kInk = Color::Rgb(250, 245, 230);
@@ -84,9 +87,15 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
         Grow(win->FindChild("WinGlow"), kPanelGrowth);
     }
 
-    board.dealReveal = &AddText(scene, panel, "DealReveal", {0, kRevealY}, kLineSize, 15, kSoft);
+    board.dealReveal =
+        &AddText(scene, panel, "DealReveal", {0, kRevealY}, kTwoLineSize, kSealTextSize, kSoft);
+    board.dealReveal->SetWordWrap(true);
+    board.dealReveal->SetBestFit(true, kSealTextSize);
     // In a player's words; the command itself is in the round details.
-    engine::Text& check = AddText(scene, panel, "DealCheck", {0, kCheckY}, kLineSize, 16, kSoft);
+    engine::Text& check =
+        AddText(scene, panel, "DealCheck", {0, kCheckY}, kTwoLineSize, kSealTextSize, kSoft);
+    check.SetWordWrap(true);
+    check.SetBestFit(true, kSealTextSize);
     check.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_Player_Note",
                                                        LocalizationManager::TextType::NORMAL);
     board.dealCheck = check.gameObject();
@@ -130,10 +139,14 @@ void AddRoundDetails(engine::Scene& scene, Scoreboard& board) {
         details.lines.push_back(&AddText(scene, frame, "Line" + std::to_string(k),
                                          {0, kFirstLineY - kLineStep * static_cast<float>(k)}, {680, 30}, 19,
                                          kInk, engine::Text::Anchor::MiddleLeft));
-    details.dealReveal =
-        &AddText(scene, frame, "DealReveal", {0, kDealRevealY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+    details.dealReveal = &AddText(scene, frame, "DealReveal", {0, kDealRevealY}, {kDetailsSize.x - 40, 40},
+                                  kSealTextSize, kSoft);
+    details.dealReveal->SetWordWrap(true);
+    details.dealReveal->SetBestFit(true, kSealTextSize);
     engine::Text& command =
-        AddText(scene, frame, "DealCheck", {0, kDealCheckY}, {kDetailsSize.x - 40, 24}, 16, kSoft);
+        AddText(scene, frame, "DealCheck", {0, kDealCheckY}, {kDetailsSize.x - 40, 40}, kSealTextSize, kSoft);
+    command.SetWordWrap(true);
+    command.SetBestFit(true, kSealTextSize);
     command.gameObject()->AddComponent<LocalizedTextGUI>("Deal_Seal_How_To_Check",
                                                          LocalizationManager::TextType::NORMAL);
     details.dealCheck = command.gameObject();

@@ -22,6 +22,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/flow/PotBroken.h"
+#include "game/flow/RoundDetails.h"
 #include "game/flow/Scoreboard.h"
 #include "game/flow/TurnIndicator.h"
 #include "game/localization/LocalizationManager.h"
@@ -452,6 +453,50 @@ TEST_F(TableLayout, TheTurnLightsFollowTheSeatThatPlays) {
     Tick();
     for (int s = 0; s < 4; ++s) EXPECT_FALSE(CardLit(s)) << "card " << s;
     EXPECT_FALSE(turn.stockLight->activeSelf());
+}
+
+// The score table after a round, with the opened seal and the notes under it, and a seat's round
+// details over it, in both languages:
+// every text whole in its box at every size and at least 10 pixels tall in the smallest window.
+TEST_F(TableLayout, TheScoreTablesTextsAreWholeAndReadableAfterARound) {
+    RealFonts fonts;
+    ASSERT_TRUE(fonts.ok()) << "DejaVu Sans is needed to measure the texts";
+    for (const char* language : {"en-US", "tr-TR"}) {
+        LocalizationManager::LoadLocalizedText(language);
+        LoadAndStart();
+        FinishRound(1, RFT::Finished);
+        ASSERT_TRUE(Board().dealReveal->gameObject()->activeInHierarchy());
+        const struct { int w, h; } sizes[] = {{800, 600}, {1280, 720}, {2560, 1080}};
+        // The score table, then a seat's round details over it (the command to check the seal).
+        for (int view = 0; view < 2; ++view)
+            for (const auto& size : sizes) {
+                if (view == 1 && !Board().details->IsShown()) {
+                    Board().ShowDetails(1);
+                    ASSERT_TRUE(Board().details->IsShown());
+                }
+                engine::Screen::SetSize(size.w, size.h);
+                Tick();
+                for (engine::Text* text : Board().gameObject()->GetComponentsInChildren<engine::Text>()) {
+                    if (text->text().empty()) continue;
+                    SCOPED_TRACE(::testing::Message() << language << " " << size.w << "x" << size.h << " \""
+                                                      << text->text() << "\"");
+                    engine::SceneObject* o = text->gameObject();
+                    const engine::Rect box = ScreenLayout::UiBox(*o).rect;
+                    const float scale = engine::Canvas::Of(o)->ScaleFactor(size.w, size.h);
+                    const engine::RichText::Layout& laid = text->LayoutFor({box.width, box.height}, scale);
+                    EXPECT_FALSE(laid.overflows) << "is cut";
+                    if (size.w != 800) continue;
+                    for (const engine::RichText::Piece& piece : laid.pieces)
+                        if (piece.kind == engine::RichText::Piece::Kind::Glyphs) {
+                            EXPECT_GE(piece.pixelSize, kReadablePixels);
+                        }
+                }
+            }
+        TearDown();
+        SetUp();
+    }
+    engine::Screen::SetSize(1280, 720);
+    LocalizationManager::Reset();
 }
 
 TEST_F(TableLayout, TheEndOfRoundTableSaysHowTheRoundEnded) {

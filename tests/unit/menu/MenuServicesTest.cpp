@@ -24,6 +24,8 @@
 #include "game/menu/GiftController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/MarketController.h"
+#include "game/menu/Room.h"
+#include "game/menu/RoomController.h"
 #include "game/menu/SettingsController.h"
 #include "game/profile/DataConverter.h"
 #include "game/services/AdButton.h"
@@ -405,6 +407,61 @@ TEST_F(MenuServicesTest, TheLinkCaptionsAreWholeAndReadableInEveryWindow) {
                     EXPECT_GE(smallest, 10) << "\"" << text->text() << "\"";
                 }
             }
+        }
+    }
+    LocalizationManager::Reset();
+}
+
+// Every text a player reads on the profile screen, the settings screen (with its notes shown) and
+// the gold pop-up (with the welcome line), in both languages, measured with the game's own font: whole
+// at every size and at least 10 px tall in the smallest window.
+TEST_F(MenuServicesTest, TheScreensTextsAreWholeAndReadableInEveryWindow) {
+    testsupport::RealFonts fonts;
+    ASSERT_TRUE(fonts.ok()) << "DejaVu Sans is needed to measure the texts";
+    const struct { int w, h; } sizes[] = {{800, 600}, {1280, 720}, {2560, 1080}};
+    for (const char* language : {"en-US", "tr-TR"}) {
+        LocalizationManager::LoadLocalizedText(language);
+        Open(500);
+        const std::string welcome =
+            LocalizationManager::GetLocalizedText("Welcome_Gift", LocalizationManager::TextType::NORMAL);
+        const std::string unavailable = LocalizationManager::GetLocalizedText(
+            "Notifications_Unavailable", LocalizationManager::TextType::NORMAL);
+        // The bet screen's summary at its longest: eleven rounds of the Folding game.
+        Profile().CurrentRoundCount = 11;
+        Profile().CurrentGameType = GameType::Folding;
+        SceneObject* screens[] = {parts.profile, parts.settings, parts.giftGoldScreen, parts.betScreen};
+        for (SceneObject* screen : screens) {
+            ASSERT_NE(screen, nullptr);
+            screen->SetActive(true);
+            if (screen == parts.giftGoldScreen) {
+                parts.menu->GiftReasonText->SetText(welcome);
+                parts.menu->GiftReasonText->gameObject()->SetActive(true);
+            }
+            if (screen == parts.betScreen) parts.rooms->Rooms[0]->OnRoomPressed();
+            if (screen == parts.settings) {
+                parts.settingsScreen->NotificationNote->SetText(unavailable);
+                parts.settingsScreen->NotificationNote->gameObject()->SetActive(true);
+            }
+            for (const auto& size : sizes) {
+                engine::Screen::SetSize(size.w, size.h);
+                Tick();
+                for (engine::Text* text : screen->GetComponentsInChildren<engine::Text>()) {
+                    if (text->text().empty()) continue;
+                    SCOPED_TRACE(::testing::Message() << language << " " << size.w << "x" << size.h << " \""
+                                                      << text->text() << "\"");
+                    SceneObject* o = text->gameObject();
+                    const engine::Rect box = ScreenLayout::UiBox(*o).rect;
+                    const float scale = engine::Canvas::Of(o)->ScaleFactor(size.w, size.h);
+                    const engine::RichText::Layout& laid = text->LayoutFor({box.width, box.height}, scale);
+                    EXPECT_FALSE(laid.overflows) << "is cut";
+                    if (size.w != 800) continue;
+                    for (const engine::RichText::Piece& piece : laid.pieces)
+                        if (piece.kind == engine::RichText::Piece::Kind::Glyphs) {
+                            EXPECT_GE(piece.pixelSize, 10);
+                        }
+                }
+            }
+            screen->SetActive(false);
         }
     }
     LocalizationManager::Reset();

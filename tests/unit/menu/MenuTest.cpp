@@ -280,7 +280,8 @@ TEST_F(MenuTest, PlayStakesTheChosenBetInTheChosenRoomWithTheChosenRoundsAndType
     parts.rooms->Rooms[1]->OnRoomPressed();  // 30..100, step 10
     parts.bet->BetSlider->SetValue(74);
     ASSERT_EQ(parts.bet->GetCurrentBet(), 70);
-    EXPECT_EQ(TextOf(parts.bet->GameSummaryText), "Rounds: 5 \u00b7 Folding \u00b7 Difficulty: Normal");
+    EXPECT_EQ(TextOf(parts.bet->GameSummaryText),
+              "Rounds: 5 \u00b7 Game Type: Folding \u00b7 Difficulty: Normal");
     Key(engine::Key::Enter);
     Tick();  // the game scene's first frame starts the game
     ASSERT_NE(GameManager::Instance(), nullptr);
