@@ -11,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +156,20 @@ void DropGlProbe(int probe) {
 #endif
 }
 
+// Whether the machine has a device node a hardware GL driver draws through (Mesa's DRM nodes,
+// NVIDIA's own driver, WSL's GPU). Without one every GL renderer is a software rasteriser, so
+// there is nothing to ask the child for.
+bool MayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool SoftwareRequested() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     return driver && std::strcmp(driver, "software") == 0;
@@ -261,6 +278,10 @@ bool SdlBackend::Init(const Config& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Where the only GL renderer is a software rasteriser, SDL's software renderer drawing straight
     // into the window's framebuffer costs a third of the CPU time and half the memory.
+    if (!config.headless && !SoftwareRequested() && !MayHaveGpu()) {
+        Log::Info("no GPU device on this machine; drawing in software");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     const int glProbe = !config.headless && !SoftwareRequested() ? StartGlProbe() : -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("SDL_Init: {}", SDL_GetError());
@@ -696,6 +717,7 @@ void SdlBackend::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);
     device_->EndFrame();
+    presentedSinceTrim_ = true;
     TakeProbeAnswerIfDone();
     if (fonts_) fonts_->EndFrame();
 }
@@ -751,8 +773,17 @@ bool SdlBackend::WaitForEvent(double timeoutSeconds) {
         FrameDemand::SetWaker(&PushWake);
         if (FrameDemand::TakeWake()) return true;  // woken before the waker was in place
     }
-    // A rest that may be long lets the sound device go while it is silent.
+    // A rest that may be long lets the sound device go while it is silent, lets go of the textures
+    // that are not on the screen, and hands the heap's free pages back (painting and scaling art
+    // frees large blocks that malloc otherwise keeps).
     if (audio_ && timeoutSeconds > 0.25) audio_->Suspend();
+    if (timeoutSeconds > 0.25 && presentedSinceTrim_) {
+        presentedSinceTrim_ = false;
+        if (device_) device_->ReleaseUnused();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
     // Whole milliseconds, rounded up, so that whatever is due is due when the rest ends.
     const int ms =
         timeoutSeconds >= 1e6 ? -1 : static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));

@@ -2,7 +2,7 @@
 // The desktop backend over SDL2: one resizable window ("Okey 101"; WindowState says where it
 // opens; F11 and Alt+Enter toggle full screen), an SDL renderer behind RenderDevice (a software
 // renderer draws straight into the window's own framebuffer, with no GL rasteriser in between), DejaVu Sans
-// through SDL_ttf, sound through SDL_mixer, and the window's events turned into engine input:
+// through SDL_ttf, sound mixed into SDL's audio output, and the window's events turned into engine input:
 //   mouse button 1 and the first finger are the one pointer (press / move / release, window pixels)
 //   keys -> Input::OnKey / OnKeyUp, typed text -> Input::OnText (with an on-screen keyboard, text input is
 //   on only while a UI text field has the focus), mouse wheel -> UISystem::AddWheel
@@ -126,6 +126,7 @@ class SdlBackend final : public Backend {
     int pendingWidth_ = 0, pendingHeight_ = 0;
     // An event taken by WaitForEvent, handled first by the next PollEvents.
     std::optional<SDL_Event> waited_;
+    bool presentedSinceTrim_ = false;  // a frame was presented since the heap was last trimmed
 };
 
 }  // namespace engine
