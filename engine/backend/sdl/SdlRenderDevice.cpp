@@ -358,6 +358,16 @@ bool SdlRenderDevice::ReadPixels(Image& out) const {
     return true;
 }
 
+size_t SdlRenderDevice::scaledBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, s] : scaled_) {
+        int w = 0, h = 0;
+        if (s.texture && SDL_QueryTexture(s.texture, nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    }
+    return bytes;
+}
+
 void SdlRenderDevice::ReleaseUnused() {
     // After EndFrame, what the last frame drew has lastUsed frame_ - 1 (scaled copies: frame_).
     for (auto it = scaled_.begin(); it != scaled_.end();) {

@@ -56,6 +56,8 @@ class SdlRenderDevice final : public RenderDevice {
     // about to rest on a still screen; what shows again later is uploaded again).
     void ReleaseUnused();
     size_t cachedTextures() const { return cache_.size(); }
+    // Pixel bytes held by the scaled copies.
+    size_t scaledBytes() const;
 
   private:
     struct Entry {
