@@ -73,6 +73,13 @@ const Curl& Lib() {
 
 }  // namespace
 
+// libcurl's own prototypes end in an enum before the "...": clang warns that va_start after an
+// enum parameter is undefined in C++ (the enum is promoted to int when passed), which is exactly
+// how every caller passes it, as in C, where libcurl defines these the same way.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 extern "C" {
 
 CURLcode curl_global_init(long flags) {
