@@ -98,7 +98,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps names the exact libraries the programs link (SDL2 with ttf and image, ICU,
+# dpkg-shlibdeps names the exact libraries the programs link (SDL2 and SDL2_ttf, ICU,
 # OpenSSL, ...). Named here: the font the text is drawn with (a file, not a link), and libcurl,
 # which the game opens at its first request rather than linking it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

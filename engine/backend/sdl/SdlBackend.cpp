@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -367,11 +366,6 @@ bool SdlBackend::Init(const Config& config) {
         else
             Log::Error("DejaVu Sans not found at {}; text is not drawn", SdlTextRasterizer::kRegularPath);
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0)
-        imgStarted_ = true;
-    else
-        Log::Warn("IMG_Init: {}; screenshots are unavailable", IMG_GetError());
-
     if (config.audio) {
         audio_ = std::make_unique<SdlAudioDevice>();
         if (audio_->Open())
@@ -439,8 +433,6 @@ void SdlBackend::Shutdown() {
     fonts_.reset();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
-    if (imgStarted_) IMG_Quit();
-    imgStarted_ = false;
     SaveWindowState();
     windowStatePath_.clear();
     device_.reset();
@@ -684,27 +676,6 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     Image frame;
     if (!ReadFrame(frame)) return false;
     return WriteScreenshotPng(frame, path);
-}
-
-bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        Log::Error("cannot read image {}: {}", path, IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&img.at(0, y),
-                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    out = std::move(img);
-    return true;
 }
 
 bool SdlBackend::TakeRedrawRequest() {

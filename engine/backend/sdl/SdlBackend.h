@@ -78,7 +78,8 @@ class SdlBackend final : public Backend {
     // True when frames go straight to the window's own framebuffer (software drawing).
     bool nativeFramebuffer() const { return nativeFramebuffer_; }
     bool audioOpen() const;
-    // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot.
+    // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot. SDL_image is
+    // opened at the first call (the game reads no image file; its tests read screenshots back).
     static bool LoadImageFile(const std::string& path, Image& out);
     // Makes Platform::ShowMessageBox show SDL's simple message box (a window of its own, so it
     // works before Init). Not for headless runs.
@@ -111,7 +112,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SdlRenderDevice> device_;
     std::unique_ptr<SdlTextRasterizer> fonts_;
     std::unique_ptr<SdlAudioDevice> audio_;
-    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool sdlStarted_ = false, ttfStarted_ = false;
     bool paused_ = false;
     bool nativeFramebuffer_ = false;
     bool redraw_ = true;  // the window's content is lost or stale
