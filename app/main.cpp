@@ -235,12 +235,10 @@ int main(int argc, char** argv) {
     config.windowStatePath = engine::Platform::PersistentDataPath() + "/window.json";
     if (!backend.Init(config)) return 1;
 
-    // Sounds are synthesised only when there is a device to play them; otherwise sources play
-    // silent clips of the same lengths, so the game's timing is the same either way.
-    if (engine::AudioDevice::Get())
-        engine::Synth::Prepare();
-    else
-        engine::Synth::SkipSynthesis(true);
+    // Sounds are synthesised only when there is a device to play them, each when first asked for;
+    // otherwise sources play silent clips of the same lengths, so the game's timing is the same
+    // either way.
+    if (!engine::AudioDevice::Get()) engine::Synth::SkipSynthesis(true);
     okey::RegisterScenes();
 
     engine::Application::Options options;

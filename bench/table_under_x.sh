@@ -5,13 +5,16 @@
 #            1920x1080) and in the menu
 #   drag     CPU time per presented frame while a tile is dragged round over the table (1920x1080)
 #   hover    presented frames while the pointer moves with no button over the still table
-#   start    spawn to the first painted frame (table and menu)
+#   start    spawn to the first painted frame (table and menu): the first change of the screen,
+#            polled by bench/first_paint.cpp, and the game's own log of its first presented frame
 #   quit     time from the window's close request to the process' end
 #   shots    WORK/table-x-WxH-dealt.png and WORK/table-x-WxH-drag.png at the five reference sizes
-#   peer     the idle, memory and start figures of PEER (default: sol, Debian's aisleriot), if installed
+#   peer     the idle, memory and start figures of PEER (default: sol, Debian's aisleriot), if installed,
+#            and for aisleriot its card drag at 1920x1080
 # Usage: bench/table_under_x.sh [idle|drag|hover|start|quit|shots|peer|all] [path/to/okey101]
 # Each run takes a display no X server holds (from :100 up) and its own temporary folder, removed
-# at the end (KEEP=1 keeps it and prints where). Needs xvfb, xdotool and imagemagick (TEST_PACKAGES).
+# at the end (KEEP=1 keeps it and prints where). Needs xvfb, xdotool, imagemagick, g++ and libx11-dev
+# (TEST_PACKAGES).
 set -euo pipefail
 what=${1:-all}
 game=${2:-build/release/okey101}
@@ -73,26 +76,38 @@ stop_x() {
     wait "$XVFB_PID" 2>/dev/null || true
 }
 
-# A checksum of the screen, to see when something was painted.
-screen_sum() { DISPLAY=":$DISP" import -window root -depth 8 rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+# The poller of the first painted frame (bench/first_paint.cpp, built once a run into WORK).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+poller() {
+    [[ -x $work/first_paint ]] || g++ -O2 -o "$work/first_paint" "$here/first_paint.cpp" -lX11
+    echo "$work/first_paint"
+}
+now_us() { echo "${EPOCHREALTIME/./}"; }
 
 # spawn_and_paint CMD...: starts the command on the display and waits for its first painted frame;
-# sets APP_PID and FIRST_MS (spawn to the first change of the screen, in ms).
+# sets APP_PID, SPAWN_US (when it was started, wall clock) and FIRST_MS (spawn to the first change
+# of the screen, read back from the X server as fast as it answers, in ms).
 spawn_and_paint() {
-    local blank; blank=$(screen_sum)
-    local t0; t0=$(date +%s%N)
+    local first_paint; first_paint=$(poller)
+    rm -f "$work/ready"
+    DISPLAY=":$DISP" "$first_paint" "$work/ready" 30 >"$work/painted" &
+    local watch=$!
+    while [[ ! -e $work/ready ]] && kill -0 "$watch" 2>/dev/null; do sleep 0.001; done
+    SPAWN_US=$(now_us)
     DISPLAY=":$DISP" SDL_AUDIODRIVER=dummy "$@" >"$work/app.log" 2>&1 &
     APP_PID=$!
     PIDS+=("$APP_PID")
+    wait "$watch" || true
+    local at; at=$(cat "$work/painted" 2>/dev/null || echo -1)
     FIRST_MS=-1
-    local i
-    for i in $(seq 1 2000); do
-        if [[ $(screen_sum) != "$blank" ]]; then
-            FIRST_MS=$((($(date +%s%N) - t0) / 1000000))
-            return
-        fi
-        kill -0 "$APP_PID" 2>/dev/null || return
-    done
+    if [[ ${at:--1} -gt 0 ]]; then
+        FIRST_MS=$(awk -v a="$at" -v t="$SPAWN_US" 'BEGIN { printf "%.1f", (a - t) / 1000 }')
+    fi
+}
+# The game's own figure: it logs when its first frame was presented (wall clock, in us).
+self_first_ms() {
+    local at; at=$(sed -n 's/.*first frame presented at \([0-9]*\) us.*/\1/p' "$1" | head -n 1)
+    if [[ -n $at ]]; then awk -v a="$at" -v t="$SPAWN_US" 'BEGIN { printf "%.1f", (a - t) / 1000 }'; else echo -1; fi
 }
 
 # start_game W H SCENE: Xvfb and the game on its data folder of this run; closes the adverts
@@ -154,7 +169,7 @@ idle_one() {  # W H SCENE
     start_game "$1" "$2" "$3"
     local cpu; cpu=$(cpu_share "$GAME_PID" 10)
     local rss; rss=$(rss_mb "$GAME_PID")
-    echo "idle $3 at $1x$2: $cpu % of one core over 10 s, RSS $rss MB, first frame $FIRST_MS ms"
+    echo "idle $3 at $1x$2: $cpu % of one core over 10 s, RSS $rss MB, first frame $FIRST_MS ms (the game's own: $(self_first_ms "$GAME_LOG") ms)"
     stop_game
     echo "quit: $QUIT_MS ms"
 }
@@ -194,10 +209,10 @@ drag() {
         stop_game
         local before=$BASE_PRESENTED after; after=$(presented "$GAME_LOG")
         awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v hz="$hz" -v s0="$s0" -v s1="$s1" \
-            -v n="$after" -v m="$before" -v w="$w" -v h="$h" 'BEGIN {
+            -v n="$after" -v m="$before" -v w="$w" -v h="$h" -v mv="$moves" 'BEGIN {
             cpu = (b - a) / hz; xcpu = (xb - xa) / hz; wall = s1 - s0; f = n - m; if (f < 1) f = 1;
-            printf "drag at %dx%d: %.0f %% of one core over %.1f s, %d frames presented (%.0f a second), %.2f ms of CPU per presented frame (+ X server %.2f)\n",
-                   w, h, 100 * cpu / wall, wall, f, f / wall, 1000 * cpu / f, 1000 * xcpu / f }'
+            printf "drag at %dx%d: %.0f %% of one core over %.1f s, %d frames presented (%.0f a second), %.2f ms of CPU per presented frame (+ X server %.2f), %.2f per pointer move\n",
+                   w, h, 100 * cpu / wall, wall, f, f / wall, 1000 * cpu / f, 1000 * xcpu / f, 1000 * cpu / mv }'
     done
 }
 # The frames a run presents with no drag: the baseline the drag's frames are counted from.
@@ -268,6 +283,42 @@ peer_one() {  # W H
     wait "$pid" 2>/dev/null || true
     stop_x
 }
+# A card of aisleriot's first column dragged in circles over its table, its window the screen's
+# size (1920x1080), as the game's drag is measured: CPU per pointer move of the peer and the X server.
+peer_drag_one() {
+    local w=1920 h=1080 moves=300
+    start_x "$w" "$h"
+    spawn_and_paint "$peer_cmd"
+    local pid=$APP_PID
+    sleep 3
+    local win; win=$(DISPLAY=":$DISP" xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [[ -n $win ]] && DISPLAY=":$DISP" xdotool windowsize "$win" "$w" "$h"
+    sleep 1.5
+    press 136 560
+    local path=() i
+    for i in $(seq 1 "$moves"); do
+        path+=(mousemove "$(awk -v i="$i" 'BEGIN { printf "%d", 960 + 300 * cos(i / 15) }')"
+            "$(awk -v i="$i" 'BEGIN { printf "%d", 620 + 200 * sin(i / 15) }')" sleep 0.0167)
+    done
+    local hz; hz=$(getconf CLK_TCK)
+    local t0 x0 s0 t1 x1 s1
+    t0=$(cpu_ticks "$pid")
+    x0=$(cpu_ticks "$XVFB_PID")
+    s0=$(date +%s.%N)
+    DISPLAY=":$DISP" xdotool "${path[@]}"
+    s1=$(date +%s.%N)
+    t1=$(cpu_ticks "$pid")
+    x1=$(cpu_ticks "$XVFB_PID")
+    DISPLAY=":$DISP" xdotool mouseup 1
+    awk -v a="$t0" -v b="$t1" -v xa="$x0" -v xb="$x1" -v hz="$hz" -v s0="$s0" -v s1="$s1" -v n="$moves" \
+        -v p="$peer" -v rss="$(rss_mb "$pid")" 'BEGIN {
+        cpu = (b - a) / hz; wall = s1 - s0;
+        printf "peer %s card drag at 1920x1080: %.0f %% of one core over %.1f s, %.2f ms of CPU per pointer move (+ X server %.2f), RSS %s MB\n",
+               p, 100 * cpu / wall, wall, 1000 * cpu / n, 1000 * (xb - xa) / hz / n, rss }'
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    stop_x
+}
 peer() {
     if ! peer_cmd=$(command -v "$peer" 2>/dev/null) && ! peer_cmd=$(command -v "/usr/games/$peer" 2>/dev/null); then
         echo "peer $peer: not installed"
@@ -275,6 +326,9 @@ peer() {
     fi
     local r
     for r in $(seq 1 "$runs"); do peer_one 1280 720; done
+    if [[ $peer == sol ]]; then
+        for r in $(seq 1 "$runs"); do peer_drag_one; done
+    fi
 }
 
 case "$what" in

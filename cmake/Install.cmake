@@ -98,9 +98,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# dpkg-shlibdeps names the exact libraries the programs link (SDL2 with ttf, mixer and image, ICU,
+# dpkg-shlibdeps names the exact libraries the programs link (SDL2 and SDL2_ttf, ICU,
 # OpenSSL, ...). Named here: the font the text is drawn with (a file, not a link), and libcurl,
-# which the linker drops while no network service calls it yet.
+# which the game opens at its first request rather than linking it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4")
 include(CPack)

@@ -2,7 +2,8 @@
 // The game's short sounds, synthesised in code (no sound files ship): additive tones with
 // exponential envelopes, modal "wood" resonances and filtered noise from a fixed hash, so every
 // run makes the same samples and nothing draws from the shared random generator. Each clip is
-// built on first use and kept; Prepare() builds them all up front (at start-up).
+// built on first use and kept (the game asks for each when a scene or a cue first needs it);
+// Prepare() builds them all up front.
 // Lengths live in one table, so a silent stand-in is exactly as long as the sound.
 #include "engine/audio/AudioClip.h"
 

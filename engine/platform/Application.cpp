@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 
@@ -172,6 +173,13 @@ bool Application::RunFrame() {
             }
         }
         backend_.Present();
+        // When the first frame reached the screen, on the wall clock, so that a script which
+        // noted when it started the game can tell how long the game took to show anything.
+        if (presented_ == 0 && device && draw)
+            Log::Info("first frame presented at {} us of the wall clock",
+                      std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count());
         ++presented_;
     } else {
         ++skipped_;

@@ -12,7 +12,8 @@ namespace {
 
 struct Entry {
     engine::SpritePtr sprite;
-    const engine::Scene* owner = nullptr;  // null: lives for the whole process
+    const engine::Scene* owner = nullptr;      // null: lives for the whole process
+    std::function<engine::SpritePtr()> paint;  // until the first Get of a picture made on first use
 };
 
 struct Store {
@@ -36,15 +37,16 @@ void WatchSceneUnloads() {
     engine::Engine::Get().AddSystem(&releaser);  // once: the engine ignores a second add
 }
 
-SpriteHandle Register(engine::SpritePtr sprite, const engine::Scene* owner) {
-    if (!sprite) return SpriteHandle{};
+SpriteHandle Register(engine::SpritePtr sprite, const engine::Scene* owner,
+                      std::function<engine::SpritePtr()> paint = {}) {
+    if (!sprite && !paint) return SpriteHandle{};
     Store& store = TheStore();
     if (store.last == std::numeric_limits<SpriteHandle>::max()) {
         engine::Log::Error("sprite handles exhausted; the picture is not registered");
         return SpriteHandle{};
     }
     const SpriteHandle handle = ++store.last;
-    store.entries.emplace(handle, Entry{std::move(sprite), owner});
+    store.entries.emplace(handle, Entry{std::move(sprite), owner, std::move(paint)});
     return handle;
 }
 
@@ -59,10 +61,25 @@ SpriteHandle SpriteRegistry::AddShared(engine::SpritePtr sprite) {
     return Register(std::move(sprite), nullptr);
 }
 
+SpriteHandle SpriteRegistry::AddSharedOnFirstUse(std::function<engine::SpritePtr()> paint) {
+    return paint ? Register(nullptr, nullptr, std::move(paint)) : SpriteHandle{};
+}
+
 engine::SpritePtr SpriteRegistry::Get(SpriteHandle handle) {
-    const Store& store = TheStore();
+    Store& store = TheStore();
     const auto it = store.entries.find(handle);
-    return it == store.entries.end() ? nullptr : it->second.sprite;
+    if (it == store.entries.end()) return nullptr;
+    Entry& entry = it->second;
+    if (entry.paint) {
+        // Taken out first: painting may register other pictures, which can move the entry.
+        const auto paint = std::move(entry.paint);
+        entry.paint = nullptr;
+        engine::SpritePtr painted = paint();
+        if (const auto again = store.entries.find(handle); again != store.entries.end())
+            again->second.sprite = std::move(painted);
+        return Get(handle);
+    }
+    return entry.sprite;
 }
 
 void SpriteRegistry::ReleaseScene(const engine::Scene* scene) {

@@ -190,8 +190,10 @@ engine::SpritePtr MascotArt::Paint(const std::string& id) {
 }
 
 MascotContainer& MascotArt::DefaultCatalogue() {
-    static MascotContainer catalogue = MascotContainer::CreateDefault(
-        [](const std::string& id) { return SpriteRegistry::AddShared(Paint(id)); });
+    // Each figure is painted when first shown (the table shows the user's own only).
+    static MascotContainer catalogue = MascotContainer::CreateDefault([](const std::string& id) {
+        return SpriteRegistry::AddSharedOnFirstUse([id] { return Paint(id); });
+    });
     return catalogue;
 }
 

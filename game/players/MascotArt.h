@@ -1,5 +1,5 @@
 #pragma once
-// The mascot figures, painted at start-up (no image files ship): one small picture per catalogue
+// The mascot figures, painted in code (no image files ship): one small picture per catalogue
 // ID, and the standard catalogue built from them. The "empty" entry has no picture.
 #include <string>
 
@@ -14,8 +14,8 @@ class MascotArt {
 
     // The figure of a catalogue ID; a plain star badge for an ID without a figure of its own.
     static engine::SpritePtr Paint(const std::string& id);
-    // The standard catalogue with painted, registered pictures. Built once per process and kept,
-    // so the menu and the game scene share it.
+    // The standard catalogue with registered pictures, each painted when it is first looked up.
+    // Built once per process and kept, so the menu and the game scene share it.
     static MascotContainer& DefaultCatalogue();
 };
 

@@ -439,7 +439,8 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         mascotObject.AddComponent<engine::BoxCollider>(Vec2{1.3f, 1.3f});
         Mascot& mascot = mascotObject.AddComponent<Mascot>();
         mascot._spriteRenderer = &mascotRenderer;
-        // Paint the standard mascots while the scene loads rather than in the first frame.
+        // The standard catalogue is made while the scene loads; of its pictures only the one the
+        // mascot shows is painted (when it starts).
         if (!DataContainer::Instance() || !DataContainer::Instance()->MascotContainer)
             (void)MascotArt::DefaultCatalogue();
         parts.mascot = &mascot;

@@ -82,7 +82,7 @@ deb=$(ls "$tmp"/pkg/okey101_*.deb)
 info=$(dpkg-deb --info "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 echo "Depends: $depends"
-for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 'libicu[0-9]' \
+for dep in libsdl2-2.0-0 libsdl2-ttf-2.0-0 'libicu[0-9]' \
            'libssl[0-9]' 'libcurl[0-9]' fonts-dejavu-core; do
   grep -Eq "(^|, )$dep" <<<"$depends" || fail "the package does not depend on $dep"
 done

@@ -18,6 +18,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameManager.h"
 #include "game/model/SpriteRegistry.h"
+#include "game/players/MascotArt.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
@@ -77,6 +78,41 @@ TEST_F(SceneArt, LoadingTheGameSceneTenTimesHoldsNoMoreImageMemory) {
     engine::Engine::Get().Shutdown();
     EXPECT_EQ(SpriteRegistry::Get(back), nullptr);
     EXPECT_LT(SpriteRegistry::Count(), sprites[1]);
+}
+
+// The mascot catalogue paints a figure only when it is first looked up (the table shows one of its
+// 21), keeps it, and paints the same pixels as a figure painted directly.
+TEST_F(SceneArt, MascotsArePaintedWhenFirstLookedUpAndAsIfPaintedDirectly) {
+    int painted = 0;
+    const SpriteHandle later = SpriteRegistry::AddSharedOnFirstUse([&painted] {
+        ++painted;
+        return MascotArt::Paint("tiger");
+    });
+    ASSERT_TRUE(HasSprite(later));
+    EXPECT_EQ(painted, 0);
+    const engine::SpritePtr first = SpriteRegistry::Get(later);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SpriteRegistry::Get(later), first);
+    EXPECT_EQ(painted, 1);
+    EXPECT_EQ(SpriteRegistry::Get(SpriteRegistry::AddSharedOnFirstUse([] { return engine::SpritePtr{}; })),
+              nullptr);
+
+    // Making the catalogue paints nothing (whether this or an earlier test made it first).
+    const int64_t before = engine::Image::LiveBytes();
+    const MascotContainer& catalogue = MascotArt::DefaultCatalogue();
+    EXPECT_EQ(engine::Image::LiveBytes(), before);
+    int figures = 0;
+    for (const MascotContainer::MascotData& entry : catalogue._collection) {
+        if (!HasSprite(entry.Sprite)) continue;
+        ++figures;
+        const engine::SpritePtr shown = SpriteRegistry::Get(entry.Sprite);
+        const engine::SpritePtr direct = MascotArt::Paint(entry.ID);
+        ASSERT_NE(shown, nullptr) << entry.ID;
+        EXPECT_EQ(shown->image()->pixels(), direct->image()->pixels()) << entry.ID;
+        EXPECT_EQ(shown->pixelsPerUnit(), direct->pixelsPerUnit()) << entry.ID;
+        EXPECT_EQ(SpriteRegistry::Get(entry.Sprite), shown) << entry.ID;
+    }
+    EXPECT_EQ(figures, 21);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,40 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr int kChannels = 16;
-
-void Put16(std::vector<Uint8>& b, uint16_t v) {
-    b.push_back(static_cast<Uint8>(v));
-    b.push_back(static_cast<Uint8>(v >> 8));
-}
-void Put32(std::vector<Uint8>& b, uint32_t v) {
-    Put16(b, static_cast<uint16_t>(v));
-    Put16(b, static_cast<uint16_t>(v >> 16));
-}
-
-// A 16-bit mono WAV image of the clip; SDL_mixer converts it to the device's format on load.
-std::vector<Uint8> Wav(const AudioClip& clip) {
-    const uint32_t n = static_cast<uint32_t>(clip.samples().size());
-    const uint32_t rate = static_cast<uint32_t>(clip.sampleRate());
-    std::vector<Uint8> b;
-    b.reserve(44 + n * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    Put32(b, 36 + n * 2);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(b, 16);
-    Put16(b, 1);  // PCM
-    Put16(b, 1);  // mono
-    Put32(b, rate);
-    Put32(b, rate * 2);
-    Put16(b, 2);
-    Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    Put32(b, n * 2);
-    for (float s : clip.samples())
-        Put16(b, static_cast<uint16_t>(
-                     static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-    return b;
-}
+constexpr int kRate = 44100;
+constexpr int kFramesPerCallback = 1024;
 
 }  // namespace
 
@@ -58,116 +25,127 @@ bool SdlAudioDevice::Open() {
         Log::Warn("no audio ({}); the game is muted", SDL_GetError());
         return false;
     }
-    if (!OpenMixer()) {
+    if (!OpenOutput()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    channelVoice_.assign(kChannels, 0);
-    channelVolume_.assign(kChannels, 1.0f);
     open_ = true;
     return true;
 }
 
-bool SdlAudioDevice::OpenMixer() {
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warn("cannot open the audio device ({}); the game is muted", Mix_GetError());
+bool SdlAudioDevice::OpenOutput() {
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kFramesPerCallback;
+    want.callback = &SdlAudioDevice::Mix;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts what is mixed here to the hardware's format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        Log::Warn("cannot open the audio device ({}); the game is muted", SDL_GetError());
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void SdlAudioDevice::Mix(void* self, Uint8* stream, int bytes) {
+    auto& d = *static_cast<SdlAudioDevice*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const int frames = bytes / static_cast<int>(2 * sizeof(int16_t));
+    for (int i = 0; i < frames; ++i) {
+        float sum = 0.0f;
+        for (Playing& p : d.voices_) {
+            if (!p.clip) continue;
+            const std::vector<float>& s = p.clip->samples();
+            if (p.at >= s.size()) continue;
+            sum += std::clamp(s[p.at++], -1.0f, 1.0f) * p.volume;
+        }
+        const auto v = static_cast<int16_t>(std::lround(std::clamp(sum * d.master_, -1.0f, 1.0f) * 32767.0f));
+        out[2 * i] = v;
+        out[2 * i + 1] = v;
+    }
+    // A finished clip is let go on the next Play or IsPlaying, outside the callback.
+}
+
+bool SdlAudioDevice::AnyPlaying() const {
+    for (const Playing& p : voices_)
+        if (p.clip && p.at < p.clip->samples().size()) return true;
+    return false;
 }
 
 void SdlAudioDevice::Suspend() {
     if (!open_ || suspended_) return;
-    for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_Playing(ch)) return;
-    Mix_CloseAudio();
+    SDL_LockAudioDevice(device_);
+    const bool busy = AnyPlaying();
+    SDL_UnlockAudioDevice(device_);
+    if (busy) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    for (Playing& p : voices_) p = Playing{};  // the clips go with the device
     suspended_ = true;
 }
 
 bool SdlAudioDevice::Resume() {
     if (!suspended_) return true;
-    if (!OpenMixer()) return false;  // muted until a later sound opens it
+    if (!OpenOutput()) return false;  // muted until a later sound opens it
     suspended_ = false;
-    std::fill(channelVoice_.begin(), channelVoice_.end(), Voice{0});
     return true;
 }
 
 void SdlAudioDevice::Close() {
     if (!open_) return;
-    if (!suspended_) Mix_HaltChannel(-1);
-    for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
-    chunks_.clear();
-    if (!suspended_) Mix_CloseAudio();
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    for (Playing& p : voices_) p = Playing{};
     suspended_ = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
 }
 
-void SdlAudioDevice::Prune() {
-    // A chunk may be freed once its clip is gone and no channel is still playing it.
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        bool inUse = !it->second.clip.expired();
-        for (int ch = 0; !inUse && ch < kChannels; ++ch)
-            inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second.chunk;
-        if (inUse) {
-            ++it;
-        } else {
-            Mix_FreeChunk(it->second.chunk);
-            it = chunks_.erase(it);
-        }
-    }
-}
-
-Mix_Chunk* SdlAudioDevice::Chunk(const AudioClipPtr& clip) {
-    if (auto it = chunks_.find(clip->id()); it != chunks_.end()) return it->second.chunk;
-    Prune();
-    const std::vector<Uint8> wav = Wav(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk) {
-        Log::Warn("cannot load sound '{}': {}", clip->name(), Mix_GetError());
-        return nullptr;
-    }
-    chunks_[clip->id()] = {clip, chunk};
-    return chunk;
-}
-
 AudioDevice::Voice SdlAudioDevice::Play(const AudioClipPtr& clip, float volume) {
     if (!open_ || !clip || clip->samples().empty() || !Resume()) return 0;
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk) return 0;
-    const int ch = Mix_PlayChannel(-1, chunk, 0);
-    if (ch < 0 || ch >= kChannels) return 0;  // every channel busy: this sound is skipped
-    channelVolume_[static_cast<size_t>(ch)] = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(ch, static_cast<int>(
-                       std::lround(channelVolume_[static_cast<size_t>(ch)] * master_ * MIX_MAX_VOLUME)));
-    const Voice v = nextVoice_++;
-    channelVoice_[static_cast<size_t>(ch)] = v;
+    SDL_LockAudioDevice(device_);
+    Playing* slot = nullptr;
+    for (Playing& p : voices_) {
+        if (p.clip && p.at >= p.clip->samples().size()) p = Playing{};  // finished
+        if (!p.clip && !slot) slot = &p;
+    }
+    Voice v = 0;
+    if (slot) {  // every voice busy: this sound is skipped
+        v = nextVoice_++;
+        *slot = Playing{clip, 0, std::clamp(volume, 0.0f, 1.0f), v};
+    }
+    SDL_UnlockAudioDevice(device_);
     return v;
 }
 
-int SdlAudioDevice::ChannelOf(Voice v) const {
-    for (size_t ch = 0; ch < channelVoice_.size(); ++ch)
-        if (channelVoice_[ch] == v) return static_cast<int>(ch);
-    return -1;
-}
-
 void SdlAudioDevice::Stop(Voice voice) {
-    const int ch = open_ && !suspended_ && voice ? ChannelOf(voice) : -1;
-    if (ch >= 0) Mix_HaltChannel(ch);
+    if (!open_ || suspended_ || !voice) return;
+    SDL_LockAudioDevice(device_);
+    for (Playing& p : voices_)
+        if (p.voice == voice) p = Playing{};
+    SDL_UnlockAudioDevice(device_);
 }
 
 bool SdlAudioDevice::IsPlaying(Voice voice) const {
-    const int ch = open_ && !suspended_ && voice ? ChannelOf(voice) : -1;
-    return ch >= 0 && Mix_Playing(ch);
+    if (!open_ || suspended_ || !voice) return false;
+    SDL_LockAudioDevice(device_);
+    bool playing = false;
+    for (const Playing& p : voices_)
+        if (p.voice == voice && p.clip && p.at < p.clip->samples().size()) playing = true;
+    SDL_UnlockAudioDevice(device_);
+    return playing;
 }
 
 void SdlAudioDevice::SetMasterVolume(float volume) {
-    master_ = std::clamp(volume, 0.0f, 1.0f);
-    if (!open_ || suspended_) return;
-    for (int ch = 0; ch < kChannels; ++ch)
-        Mix_Volume(ch, static_cast<int>(
-                           std::lround(channelVolume_[static_cast<size_t>(ch)] * master_ * MIX_MAX_VOLUME)));
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    if (open_ && !suspended_) SDL_LockAudioDevice(device_);
+    master_ = v;
+    if (open_ && !suspended_) SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -11,6 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +155,20 @@ void DropGlProbe(int probe) {
 #endif
 }
 
+// Whether the machine has a device node a hardware GL driver draws through (Mesa's DRM nodes,
+// NVIDIA's own driver, WSL's GPU). Without one every GL renderer is a software rasteriser, so
+// there is nothing to ask the child for.
+bool MayHaveGpu() {
+#if defined(__linux__)
+    std::error_code ec;
+    for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0", "/dev/dxg"})
+        if (std::filesystem::exists(node, ec)) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool SoftwareRequested() {
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     return driver && std::strcmp(driver, "software") == 0;
@@ -261,6 +277,10 @@ bool SdlBackend::Init(const Config& config) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Where the only GL renderer is a software rasteriser, SDL's software renderer drawing straight
     // into the window's framebuffer costs a third of the CPU time and half the memory.
+    if (!config.headless && !SoftwareRequested() && !MayHaveGpu()) {
+        Log::Info("no GPU device on this machine; drawing in software");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
     const int glProbe = !config.headless && !SoftwareRequested() ? StartGlProbe() : -1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Log::Error("SDL_Init: {}", SDL_GetError());
@@ -346,11 +366,6 @@ bool SdlBackend::Init(const Config& config) {
         else
             Log::Error("DejaVu Sans not found at {}; text is not drawn", SdlTextRasterizer::kRegularPath);
     }
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0)
-        imgStarted_ = true;
-    else
-        Log::Warn("IMG_Init: {}; screenshots are unavailable", IMG_GetError());
-
     if (config.audio) {
         audio_ = std::make_unique<SdlAudioDevice>();
         if (audio_->Open())
@@ -418,8 +433,6 @@ void SdlBackend::Shutdown() {
     fonts_.reset();
     if (ttfStarted_) TTF_Quit();
     ttfStarted_ = false;
-    if (imgStarted_) IMG_Quit();
-    imgStarted_ = false;
     SaveWindowState();
     windowStatePath_.clear();
     device_.reset();
@@ -665,27 +678,6 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     return WriteScreenshotPng(frame, path);
 }
 
-bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) {
-        Log::Error("cannot read image {}: {}", path, IMG_GetError());
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&img.at(0, y),
-                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    out = std::move(img);
-    return true;
-}
-
 bool SdlBackend::TakeRedrawRequest() {
     const bool r = redraw_;
     redraw_ = false;
@@ -696,6 +688,7 @@ void SdlBackend::Present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);
     device_->EndFrame();
+    presentedSinceTrim_ = true;
     TakeProbeAnswerIfDone();
     if (fonts_) fonts_->EndFrame();
 }
@@ -751,8 +744,17 @@ bool SdlBackend::WaitForEvent(double timeoutSeconds) {
         FrameDemand::SetWaker(&PushWake);
         if (FrameDemand::TakeWake()) return true;  // woken before the waker was in place
     }
-    // A rest that may be long lets the sound device go while it is silent.
+    // A rest that may be long lets the sound device go while it is silent, lets go of the textures
+    // that are not on the screen, and hands the heap's free pages back (painting and scaling art
+    // frees large blocks that malloc otherwise keeps).
     if (audio_ && timeoutSeconds > 0.25) audio_->Suspend();
+    if (timeoutSeconds > 0.25 && presentedSinceTrim_) {
+        presentedSinceTrim_ = false;
+        if (device_) device_->ReleaseUnused();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
     // Whole milliseconds, rounded up, so that whatever is due is due when the rest ends.
     const int ms =
         timeoutSeconds >= 1e6 ? -1 : static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));

@@ -2,7 +2,7 @@
 // The desktop backend over SDL2: one resizable window ("Okey 101"; WindowState says where it
 // opens; F11 and Alt+Enter toggle full screen), an SDL renderer behind RenderDevice (a software
 // renderer draws straight into the window's own framebuffer, with no GL rasteriser in between), DejaVu Sans
-// through SDL_ttf, sound through SDL_mixer, and the window's events turned into engine input:
+// through SDL_ttf, sound mixed into SDL's audio output, and the window's events turned into engine input:
 //   mouse button 1 and the first finger are the one pointer (press / move / release, window pixels)
 //   keys -> Input::OnKey / OnKeyUp, typed text -> Input::OnText (with an on-screen keyboard, text input is
 //   on only while a UI text field has the focus), mouse wheel -> UISystem::AddWheel
@@ -78,7 +78,8 @@ class SdlBackend final : public Backend {
     // True when frames go straight to the window's own framebuffer (software drawing).
     bool nativeFramebuffer() const { return nativeFramebuffer_; }
     bool audioOpen() const;
-    // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot.
+    // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot. SDL_image is
+    // opened at the first call (the game reads no image file; its tests read screenshots back).
     static bool LoadImageFile(const std::string& path, Image& out);
     // Makes Platform::ShowMessageBox show SDL's simple message box (a window of its own, so it
     // works before Init). Not for headless runs.
@@ -111,7 +112,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<SdlRenderDevice> device_;
     std::unique_ptr<SdlTextRasterizer> fonts_;
     std::unique_ptr<SdlAudioDevice> audio_;
-    bool sdlStarted_ = false, ttfStarted_ = false, imgStarted_ = false;
+    bool sdlStarted_ = false, ttfStarted_ = false;
     bool paused_ = false;
     bool nativeFramebuffer_ = false;
     bool redraw_ = true;  // the window's content is lost or stale
@@ -126,6 +127,7 @@ class SdlBackend final : public Backend {
     int pendingWidth_ = 0, pendingHeight_ = 0;
     // An event taken by WaitForEvent, handled first by the next PollEvents.
     std::optional<SDL_Event> waited_;
+    bool presentedSinceTrim_ = false;  // a frame was presented since the heap was last trimmed
 };
 
 }  // namespace engine

@@ -81,16 +81,18 @@ std::vector<Rgba8> SdlRenderDevice::TexturePixels(const Image& image) const {
     return px;
 }
 
-SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h) {
+SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h,
+                                            const SDL_Rect& kept, bool& opaque) {
     if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
     uint64_t key =
         image.id() * 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(w) << 32) ^ static_cast<uint64_t>(h);
-    for (const int v : {part.x, part.y, part.w, part.h})
+    for (const int v : {part.x, part.y, part.w, part.h, kept.x, kept.y, kept.w, kept.h})
         key = (key ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
     Scaled& s = scaled_[key];
     if (intoLayer_) layerScaled_.push_back(key);
     const bool steady = s.lastUsed + 1 >= frame_ && s.lastUsed != 0;
     s.lastUsed = frame_ + 1;  // 0 stays "never"
+    opaque = s.opaque;
     if (s.texture && s.version == image.version()) return s.texture;
     if (!steady) return nullptr;
     const std::vector<Rgba8> px = TexturePixels(image);
@@ -98,8 +100,15 @@ SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& 
         const_cast<Rgba8*>(px.data()), image.width(), image.height(), 32, image.width() * 4, textureFormat_);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat_);
     SDL_Texture* texture = nullptr;
-    if (from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0)
-        texture = SDL_CreateTextureFromSurface(renderer_, to);
+    if (from && to && SDL_SoftStretchLinear(from, &part, to, nullptr) == 0) {
+        // Only the part inside the output is kept: the rest is never seen.
+        auto* first = static_cast<Uint8*>(to->pixels) + static_cast<size_t>(kept.y) * to->pitch + kept.x * 4;
+        if (SDL_Surface* visible =
+                SDL_CreateRGBSurfaceWithFormatFrom(first, kept.w, kept.h, 32, to->pitch, textureFormat_)) {
+            texture = SDL_CreateTextureFromSurface(renderer_, visible);
+            SDL_FreeSurface(visible);
+        }
+    }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (!texture) return nullptr;  // drawn scaled by the renderer instead
@@ -107,6 +116,13 @@ SDL_Texture* SdlRenderDevice::ScaledTexture(const Image& image, const SDL_Rect& 
     if (s.texture) SDL_DestroyTexture(s.texture);
     s.texture = texture;
     s.version = image.version();
+    s.opaque = opaque = std::all_of(px.begin(), px.end(), [](const Rgba8& p) { return p.a == 255; });
+    // The image's own texture was needed only until this copy stood in for it; a direct draw of it
+    // later uploads it again.
+    if (auto own = cache_.find(image.id()); own != cache_.end() && own->second.lastUsed < frame_) {
+        SDL_DestroyTexture(own->second.texture);
+        cache_.erase(own);
+    }
     return texture;
 }
 
@@ -164,8 +180,6 @@ void SdlRenderDevice::NoteImageInLayer(const Image& image, Rect src, Vec2 center
 void SdlRenderDevice::Submit(const Image& image, Rect src, Vec2 center, Vec2 size, float rotationDeg,
                              Color tint, bool draw) {
     if (image.empty() || size.x == 0 || size.y == 0 || tint.a <= 0) return;
-    SDL_Texture* tex = Texture(image);
-    if (!tex) return;
     const bool upright = std::fabs(math::NormalizeDegrees(rotationDeg + 0.5f) - 0.5f) < 1e-3f;
     const bool whole = !(src.width > 0 && src.height > 0);
     // The part of the image drawn: all of it, or a source rectangle (the pieces of a framed panel).
@@ -179,20 +193,27 @@ void SdlRenderDevice::Submit(const Image& image, Rect src, Vec2 center, Vec2 siz
         const int w = static_cast<int>(std::lround(std::fabs(size.x)));
         const int h = static_cast<int>(std::lround(std::fabs(size.y)));
         if (w != part.w || h != part.h) {
-            if (SDL_Texture* scaled = ScaledTexture(image, part, w, h)) {
+            const SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
+                               static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
+            const SDL_Rect output{0, 0, w_, h_};
+            SDL_Rect shown{};
+            if (!SDL_IntersectRect(&dst, &output, &shown)) return;  // wholly outside the output
+            // The scaled copy holds what falls inside the output (the felt reaches past the window).
+            const SDL_Rect kept{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+            bool opaque = false;
+            if (SDL_Texture* scaled = ScaledTexture(image, part, w, h, kept, opaque)) {
                 if (!draw) return;
-                const Entry& entry = cache_[image.id()];
                 SDL_SetTextureColorMod(scaled, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
                 SDL_SetTextureAlphaMod(scaled, ToByte(tint.a));
-                SDL_SetTextureBlendMode(
-                    scaled, entry.opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const SDL_Rect dst{static_cast<int>(std::lround(center.x - w * 0.5f)),
-                                   static_cast<int>(std::lround(center.y - h * 0.5f)), w, h};
-                SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+                SDL_SetTextureBlendMode(scaled,
+                                        opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(renderer_, scaled, nullptr, &shown);
                 return;
             }
         }
     }
+    SDL_Texture* tex = Texture(image);
+    if (!tex) return;
     if (!draw) return;
     SDL_SetTextureColorMod(tex, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(tint.a));
@@ -335,6 +356,36 @@ bool SdlRenderDevice::ReadPixels(Image& out) const {
     for (Rgba8& p : img.pixels()) p.a = 255;
     out = std::move(img);
     return true;
+}
+
+size_t SdlRenderDevice::scaledBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, s] : scaled_) {
+        int w = 0, h = 0;
+        if (s.texture && SDL_QueryTexture(s.texture, nullptr, nullptr, &w, &h) == 0)
+            bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    }
+    return bytes;
+}
+
+void SdlRenderDevice::ReleaseUnused() {
+    // After EndFrame, what the last frame drew has lastUsed frame_ - 1 (scaled copies: frame_).
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.lastUsed + 1 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderDevice::EndFrame() {

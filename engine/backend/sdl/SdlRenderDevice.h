@@ -3,7 +3,9 @@
 // re-uploaded when the image's version changes), drawn with linear filtering and alpha blending.
 // Textures of images not drawn for a few seconds are released. On a software renderer an upright
 // image (or part of one) drawn at the same size two frames running is scaled once into a texture of that
-// size, so later frames copy it pixel for pixel (a scaled, blended copy is the slowest thing it does). The
+// size, so later frames copy it pixel for pixel (a scaled, blended copy is the slowest thing it does);
+// the copy keeps only what falls inside the output, and the image's own texture goes once copies
+// stand in for it (so an image costs one texture of the size it is drawn at, not two). The
 // layer (LayerCache) is a target texture of the output's size and, on a software renderer, of the window
 // framebuffer's pixel format, so drawing into it blends exactly as drawing onto the window does and copying
 // it back changes no pixel.
@@ -50,7 +52,12 @@ class SdlRenderDevice final : public RenderDevice {
     bool ReadPixels(Image& out) const;
     // Called after present: ages the texture cache.
     void EndFrame();
+    // Lets go of every texture and scaled copy the last presented frame did not draw (the loop is
+    // about to rest on a still screen; what shows again later is uploaded again).
+    void ReleaseUnused();
     size_t cachedTextures() const { return cache_.size(); }
+    // Pixel bytes held by the scaled copies.
+    size_t scaledBytes() const;
 
   private:
     struct Entry {
@@ -72,13 +79,17 @@ class SdlRenderDevice final : public RenderDevice {
     bool intoLayer_ = false;             // between BeginLayer and EndLayer
     std::vector<uint64_t> layerImages_;  // cache_ keys drawn into the layer
     std::vector<uint64_t> layerScaled_;  // scaled_ keys drawn into the layer
-    // The part of the image scaled to w x h (software renderer), or null while that size is not
-    // yet steady.
-    SDL_Texture* ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h);
+    // The part of the image scaled to w x h (software renderer), of which only the rectangle kept
+    // (what falls inside the output) is held, or null while that size is not yet steady. Making
+    // it lets go of the image's own texture unless that was drawn directly this frame. opaque: every
+    // pixel of the image has full alpha.
+    SDL_Texture* ScaledTexture(const Image& image, const SDL_Rect& part, int w, int h, const SDL_Rect& kept,
+                               bool& opaque);
     struct Scaled {
         SDL_Texture* texture = nullptr;  // null until the size was asked for twice in a row
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     std::unordered_map<uint64_t, Scaled> scaled_;  // by image id, width and height
     bool software_ = false;

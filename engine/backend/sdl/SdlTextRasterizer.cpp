@@ -22,22 +22,33 @@ SdlTextRasterizer::SdlTextRasterizer(std::string regularPath, std::string boldPa
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
 }
 
 TTF_Font* SdlTextRasterizer::Font(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-    auto [it, inserted] = fonts_.try_emplace({pixelSize, bold}, nullptr);
-    if (!inserted) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
-    if (!f && bold) {
-        Log::Warn("bold font {} unavailable ({}); using the regular one", bold_, TTF_GetError());
-        f = TTF_OpenFont(regular_.c_str(), pixelSize);
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.font && !face.tried) {
+        face.tried = true;
+        face.font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
+        if (!face.font && bold) {
+            Log::Warn("bold font {} unavailable ({}); using the regular one", bold_, TTF_GetError());
+            face.font = TTF_OpenFont(regular_.c_str(), pixelSize);
+        }
+        if (!face.font) Log::Error("cannot open font {} at {} px: {}", regular_, pixelSize, TTF_GetError());
+        face.size = pixelSize;
     }
-    if (!f) Log::Error("cannot open font {} at {} px: {}", regular_, pixelSize, TTF_GetError());
-    it->second = f;
-    return f;
+    if (!face.font) return nullptr;
+    // One face per weight serves every size: a face costs far more than its glyphs do.
+    if (face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            Log::Warn("cannot set the font to {} px: {}", pixelSize, TTF_GetError());
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 ImagePtr SdlTextRasterizer::Render(const std::string& utf8, int pixelSize, bool bold) {

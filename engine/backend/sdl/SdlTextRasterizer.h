@@ -1,13 +1,12 @@
 #pragma once
 // TextRasterizer over SDL_ttf: DejaVu Sans regular and bold, UTF-8, white glyphs with coverage in
-// alpha. Fonts are opened once per pixel size; rendered strings are kept in a least-recently-used
-// cache, so steady text costs nothing after its first frame. The cache holds only what is in use:
-// a string not rendered for kKeepFrames presented frames is let go (EndFrame), and the pixels
-// held stay under kMaxBytes, so new texts game after game (scores, names, gold) do not pile up.
+// alpha. Each weight is opened once and set to the pixel size asked for; rendered strings are kept in a
+// least-recently-used cache, so steady text costs nothing after its first frame. The cache holds only what is
+// in use: a string not rendered for kKeepFrames presented frames is let go (EndFrame), and the pixels held
+// stay under kMaxBytes, so new texts game after game (scores, names, gold) do not pile up.
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -46,7 +45,12 @@ class SdlTextRasterizer final : public TextRasterizer {
     TTF_Font* Font(int pixelSize, bool bold);
     std::string regular_, bold_;
     bool ok_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;  // pixels
+        bool tried = false;
+    };
+    Face faces_[2];           // regular, bold
     using Key = std::string;  // size, weight and text in one string
     struct Cached {
         Key key;

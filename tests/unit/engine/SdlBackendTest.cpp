@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
 #include "engine/backend/sdl/ScreenshotPng.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlEventInjector.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
@@ -408,6 +413,171 @@ TEST_F(SdlBackendTest, DummyAudioDevicePlaysAndStops) {
     EXPECT_TRUE(dev->IsPlaying(w));
     backend.Shutdown();
     EXPECT_EQ(AudioDevice::Get(), nullptr);
+}
+
+// SDL's "disk" audio driver writes what the device plays into a file: the mixer adds the voices'
+// samples, each at its volume and the master volume, a voice ends with its clip or at Stop, a
+// seventeenth voice at a time is refused, and the device is let go only while nothing plays.
+TEST(SdlAudioMixer, AddsVoicesAtTheirVolumesAndEndsThem) {
+    const std::string out = ::testing::TempDir() + "okey-mixed.raw";
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);
+    const auto constant = [](float v, float seconds) {
+        return std::make_shared<const AudioClip>(
+            "c", std::vector<float>(static_cast<size_t>(seconds * 44100), v), 44100);
+    };
+    const auto waitUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) SDL_Delay(10);
+        return done();
+    };
+    {
+        SdlAudioDevice dev;
+        if (!dev.Open()) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            GTEST_SKIP() << "no disk audio driver in this SDL";
+        }
+        dev.SetMasterVolume(0.8f);
+        const AudioDevice::Voice longer = dev.Play(constant(0.5f, 1.0f), 0.5f);
+        const AudioDevice::Voice shorter = dev.Play(constant(0.25f, 0.1f), 1.0f);
+        ASSERT_NE(longer, 0u);
+        ASSERT_NE(shorter, 0u);
+        EXPECT_TRUE(waitUntil([&] { return !dev.IsPlaying(shorter); }));
+        EXPECT_TRUE(dev.IsPlaying(longer));
+        dev.Stop(longer);
+        EXPECT_FALSE(dev.IsPlaying(longer));
+        dev.Close();
+    }
+    std::vector<int16_t> samples;
+    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+        int16_t buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, sizeof(int16_t), 4096, f)) > 0)
+            samples.insert(samples.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    const auto count = [&](int16_t v) { return std::count(samples.begin(), samples.end(), v); };
+    // Both channels of all 4410 frames of the short clip over the long one: (0.25 + 0.25) x 0.8.
+    EXPECT_EQ(count(13107), 2 * 4410);
+    EXPECT_GT(count(6553), 0);  // the long one alone: 0.25 x 0.8
+    const auto loud = std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 13107; });
+    EXPECT_EQ(loud, 0);
+
+    {
+        SdlAudioDevice dev;
+        ASSERT_TRUE(dev.Open());
+        std::vector<AudioDevice::Voice> voices;
+        for (int i = 0; i < SdlAudioDevice::kVoices; ++i)
+            voices.push_back(dev.Play(constant(0.01f, 2.0f), 1.0f));
+        EXPECT_EQ(std::count(voices.begin(), voices.end(), AudioDevice::Voice{0}), 0);
+        EXPECT_EQ(dev.Play(constant(0.01f, 2.0f), 1.0f), 0u);  // every voice busy
+        dev.Suspend();
+        EXPECT_FALSE(dev.suspended());  // not while something plays
+        for (const AudioDevice::Voice v : voices) dev.Stop(v);
+        dev.Suspend();
+        EXPECT_TRUE(dev.suspended());
+        const AudioDevice::Voice again = dev.Play(constant(0.01f, 0.05f), 1.0f);
+        EXPECT_NE(again, 0u);
+        EXPECT_FALSE(dev.suspended());
+        EXPECT_TRUE(waitUntil([&] { return !dev.IsPlaying(again); }));
+    }
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    std::remove(out.c_str());
+}
+
+// One face per weight serves every size: a text rendered after texts of other sizes is the one a
+// font opened at its size alone renders.
+TEST(SdlTextRasterizerSizes, AFaceSetToASizeRendersAsOneOpenedAtIt) {
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        SdlTextRasterizer f;
+        ASSERT_TRUE(f.ok());
+        for (const bool bold : {false, true}) {
+            f.Render("Okey 101", 40, bold);
+            f.Measure("Salon", 13, !bold);
+            const std::string text = bold ? "Bahşiş ağır" : "İstanbul ışık";
+            const ImagePtr got = f.Render(text, 24, bold);
+            TTF_Font* alone =
+                TTF_OpenFont(bold ? SdlTextRasterizer::kBoldPath : SdlTextRasterizer::kRegularPath, 24);
+            ASSERT_NE(alone, nullptr);
+            SDL_Surface* s = TTF_RenderUTF8_Blended(alone, text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            ASSERT_NE(rgba, nullptr);
+            ASSERT_EQ(got->width(), rgba->w);
+            ASSERT_EQ(got->height(), rgba->h);
+            int differing = 0;
+            for (int y = 0; y < rgba->h; ++y)
+                differing +=
+                    std::memcmp(&got->at(0, y), static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                                static_cast<size_t>(rgba->w) * 4) != 0;
+            EXPECT_EQ(differing, 0) << (bold ? "bold" : "regular");
+            EXPECT_EQ(f.LineHeight(24, bold), TTF_FontHeight(alone));
+            SDL_FreeSurface(rgba);
+            SDL_FreeSurface(s);
+            TTF_CloseFont(alone);
+        }
+    }
+    TTF_Quit();
+}
+
+// Art larger than the output (the felt reaches past the window) is scaled once into a copy of only
+// what the output shows, with the pixels of a copy of the whole: the small window shows the same
+// part the large one shows. Once the copy stands in for the image, the image's own texture goes,
+// and before a rest the copies and textures the last frame did not draw go too.
+TEST(SdlRenderDeviceCopies, KeepOnlyWhatTheOutputShowsAndOnlyWhatTheLastFrameDrew) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto art = std::make_shared<Image>(50, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            art->at(x, y) = {uint8_t(x * 5), uint8_t(250 - y * 8), uint8_t((x * y) % 256),
+                             uint8_t(x == 0 || y == 0 ? 0 : 255 - x)};
+    const Image other(20, 20, Rgba8{200, 10, 10, 255});
+    struct Out {
+        SDL_Window* window;
+        SDL_Renderer* renderer;
+    };
+    const auto open = [](int w, int h) {
+        SDL_Window* window = SDL_CreateWindow("copies", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        return Out{window, window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr};
+    };
+    Out small = open(200, 120), large = open(400, 300);
+    ASSERT_NE(small.renderer, nullptr) << SDL_GetError();
+    ASSERT_NE(large.renderer, nullptr) << SDL_GetError();
+    {
+        SdlRenderDevice a(small.renderer), b(large.renderer);
+        Image shownA, shownB;
+        for (int frame = 0; frame < 3; ++frame) {  // the first frame draws it scaled; then a copy
+            a.Clear(Color::Rgb(0, 40, 0));
+            b.Clear(Color::Rgb(0, 40, 0));
+            a.DrawImage(*art, {}, {100, 60}, {300, 180}, 0, Color::White());
+            b.DrawImage(*art, {}, {200, 150}, {300, 180}, 0, Color::White());
+            ASSERT_TRUE(a.ReadPixels(shownA));
+            ASSERT_TRUE(b.ReadPixels(shownB));
+            a.EndFrame();
+            b.EndFrame();
+        }
+        int differing = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) differing += shownA.at(x, y) == shownB.at(x + 100, y + 90) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(a.scaledBytes(), size_t{200} * 120 * 4);  // not 300 x 180
+        EXPECT_EQ(b.scaledBytes(), size_t{300} * 180 * 4);
+        EXPECT_EQ(a.cachedTextures(), 0u);  // the copy stands in for the image's own texture
+
+        // A frame with other art only: what it did not draw goes before a rest.
+        a.Clear(Color::Black());
+        a.DrawImage(other, {}, {10, 10}, {20, 20}, 0, Color::White());
+        a.EndFrame();
+        a.ReleaseUnused();
+        EXPECT_EQ(a.scaledBytes(), 0u);
+        EXPECT_EQ(a.cachedTextures(), 1u);
+        a.ReleaseUnused();  // drawn in the last frame: kept
+        EXPECT_EQ(a.cachedTextures(), 1u);
+    }
+    for (Out o : {small, large}) {
+        SDL_DestroyRenderer(o.renderer);
+        SDL_DestroyWindow(o.window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
