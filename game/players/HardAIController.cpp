@@ -241,7 +241,7 @@ std::uint64_t HardAIController::DecisionSeed() const {
         hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(PublicTable::SeatOf(this) + 1));
     if (gm) {
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->GamesStarted()));
-        seed = hard::MixSeed(seed, static_cast<std::uint64_t>(GameManager::RoundCount()));
+        seed = hard::MixSeed(seed, static_cast<std::uint64_t>(Context().RoundCount()));
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->TurnsInRound()));
     }
     return seed;
