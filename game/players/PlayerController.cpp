@@ -490,9 +490,17 @@ void PlayerController::Open(rules::OpeningKind kind) {
     request.kind = kind;
     request.fromHand = rules::FromHandRule::AnyFirstOpening;
     if (!request.rack) return;
+    const int tilesBefore = request.rack->TileCount();
     const OpenOutcome outcome = SeatMoves::SubmitOpen(request);
     if (outcome.Refused()) {
         ShowRefusal(outcome.refusal);
+        return;
+    }
+    // An opened seat may lay more sets at any time, but a press that finds none on the rack would
+    // otherwise pass in silence: say what the rack must show.
+    if (!outcome.check.firstOpening && request.rack->TileCount() == tilesBefore) {
+        TableCues::Play(TableCue::Refusal);
+        ShowMessage(kind == rules::OpeningKind::Pairs ? "Open_Nothing_Double" : "Open_Nothing_Serial");
         return;
     }
     // A taken discard that went into the opening can no longer be put back.

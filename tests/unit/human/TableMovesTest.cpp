@@ -92,6 +92,12 @@ TEST_F(TableMoves, SecondOpeningRules) {
     ASSERT_TRUE(model.table->DoubleHasBeenOpened());
     ClickOpenDouble();
     EXPECT_EQ(Rack().TileCount(), 2) << "the red 9 pair went to the table";
+    // A press that finds nothing more to lay says so, for either kind.
+    ClickOpenDouble();
+    EXPECT_EQ(Message(), Text("Open_Nothing_Double"));
+    ClickOpenSerial();
+    EXPECT_EQ(Message(), Text("Open_Nothing_Serial"));
+    EXPECT_EQ(Rack().TileCount(), 2);
     // The rack's counter follows the later opening: it shows the two tiles left, not the pair.
     EXPECT_EQ(Rack().Score(), Rack().GetTotalTileValuesOnBoard());
     EXPECT_EQ(Rack().CounterText()->text(), fmt::format("{:03d}", Rack().GetTotalTileValuesOnBoard()));
