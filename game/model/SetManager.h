@@ -42,7 +42,7 @@ class SetManager : public engine::Component {
         uint64_t detectedAt = ~uint64_t{0};
     };
 
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     // Parent of the set objects created here.
     engine::SceneObject* tileParent = nullptr;
 
