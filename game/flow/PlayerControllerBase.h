@@ -4,7 +4,6 @@
 // keeps these states; a controller that is nothing more than the base never ends a turn.
 #include "game/model/SeatController.h"
 #include "game/rules/Moves.h"
-#include "game/rules/RoundState.h"
 
 namespace okey {
 

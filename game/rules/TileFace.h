@@ -3,11 +3,9 @@
 // The 106 tiles of a round are two copies of every colour and number 1-13 plus two jokers.
 #include <cstdint>
 
+#include "game/rules/TileColor.h"
+
 namespace okey {
-
-enum class TileEColor : int { Black = 0, Blue = 1, Red = 2, Yellow = 3 };
-enum class TileEType : int { Number = 0, Joker = 1 };
-
 namespace rules {
 
 constexpr int kColors = 4;
