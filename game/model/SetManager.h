@@ -90,7 +90,6 @@ class SetManager : public engine::Component {
     const std::vector<TileSet*>& GetSetsInternal(int key);
     bool SetsFollowRackInternal(int key) const;
 
-    const std::vector<BoardInfo>& Boards() const { return boards; }
     // Whether the last arrangement had to use the compact layout because the usual one (sets on
     // the top row, leftovers at the right of the bottom row) had no room.
     bool LastSortUsedCompactLayout() const { return lastSortUsedCompactLayout; }

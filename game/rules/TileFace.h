@@ -19,11 +19,6 @@ struct TileFace {
     int number = 1;  // 1-13; a joker's number carries no meaning
 
     bool IsJoker() const { return type == TileEType::Joker; }
-    // Two faces are the same tile kind: same colour and number, or both jokers.
-    bool SameKind(const TileFace& other) const {
-        if (IsJoker() || other.IsJoker()) return IsJoker() && other.IsJoker();
-        return color == other.color && number == other.number;
-    }
     bool operator==(const TileFace&) const = default;
 };
 
