@@ -203,20 +203,17 @@ def side_by_side(layers):
 
 
 def table_text(layers):
-    """The layer table as docs/architecture.md carries it."""
-    lines = ["```"]
+    """The layer table as docs/architecture.md carries it: each layer, its folders and the layers it
+    sits on directly, then the layers that sit side by side."""
+    lines = ["| layer | folders | sits on |", "|---|---|---|"]
     for name, (folders, links) in layers.items():
-        lines.append(f"{name:18} {' '.join(folders)}")
-        lines.append(f"{'':18}   sits on: {' '.join(links) or '(nothing of ours)'}")
-    lines.append("```")
+        lines.append(f"| `{name}` | {' '.join(folders)} | {' '.join(links) or '(nothing of ours)'} |")
     beside = {}
     for a, b in side_by_side(layers):
         beside.setdefault(a, []).append(b)
     lines.append("")
-    lines.append("Side by side (neither may include the other):")
-    lines.append("")
-    for a, bs in beside.items():
-        lines.append(f"- {a}: {', '.join(bs)}")
+    lines.append("Side by side (neither may include the other): "
+                 + "; ".join(f"{a} and {', '.join(bs)}" for a, bs in beside.items()) + ".")
     return "\n".join(lines) + "\n"
 
 
