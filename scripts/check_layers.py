@@ -212,8 +212,15 @@ def table_text(layers):
     for a, b in side_by_side(layers):
         beside.setdefault(a, []).append(b)
     lines.append("")
-    lines.append("Side by side (neither may include the other): "
-                 + "; ".join(f"{a} and {', '.join(bs)}" for a, bs in beside.items()) + ".")
+    lines.append("Side by side (neither may include the other):")
+    lines.append("")
+    game = [name for name in layers if any(f.startswith("game/") for f in layers[name][0])]
+    for a, bs in beside.items():
+        if set(game) <= set(bs):
+            shown = "every layer of game/" + "".join(f", {b}" for b in bs if b not in game)
+        else:
+            shown = ", ".join(bs)
+        lines.append(f"- {a}: {shown}")
     return "\n".join(lines) + "\n"
 
 
@@ -285,6 +292,16 @@ def self_test(layers):
         test_layers = {"unit/rules": ["okey_rules"], "unit/model": ["okey_flow"]}
         found = {p.split(": ", 1)[0] for p in check(root, layers) + check_tests(root, layers, test_layers)}
         expected = expected | {"tests/unit/common/Helper.h:2", "tests/unit/model/N.cpp:2"}
+        # The notes' copy of the table: a current copy passes, a stale one is named.
+        os.makedirs(os.path.join(root, "docs"))
+        doc = os.path.join(root, DOC)
+        with open(doc, "w", encoding="utf-8") as f:
+            f.write(f"# Notes\n\n{DOC_BEGIN}\n{table_text(layers)}{DOC_END}\n")
+        found |= {p.split(": ", 1)[0] for p in check_doc(root, layers)}
+        with open(doc, "w", encoding="utf-8") as f:
+            f.write(f"# Notes\n\n{DOC_BEGIN}\n| `okey_rules` | game/rules | okey_engine |\n{DOC_END}\n")
+        found |= {p.split(": ", 1)[0] for p in check_doc(root, layers)}
+        expected = expected | {DOC + ":3"}
     if found != expected:
         print("self-test failed", file=sys.stderr)
         print("  missed:     " + ", ".join(sorted(expected - found)), file=sys.stderr)
