@@ -32,6 +32,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTableBuilder.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
@@ -40,7 +41,6 @@
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
 #include "game/players/AIController.h"
-#include "game/scenes/GameTableBuilder.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTableBuilder.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
 #include "game/model/Seat.h"
@@ -19,7 +20,6 @@
 #include "game/model/Table.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
-#include "game/scenes/GameTableBuilder.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

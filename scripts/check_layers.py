@@ -7,6 +7,13 @@ the top CMakeLists.txt: each okey_module(NAME DIRS folders... LINK libraries...)
 of its folders, sitting on the okey_* libraries it links. The table is read from there, so the
 build and this check cannot disagree.
 
+The test programs are held to the same: tests/CMakeLists.txt lists each test folder with the layer
+libraries its program links (OKEY_TEST_LAYERS), and the folder's files, with the test headers they
+include from tests/, may include only those layers and the ones below them.
+
+docs/architecture.md carries the table as --print prints it, between the lines
+"<!-- layer table -->" and "<!-- end of layer table -->"; a copy that differs is a failure too.
+
   python3 scripts/check_layers.py [--root DIR]   check the tree (default: this checkout)
   python3 scripts/check_layers.py --self-test    plant breaches in a temporary tree and expect
                                                  each one to be named
@@ -111,6 +118,134 @@ def check(root, layers):
     return problems
 
 
+TEST_TABLE = re.compile(r"set\(\s*OKEY_TEST_LAYERS\b(.*?)\)", re.S)
+TEST_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def read_test_layers(root):
+    """{test folder relative to tests/: [layers its program links]} from root/tests/CMakeLists.txt."""
+    path = os.path.join(root, "tests", "CMakeLists.txt")
+    if not os.path.exists(path):
+        return {}
+    with open(path, encoding="utf-8") as f:
+        text = "\n".join(line.split("#", 1)[0] for line in f)
+    m = TEST_TABLE.search(text)
+    if not m:
+        return {}
+    words = m.group(1).split()
+    return {words[i]: words[i + 1].split("+") for i in range(0, len(words) - 1, 2)}
+
+
+def check_tests(root, layers, test_layers):
+    """Breaches of the test folders: an include above the layers the folder's program links, also
+    through a test header of tests/ that a file of the folder includes."""
+    problems = []
+    tests = os.path.join(root, "tests")
+
+    def includes(path, seen):
+        # (file, line, target) of every engine/ or game/ include of path and the test headers it pulls.
+        if path in seen:
+            return
+        seen.add(path)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = list(f)
+        for number, line in enumerate(lines, 1):
+            m = TEST_INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            if target.startswith(("engine/", "game/")):
+                yield path, number, target
+            elif os.path.isfile(os.path.join(tests, target)):
+                yield from includes(os.path.join(tests, target), seen)
+            elif os.path.isfile(os.path.join(os.path.dirname(path), target)):
+                yield from includes(os.path.join(os.path.dirname(path), target), seen)
+
+    for folder, links in sorted(test_layers.items()):
+        unknown = [l for l in links if l not in layers]
+        if unknown:
+            problems.append(f"tests/CMakeLists.txt:1: {folder} links {', '.join(unknown)}, which is no layer")
+            continue
+        allowed = set()
+        for l in links:
+            allowed |= below(layers, l)
+        for base, dirs, files in os.walk(os.path.join(tests, folder)):
+            dirs.sort()
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                reported = set()
+                for path, number, target in includes(os.path.join(base, name), set()):
+                    theirs = layer_of(layers, target)
+                    rel = os.path.relpath(path, root).replace(os.sep, "/")
+                    if theirs is None:
+                        problem = f"{rel}:{number}: includes {target}, which is in no layer"
+                    elif theirs not in allowed:
+                        problem = (f"{rel}:{number}: tests/{folder} (linking {' '.join(links)}) includes "
+                                   f"{target} ({theirs}), which is not below it")
+                    else:
+                        continue
+                    if problem not in reported:
+                        reported.add(problem)
+                        problems.append(problem)
+    return sorted(set(problems), key=problems.index)
+
+
+def side_by_side(layers):
+    """Pairs of layers of which neither sits on the other, in table order."""
+    names = list(layers)
+    pairs = []
+    for i, a in enumerate(names):
+        for b in names[i + 1:]:
+            if a not in below(layers, b) and b not in below(layers, a):
+                pairs.append((a, b))
+    return pairs
+
+
+def table_text(layers):
+    """The layer table as docs/architecture.md carries it: each layer, its folders and the layers it
+    sits on directly, then the layers that sit side by side."""
+    lines = ["| layer | folders | sits on |", "|---|---|---|"]
+    for name, (folders, links) in layers.items():
+        lines.append(f"| `{name}` | {' '.join(folders)} | {' '.join(links) or '(nothing of ours)'} |")
+    beside = {}
+    for a, b in side_by_side(layers):
+        beside.setdefault(a, []).append(b)
+    lines.append("")
+    lines.append("Side by side (neither may include the other):")
+    lines.append("")
+    game = [name for name in layers if any(f.startswith("game/") for f in layers[name][0])]
+    for a, bs in beside.items():
+        if set(game) <= set(bs):
+            shown = "every layer of game/" + "".join(f", {b}" for b in bs if b not in game)
+        else:
+            shown = ", ".join(bs)
+        lines.append(f"- {a}: {shown}")
+    return "\n".join(lines) + "\n"
+
+
+DOC = os.path.join("docs", "architecture.md")
+DOC_BEGIN = "<!-- layer table -->"
+DOC_END = "<!-- end of layer table -->"
+
+
+def check_doc(root, layers):
+    path = os.path.join(root, DOC)
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if DOC_BEGIN not in text or DOC_END not in text:
+        return [f"{DOC}:1: has no layer table between {DOC_BEGIN} and {DOC_END}"]
+    start = text.index(DOC_BEGIN) + len(DOC_BEGIN)
+    copy = text[start:text.index(DOC_END, start)].strip("\n") + "\n"
+    if copy != table_text(layers):
+        line = text[:start].count("\n") + 1
+        return [f"{DOC}:{line}: the layer table differs from the build's; paste the output of "
+                "python3 scripts/check_layers.py --print"]
+    return []
+
+
 def self_test(layers):
     """Plants one breach of each kind and checks that exactly those are reported."""
     plants = {
@@ -143,7 +278,30 @@ def self_test(layers):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
-        found = {p.split(": ", 1)[0] for p in check(root, layers)}
+        tests = {
+            "tests/unit/rules/R.cpp": '#include "game/rules/Y.h"\n#include "unit/common/Helper.h"\n',
+            "tests/unit/common/Helper.h": '#pragma once\n#include "engine/core/Engine.h"\n',
+            "tests/unit/model/M.cpp": '#include "game/model/Tile.h"\n#include "game/flow/GameManager.h"\n',
+            "tests/unit/model/N.cpp": '#include "unit/common/Helper.h"\n#include "game/scenes/X.h"\n',
+        }
+        for rel, text in tests.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        test_layers = {"unit/rules": ["okey_rules"], "unit/model": ["okey_flow"]}
+        found = {p.split(": ", 1)[0] for p in check(root, layers) + check_tests(root, layers, test_layers)}
+        expected = expected | {"tests/unit/common/Helper.h:2", "tests/unit/model/N.cpp:2"}
+        # The notes' copy of the table: a current copy passes, a stale one is named.
+        os.makedirs(os.path.join(root, "docs"))
+        doc = os.path.join(root, DOC)
+        with open(doc, "w", encoding="utf-8") as f:
+            f.write(f"# Notes\n\n{DOC_BEGIN}\n{table_text(layers)}{DOC_END}\n")
+        found |= {p.split(": ", 1)[0] for p in check_doc(root, layers)}
+        with open(doc, "w", encoding="utf-8") as f:
+            f.write(f"# Notes\n\n{DOC_BEGIN}\n| `okey_rules` | game/rules | okey_engine |\n{DOC_END}\n")
+        found |= {p.split(": ", 1)[0] for p in check_doc(root, layers)}
+        expected = expected | {DOC + ":3"}
     if found != expected:
         print("self-test failed", file=sys.stderr)
         print("  missed:     " + ", ".join(sorted(expected - found)), file=sys.stderr)
@@ -168,16 +326,16 @@ def main():
         print("CMakeLists.txt names no okey_module libraries (okey_engine, okey_rules, ...)", file=sys.stderr)
         return 2
     if args.print:
-        for name, (folders, links) in layers.items():
-            print(f"{name}: {' '.join(folders)} <- {' '.join(links) or '(nothing of ours)'}")
+        print(table_text(layers), end="")
         return 0
     if args.self_test:
         return self_test(layers)
-    problems = check(args.root, layers)
+    problems = check(args.root, layers) + check_tests(args.root, layers, read_test_layers(args.root))
+    problems += check_doc(args.root, layers)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} include(s) point up the layer order", file=sys.stderr)
+        print(f"{len(problems)} problem(s): includes up the layer order or a stale table", file=sys.stderr)
         return 1
     print("every include points down the layer order")
     return 0

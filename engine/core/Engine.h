@@ -45,7 +45,6 @@ class Engine {
 
     // Runs one frame. realElapsed is the real time since the last frame (ignored on a virtual clock).
     void Tick(float realElapsed = 0.0f);
-    bool InFrame() const { return inFrame_; }
 
     TaskScheduler& Tasks() { return tasks_; }
     void AddSystem(EngineSystem* s);
@@ -73,9 +72,6 @@ class Engine {
             if (auto* t = ComponentAs<T>(c); t && !IsDestroyed(c)) out.push_back(t);
         return out;
     }
-
-    // Persistent objects (kept across scene loads).
-    const std::vector<std::unique_ptr<SceneObject>>& PersistentObjects() const { return persistent_; }
 
     // Internal hooks used by SceneObject.
     // ownUpdate: the component's class has an Update of its own (see component_type::HasOwnUpdate).

@@ -21,12 +21,6 @@ int Layers::NameToLayer(std::string_view name) {
     return -1;
 }
 
-std::string_view Layers::LayerToName(int layer) {
-    for (const auto& [n, l] : kLayers)
-        if (l == layer) return n;
-    return {};
-}
-
 LayerMask Layers::GetMask(std::initializer_list<std::string_view> names) {
     LayerMask m = 0;
     for (auto n : names) m |= Bit(NameToLayer(n));

@@ -22,7 +22,6 @@ public:
 
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
-    static std::string_view LayerToName(int layer);
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
     static constexpr LayerMask Bit(int layer) { return layer >= 0 && layer < 32 ? (1u << layer) : 0u; }
     static constexpr LayerMask Everything = 0xFFFFFFFFu;

@@ -30,7 +30,6 @@ class Transform {
         localPosition_ = p;
         FrameDemand::Changed(owner_);
     }
-    float localRotation() const { return localRotation_; }  // degrees about z
     void SetLocalRotation(float deg) {
         if (deg == localRotation_) return;
         localRotation_ = deg;

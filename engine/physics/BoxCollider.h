@@ -14,12 +14,9 @@ public:
     Vec2 size() const { return size_; }
     void SetSize(Vec2 s) { size_ = s; }
     Vec2 offset() const { return offset_; }
-    void SetOffset(Vec2 o) { offset_ = o; }
 
     // True when the world point lies inside the box.
     bool OverlapPoint(Vec2 worldPoint) const;
-    // World-space axis-aligned bounds of the (possibly rotated) box.
-    Rect WorldBounds() const;
 
 private:
     Vec2 size_{1, 1};

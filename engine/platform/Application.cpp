@@ -68,10 +68,6 @@ void Application::InjectReplayFrame(int64_t frame) {
     Time::SetNextFrameDelta(recorded.unscaledDelta, recorded.delta);
 }
 
-void Application::AddOverlayPass(std::function<void(RenderDevice&)> pass) {
-    Passes().push_back(std::move(pass));
-}
-
 void Application::ClearOverlayPasses() {
     Passes().clear();
 }

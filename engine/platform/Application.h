@@ -56,8 +56,6 @@ class Application {
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Extra passes drawn after the world and the UI, in the order added (debug overlays).
-    static void AddOverlayPass(std::function<void(RenderDevice&)> pass);
     static void ClearOverlayPasses();
 
     // Runs frames until the end, resting between them while nothing is due; returns the process
@@ -81,8 +79,6 @@ class Application {
     // FrameDemand::Wake is still seen within this time.
     static constexpr double kLongestRest = 2.0;
     int64_t framesRun() const { return frames_; }
-    // True once the replay's last frame has run.
-    bool replayEnded() const { return replayEnded_; }
     // Frames drawn and presented, and frames skipped because nothing on screen changed.
     int64_t framesPresented() const { return presented_; }
     int64_t framesSkipped() const { return skipped_; }

@@ -18,10 +18,6 @@ bool Input::GetCharDown(char32_t c) {
     return std::any_of(keys_.begin(), keys_.end(), [c](const auto& e) { return e.first == Key::Char && e.second == c; });
 }
 
-bool Input::GetKeyUp(Key k) {
-    return std::any_of(keysUp_.begin(), keysUp_.end(), [k](const auto& e) { return e.first == k; });
-}
-
 void Input::BeginFrame() {
     down_ = up_ = false;
     overUI_ = false;

@@ -28,7 +28,6 @@ public:
     // quick double tap, or key repeat on a slow frame) are each counted.
     static int GetKeyDownCount(Key k);
     static bool GetCharDown(char32_t c);  // a printable key pressed this frame (lower case)
-    static bool GetKeyUp(Key k);           // released this frame
     static const std::string& TypedText() { return typed_; }  // UTF-8 text typed this frame
 
     // Backend side: events of the frame, then EndSampling before the next frame's events.

@@ -32,7 +32,6 @@ class InputRecorder {
     void Close();
 
     bool recording() const { return file_ != nullptr; }
-    int64_t framesWritten() const { return framesWritten_; }
 
   private:
     void Write(const nlohmann::ordered_json& line);

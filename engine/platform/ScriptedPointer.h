@@ -12,14 +12,8 @@ namespace engine {
 
 class ScriptedPointer {
   public:
-    static void PressAt(int64_t frame, Vec2 screen) {
-        Input::Script(frame, Input::ScriptAction::Press, screen);
-    }
     static void MoveTo(int64_t frame, Vec2 screen) {
         Input::Script(frame, Input::ScriptAction::Move, screen);
-    }
-    static void ReleaseAt(int64_t frame, Vec2 screen) {
-        Input::Script(frame, Input::ScriptAction::Release, screen);
     }
     static void PressAtWorld(int64_t frame, Vec2 world);
     static void MoveToWorld(int64_t frame, Vec2 world);

@@ -21,9 +21,6 @@ class Canvas : public Component {
     ~Canvas() override;
 
     int sortOrder() const { return sortOrder_; }
-    void SetSortOrder(int o) { FrameDemand::Set(sortOrder_, o, gameObject()); }
-    ScaleMode scaleMode() const { return mode_; }
-    void SetScaleMode(ScaleMode m) { FrameDemand::Set(mode_, m, gameObject()); }
     Vec2 referenceResolution() const { return reference_; }
     void SetReferenceResolution(Vec2 r);
 

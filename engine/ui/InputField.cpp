@@ -22,21 +22,6 @@ InputField::~InputField() {
     UISystem::Get().ClearFocus(this);
 }
 
-void InputField::SetCharacterLimit(int n) {
-    limit_ = std::max(0, n);
-    Assign(text_, true);
-}
-
-void InputField::SetTextComponent(Text* t) {
-    textComponent_ = t;
-    UpdateDisplay();
-}
-
-void InputField::SetPlaceholder(Graphic* g) {
-    placeholder_ = g;
-    UpdateDisplay();
-}
-
 void InputField::Assign(std::string t, bool notify) {
     t = Utf8::Sanitize(t, true);
     if (limit_ > 0 && Utf8::CodePointCount(t) > static_cast<size_t>(limit_))

@@ -31,16 +31,13 @@ class InputField : public Selectable {
     void SetText(std::string_view t);
     void SetTextWithoutNotify(std::string_view t);
     int characterLimit() const { return limit_; }  // code points; 0 = no limit
-    void SetCharacterLimit(int n);
 
     // A masked field (a password) shows one bullet per code point instead of its text.
     bool masked() const { return masked_; }
     void SetMasked(bool masked);
 
     Text* textComponent() const { return textComponent_; }
-    void SetTextComponent(Text* t);
     Graphic* placeholder() const { return placeholder_; }
-    void SetPlaceholder(Graphic* g);
 
     bool isFocused() const { return focused_; }
     size_t caretPosition() const { return caret_; }  // code points from the start
@@ -57,9 +54,6 @@ class InputField : public Selectable {
     void ProcessKeyboard();
     // Draws the caret after the field's subtree, while focused and in the visible blink phase.
     void DrawCaret(RenderDevice& device, float alpha) const;
-
-    Color caretColor() const { return caretColor_; }
-    void SetCaretColor(Color c) { FrameDemand::Set(caretColor_, c, gameObject()); }
 
     void OnClick() override { ActivateInputField(); }
     void Awake() override { UpdateDisplay(); }

@@ -51,15 +51,12 @@ class RectTransform : public Component {
     static RectTransform& Of(SceneObject& o);
 
     Vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vec2 v) { FrameDemand::Set(anchorMin_, v, gameObject()); }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vec2 v) { FrameDemand::Set(anchorMax_, v, gameObject()); }
     void SetAnchors(Vec2 min, Vec2 max) {
         FrameDemand::Set(anchorMin_, min, gameObject());
         FrameDemand::Set(anchorMax_, max, gameObject());
     }
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 v) { FrameDemand::Set(pivot_, v, gameObject()); }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(Vec2 v) { FrameDemand::Set(anchoredPosition_, v, gameObject()); }
     Vec2 sizeDelta() const { return sizeDelta_; }

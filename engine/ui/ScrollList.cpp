@@ -42,11 +42,6 @@ ScrollList::Measure ScrollList::Measured() const {
     return m;
 }
 
-float ScrollList::ScrollRange() const {
-    const Measure m = Measured();
-    return m.ok ? std::max(0.0f, m.contentHeight - m.viewHeight) : 0.0f;
-}
-
 void ScrollList::ScrollBy(float units) {
     const Measure m = Measured();
     if (!m.ok) return;

@@ -17,9 +17,7 @@ class ScrollList : public Component {
 
     // The scrolled rectangle; by default the first child's RectTransform.
     RectTransform* content() const;
-    void SetContent(RectTransform* c) { content_ = c; }
     // Canvas units per wheel notch.
-    float scrollSensitivity() const { return sensitivity_; }
     void SetScrollSensitivity(float s) { sensitivity_ = s; }
 
     // Moves the content up by canvas units (positive shows what is further down), within its ends.
@@ -30,8 +28,6 @@ class ScrollList : public Component {
     // 1 at the top, 0 at the bottom (1 when the content fits).
     float verticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float n);
-    // How far the content can move, in canvas units (0 when it fits).
-    float ScrollRange() const;
 
     // From the UI system: a drag by a screen-pixel delta, and wheel notches (positive = up).
     void OnDrag(Vec2 screenDelta);

@@ -52,11 +52,6 @@ void Slider::SetMaxValue(double v) {
     Set(value_, true);
 }
 
-void Slider::SetWholeNumbers(bool w) {
-    whole_ = w;
-    Set(value_, true);
-}
-
 double Slider::normalizedValue() const {
     if (max_ == min_) return 0;
     return std::clamp((value_ - min_) / (max_ - min_), 0.0, 1.0);
@@ -65,11 +60,6 @@ double Slider::normalizedValue() const {
 void Slider::SetNormalizedValue(double n) {
     n = std::isnan(n) ? 0.0 : std::clamp(n, 0.0, 1.0);
     SetValue(min_ + (max_ - min_) * n);
-}
-
-void Slider::SetDirection(Direction d) {
-    direction_ = d;
-    UpdateVisuals();
 }
 
 void Slider::SetFillRect(RectTransform* r) {

@@ -22,7 +22,6 @@ class Slider : public Selectable {
     double maxValue() const { return max_; }
     void SetMaxValue(double v);
     bool wholeNumbers() const { return whole_; }
-    void SetWholeNumbers(bool w);
     double value() const { return value_; }
     // Clamps (and rounds with wholeNumbers); onValueChanged is called when the value changes.
     void SetValue(double v);
@@ -32,10 +31,8 @@ class Slider : public Selectable {
     UIEvent<double>& onValueChanged() { return onValueChanged_; }
 
     Direction direction() const { return direction_; }
-    void SetDirection(Direction d);
     RectTransform* fillRect() const { return fill_; }
     void SetFillRect(RectTransform* r);
-    RectTransform* handleRect() const { return handle_; }
     void SetHandleRect(RectTransform* r);
 
     void OnPointerDown(Vec2 screen) override;

@@ -84,10 +84,6 @@ void Text::SetBestFit(bool on, float minSize) {
     if (Assign(minSize_, minSize > 0 ? minSize : 1) || a) Invalidate();
 }
 
-void Text::SetLineSpacing(float s) {
-    if (Assign(lineSpacing_, s > 0 ? s : 1)) Invalidate();
-}
-
 void Text::SetIcons(std::vector<SpritePtr> icons) {
     if (icons == icons_) return;
     icons_ = std::move(icons);

@@ -38,16 +38,12 @@ class Text : public Graphic {
     void SetAlignment(Anchor a);
     bool bold() const { return bold_; }
     void SetBold(bool b);
-    bool wordWrap() const { return wrap_; }
     void SetWordWrap(bool w);
     bool richText() const { return rich_; }
     void SetRichText(bool r);
-    bool bestFit() const { return bestFit_; }
-    float minFontSize() const { return minSize_; }
     // Shrinks the text (down to minSize) until it fits its rectangle.
     void SetBestFit(bool on, float minSize = 10);
     float lineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s);
 
     const std::vector<SpritePtr>& icons() const { return icons_; }
     void SetIcons(std::vector<SpritePtr> icons);

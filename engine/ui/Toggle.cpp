@@ -16,9 +16,6 @@ void Toggle::Awake() {
 void Toggle::SetIsOn(bool on) {
     Set(on, true);
 }
-void Toggle::SetIsOnWithoutNotify(bool on) {
-    Set(on, false);
-}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;

@@ -17,7 +17,6 @@ class Toggle : public Selectable {
     bool isOn() const { return isOn_; }
     // Sets the state; onValueChanged is called when it changes. Turning on turns the group's others off.
     void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on);
     UIEvent<bool>& onValueChanged() { return onValueChanged_; }
 
     ToggleGroup* group() const { return group_; }

@@ -30,12 +30,4 @@ std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     return out;
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return !ActiveToggles().empty();
-}
-
-void ToggleGroup::SetAllTogglesOff() {
-    for (Toggle* t : std::vector<Toggle*>(toggles_)) t->SetIsOn(false);
-}
-
 }  // namespace engine

@@ -15,11 +15,8 @@ class ToggleGroup : public Component {
     ~ToggleGroup() override;
 
     bool allowSwitchOff() const { return allowSwitchOff_; }
-    void SetAllowSwitchOff(bool a) { allowSwitchOff_ = a; }
     const std::vector<Toggle*>& toggles() const { return toggles_; }
     std::vector<Toggle*> ActiveToggles() const;
-    bool AnyTogglesOn() const;
-    void SetAllTogglesOff();
 
   private:
     friend class Toggle;

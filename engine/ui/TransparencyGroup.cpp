@@ -8,7 +8,6 @@ TransparencyGroup::Effect TransparencyGroup::Apply(Effect e, const SceneObject& 
     for (const auto& c : o.components()) {
         const TransparencyGroup* g = ComponentAs<TransparencyGroup>(static_cast<const Component*>(c.get()));
         if (!g || !g->enabled()) continue;
-        if (g->ignoreParents_) e = Effect{};
         e.alpha *= g->alpha_;
         e.interactable = e.interactable && g->interactable_;
         e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;

@@ -18,9 +18,6 @@ class TransparencyGroup : public Component {
     void SetInteractable(bool i) { interactable_ = i; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool b) { blocksRaycasts_ = b; }
-    // With this set, the groups above this one do not apply to its subtree.
-    bool ignoreParentGroups() const { return ignoreParents_; }
-    void SetIgnoreParentGroups(bool i) { FrameDemand::Set(ignoreParents_, i, gameObject()); }
 
     // The combined state at an object, from the enabled groups on it and above it.
     struct Effect {
@@ -36,7 +33,6 @@ class TransparencyGroup : public Component {
     float alpha_;
     bool interactable_;
     bool blocksRaycasts_;
-    bool ignoreParents_ = false;
 };
 
 }  // namespace engine

@@ -15,8 +15,6 @@ class UIEvent {
     void AddListener(Listener l) {
         if (l) listeners_.push_back(std::move(l));
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t listenerCount() const { return listeners_.size(); }
     void Invoke(Args... args) const {
         const std::vector<Listener> snapshot = listeners_;
         for (const Listener& l : snapshot) l(args...);

@@ -26,14 +26,11 @@ class UIImage : public Graphic {
     void SetSprite(SpritePtr s) { FrameDemand::Set(sprite_, std::move(s), gameObject()); }
     Type type() const { return type_; }
     void SetType(Type t) { FrameDemand::Set(type_, t, gameObject()); }
-    FillMethod fillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod m) { FrameDemand::Set(fillMethod_, m, gameObject()); }
     FillOrigin fillOrigin() const { return fillOrigin_; }
     void SetFillOrigin(FillOrigin o) { FrameDemand::Set(fillOrigin_, o, gameObject()); }
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);
-    bool fillClockwise() const { return fillClockwise_; }
-    void SetFillClockwise(bool c) { FrameDemand::Set(fillClockwise_, c, gameObject()); }
     bool preserveAspect() const { return preserveAspect_; }
     void SetPreserveAspect(bool p) { FrameDemand::Set(preserveAspect_, p, gameObject()); }
     // Nine-slice border in source pixels, and how many canvas units one source pixel of it spans.

@@ -20,7 +20,6 @@ class UIPolyline : public Graphic {
     const std::vector<Vec2>& points() const { return points_; }
     void SetPoints(std::vector<Vec2> points) { FrameDemand::Set(points_, std::move(points), gameObject()); }
     float thickness() const { return thickness_; }
-    void SetThickness(float t) { FrameDemand::Set(thickness_, t, gameObject()); }
 
     // Where the points lie in a pixel rectangle (window pixels, y down).
     std::vector<Vec2> PixelPoints(Rect pixelRect) const;

@@ -53,7 +53,6 @@ class UISystem : public EngineSystem {
         bool blocking() const { return object != nullptr; }
     };
     Hit Raycast(Vec2 screen) const;
-    bool IsPointerOverUI(Vec2 screen) const { return Raycast(screen).blocking(); }
 
     // Backend hooks: wheel notches this frame (positive = away from the user), and the focused
     // field (the backend turns text input on while there is one).
@@ -62,7 +61,6 @@ class UISystem : public EngineSystem {
     bool caretVisible() const { return caretOn_; }
     void ResetCaretBlink();
 
-    Selectable* hovered() const { return hovered_; }
     Selectable* pressed() const { return press_; }
 
     static constexpr float kDragThreshold = 10.0f;  // screen pixels before a press becomes a drag

@@ -17,7 +17,6 @@ class AIConfiguration {
     // Upper end of the random extra added to the pick-up and drop pauses.
     float AdditiveDurationFuzziness = 0.2f;
     // Not read; the opponents' pictures come from the avatar catalogue.
-    std::vector<SpriteHandle> spritesMale, spritesFemale;
 
     static constexpr const char* kAssetName = "AIConfiguration";
     static AIConfiguration FromJson(const std::optional<std::string>& jsonText);

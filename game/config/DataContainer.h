@@ -37,8 +37,6 @@ class DataContainer {
 
     SpriteHandle PlayerAvatar{};
     int CurrentBet = 0;
-    int ExperienceEarned = 0;
-    int GoldEarned = 0;
     // Seats 1, 2, 3 after the user; filled by GameDynamics::GenerateBot at Play.
     std::array<std::optional<BotInfo>, 3> BotInfos;
     // The catalogues, set when the menu scene is built; not owned.

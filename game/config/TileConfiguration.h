@@ -7,7 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "game/config/SpriteRef.h"
-#include "game/rules/TileFace.h"
+#include "game/rules/TileColor.h"
 
 namespace okey {
 

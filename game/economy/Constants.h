@@ -9,13 +9,6 @@ class Constants {
   public:
     // A user entering the main menu with less gold than this is topped up to it.
     static constexpr int MIN_GOLD_AMOUNT = 10;
-    // Tile decks in the market; the profile keeps one ownership flag per deck.
-    static constexpr int MARKET_DECK_COUNT = 5;
-    // Carried over from the earlier game; nothing reads these.
-    static constexpr int BET_MULTIPLIER = 2;
-    static constexpr float CARD_REST_ANIM_DURATION = 0.15f;
-    static constexpr float HAND_EXIT_RANGE = 2.5f;
-    static constexpr float BOT_SPEED_MULTIPLIER = 1.8f;
 
     // Opponents when the device language is not Turkish, and gift senders in every language.
     static const std::array<std::string_view, 302> BOT_NAMES_MALE;

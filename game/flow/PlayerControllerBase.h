@@ -6,7 +6,6 @@
 
 #include "game/model/SeatController.h"
 #include "game/rules/Moves.h"
-#include "game/rules/RoundState.h"
 
 namespace okey {
 

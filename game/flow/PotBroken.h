@@ -36,7 +36,6 @@ class PotBroken : public engine::Component {
     void OnEnable() override;
 
     // Read-outs for tests.
-    int CoinCount() const { return static_cast<int>(coins.size()); }
     int PlayCount() const { return playCount; }
 
   private:

@@ -29,8 +29,6 @@ public:
 class LocalizedTextGUI : public LocalizedTextBase<class LocalizedTextGUIWidget> {
 public:
     using LocalizedTextBase::LocalizedTextBase;
-    const std::string& GetTextKey() const { return textName; }
-    LocalizationManager::TextType GetTextType() const { return textType; }
 };
 // For the rich UI text (the same engine::Text widget here).
 class LocalizedTextUI : public LocalizedTextBase<class LocalizedTextUIWidget> {

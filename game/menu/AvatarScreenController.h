@@ -28,8 +28,6 @@ class AvatarScreenController : public engine::Component {
     void OnNextAvatarPressed();
     void OnPreviousAvatarPressed();
 
-    int currentAvatarIndex() const { return _currentAvatarIndex; }
-
   private:
     void ShowAvatar();
     void StoreAvatar();

@@ -48,8 +48,6 @@ class MarketController : public engine::Component {
     void SwitchProduct(int newProductIndex);
     void ReorderMarketObjects();
 
-    int PendingPurchase() const { return _purchaseProductID; }
-
   private:
     PlayerSaveData* Profile() const;
     MarketObject* Deck(int index) const;

@@ -38,7 +38,6 @@ class MarketObject : public engine::Component {
     void MakeObjectSelectableAgain();
     // Active: the active panel and background.
     void EnableActivePanel();
-    void DeactivateObject() { MakeObjectSelectableAgain(); }
 };
 
 }  // namespace okey

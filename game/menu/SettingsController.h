@@ -56,10 +56,7 @@ class SettingsController : public engine::Component {
     void UpdateMascotPreview(const engine::SpritePtr& sprite);
     void OnPolicyWebsite();
 
-    int currentRoundIndex() const { return _currentRoundIndex; }
-    int currentTypeIndex() const { return _currentTypeIndex; }
     int mascotIndex() const { return _mascotIndex; }
-    int difficultyIndex() const { return _difficultyIndex; }
 
   private:
     void ShowSwitch(size_t index, bool on, bool soundStyle);

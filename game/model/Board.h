@@ -37,7 +37,7 @@ class Board : public engine::Component {
   public:
     using SlotRows = SetManager::SlotRows;
 
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     // True only for the user's rack.
     bool ownedByLocalUser = false;
     // World rectangles of the two rows (user's rack only): x, y = left/bottom corner.

@@ -18,7 +18,7 @@ class Seat;
 
 class DropPile : public engine::Component {
   public:
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     engine::SpritePtr defaultSprite;
     engine::SpritePtr highlightedSprite;
 

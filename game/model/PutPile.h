@@ -18,7 +18,7 @@ namespace okey {
 
 class PutPile : public engine::Component {
   public:
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     float scaleDownFactor = 0.5f;  // scale of a tile lying on the put pile
     engine::SpritePtr defaultSprite;
     engine::SpritePtr highlightedSprite;

@@ -4,7 +4,7 @@
 // only what is here (the seat, whether the controller has opened this round, whether its rack is
 // the user's), so the model includes nothing of the layers above it.
 #include "engine/core/Component.h"
-#include "game/rules/RoundState.h"
+#include "game/rules/Turn.h"
 
 namespace okey {
 

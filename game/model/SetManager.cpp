@@ -43,86 +43,15 @@ const std::vector<TileSet*>& EmptySets() {
 // --- Class-wide operations ---
 
 int SetManager::RegisterBoard(Board* board, const SlotRows& tiles) {
-    return instance ? instance->RegisterBoardInternal(board, tiles) : -1;
+    if (!instance) return -1;
+    SetManager& m = *instance;
+    m.boards.push_back(BoardInfo{board, &tiles, {}});
+    return m.availableKey++;
 }
 void SetManager::UpdateSets(int key) {
-    if (instance) instance->UpdateSetsInternal(key);
-}
-void SetManager::SortBoard(int key, SortType sortType) {
-    if (instance) instance->SortBoardInternal(key, sortType);
-}
-void SetManager::OpenSerial(int key) {
-    if (instance) instance->OpenSetslInternal(key, SortType::Serial);
-}
-void SetManager::OpenDouble(int key) {
-    if (instance) instance->OpenSetslInternal(key, SortType::Double);
-}
-int SetManager::NumberOfDoubleSets(int key) {
-    return instance ? instance->NumberOfDoubleSetsInternal(key) : 0;
-}
-void SetManager::SetManagerReset() {
-    if (instance) instance->SetManagerResetInternal();
-}
-void SetManager::UpdatePuttableTiles() {
-    if (instance) instance->UpdatePuttableTilesInternal();
-}
-const std::vector<TileSet*>& SetManager::GetSets(int key) {
-    return instance ? instance->GetSetsInternal(key) : EmptySets();
-}
-const std::vector<TileSet*>* SetManager::CurrentSets(int key) {
-    if (!instance) return nullptr;
-    const BoardInfo* info = instance->Info(key);
-    if (!info || (info->board && info->detectedAt != RackVersionOf(*info))) return nullptr;
-    return &info->sets;
-}
-bool SetManager::SetsFollowRack(int key) {
-    return instance ? instance->SetsFollowRackInternal(key) : true;
-}
-
-// --- Instance ---
-
-void SetManager::Awake() {
-    if (instance && instance != this) {
-        engine::Log::Warn("a second set manager in the scene is ignored");
-        SetEnabled(false);
-        return;
-    }
-    instance = this;
-}
-
-void SetManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-SetManager::BoardInfo* SetManager::Info(int key) {
-    if (key < 0 || key >= static_cast<int>(boards.size())) return nullptr;
-    return &boards[static_cast<size_t>(key)];
-}
-
-uint64_t SetManager::RackVersionOf(const BoardInfo& info) {
-    return info.board ? RoundView::Store().round.RackVersion(info.board->RackIndex()) : 0;
-}
-
-SetManager::BoardInfo* SetManager::Current(int key) {
-    BoardInfo* info = Info(key);
-    if (info && info->board && info->detectedAt != RackVersionOf(*info)) UpdateSetsInternal(key);
-    return info;
-}
-
-int SetManager::RegisterBoardInternal(Board* board, const SlotRows& tiles) {
-    boards.push_back(BoardInfo{board, &tiles, {}});
-    return availableKey++;
-}
-
-void SetManager::DestroySet(BoardInfo&, TileSet* set) {
-    // A set is listed by at most one rack, but a tile can carry a set of another rack (a discard
-    // drawn by the next seat); take the set out of every list so none keeps a dead pointer.
-    for (BoardInfo& b : boards) std::erase(b.sets, set);
-    set->Dispose();
-}
-
-void SetManager::UpdateSetsInternal(int key) {
-    BoardInfo* info = Info(key);
+    if (!instance) return;
+    SetManager& m = *instance;
+    BoardInfo* info = m.Info(key);
     if (!info || !info->tiles) return;
     const SlotRows& rows = info->board ? info->board->Tiles() : *info->tiles;
     // The sets known before this walk; whatever is left of them afterwards lost all its tiles from
@@ -131,7 +60,7 @@ void SetManager::UpdateSetsInternal(int key) {
     info->sets.clear();
     auto listedByARack = [&](TileSet* set) {
         if (std::find(previous.begin(), previous.end(), set) != previous.end()) return true;
-        for (const BoardInfo& b : boards)
+        for (const BoardInfo& b : m.boards)
             if (std::find(b.sets.begin(), b.sets.end(), set) != b.sets.end()) return true;
         return false;
     };
@@ -145,7 +74,7 @@ void SetManager::UpdateSetsInternal(int key) {
                 if (!old) continue;
                 if (listedByARack(old)) {
                     std::erase(previous, old);
-                    DestroySet(*info, old);
+                    m.DestroySet(*info, old);
                 } else {
                     // A set no rack lists (a table row's set, or one forgotten by a reset): only this
                     // tile is taken out of it.
@@ -159,7 +88,7 @@ void SetManager::UpdateSetsInternal(int key) {
             }
             TileSet::EType type = TileSet::EType::SequentialAscending;
             if (TileSet::ValidSet(row, start, length, type, false)) {
-                engine::SceneObject& object = gameObject()->scene()->Create("TileSet", tileParent);
+                engine::SceneObject& object = m.gameObject()->scene()->Create("TileSet", m.tileParent);
                 object.transform().SetPosition({0, 0, 0});
                 TileSet& set = object.AddComponent<TileSet>(type);
                 for (int i = 0; i < length; ++i) set.RegisterTile(row[static_cast<size_t>(start + i)], i);
@@ -169,13 +98,14 @@ void SetManager::UpdateSetsInternal(int key) {
             return true;
         });
     }
-    for (TileSet* stale : previous) DestroySet(*info, stale);
+    for (TileSet* stale : previous) m.DestroySet(*info, stale);
     if (info->board) info->board->SetScore(total);
     info->detectedAt = RackVersionOf(*info);
 }
-
-void SetManager::SortBoardInternal(int key, SortType sortType) {
-    BoardInfo* info = Info(key);
+void SetManager::SortBoard(int key, SortType sortType) {
+    if (!instance) return;
+    SetManager& m = *instance;
+    BoardInfo* info = m.Info(key);
     if (!info || !info->tiles || !info->board) return;
     Board& board = *info->board;
     const SlotRows& rows = info->board ? info->board->Tiles() : *info->tiles;
@@ -221,8 +151,119 @@ void SetManager::SortBoardInternal(int key, SortType sortType) {
     for (size_t i = 0; i < held.size(); ++i)
         if (!used[i]) remains.push_back(held[i]);
 
-    LayOut(*info, sets, remains);
-    UpdateSetsInternal(key);
+    m.LayOut(*info, sets, remains);
+    UpdateSets(key);
+}
+void SetManager::OpenSerial(int key) {
+    OpenSets(key, SortType::Serial);
+}
+void SetManager::OpenDouble(int key) {
+    OpenSets(key, SortType::Double);
+}
+int SetManager::NumberOfDoubleSets(int key) {
+    if (!instance) return 0;
+    SetManager& m = *instance;
+    const BoardInfo* info = m.Current(key);
+    if (!info) return 0;
+    const auto& sets = info->sets;
+    return static_cast<int>(std::count_if(
+        sets.begin(), sets.end(), [](const TileSet* s) { return s->Type() == TileSet::EType::Double; }));
+}
+void SetManager::SetManagerReset() {
+    if (!instance) return;
+    SetManager& m = *instance;
+    // The round's rack sets go with their scene objects; the stock reset has already cleared every
+    // tile's Set, so nothing points at them any more. Without this a long session piles up empty
+    // set objects that every later set search walks through.
+    for (BoardInfo& b : m.boards) {
+        for (TileSet* set : b.sets)
+            if (set) set->Dispose();
+        b.sets.clear();
+        // An empty rack (the seats are reset first) has no sets; one that still holds tiles gets
+        // them detected when next asked.
+        const bool empty = !b.board || b.board->TileCount() == 0;
+        b.detectedAt = empty ? RackVersionOf(b) : ~uint64_t{0};
+    }
+}
+void SetManager::UpdatePuttableTiles() {
+    if (!instance) return;
+    const TilePile* pile = RoundView::Pile();
+    if (!pile) return;
+    // The indicator, its rule and the table are read once for the 106 refreshes.
+    const Tile::RoundReading round = Tile::ReadRound();
+    for (Tile* tile : pile->Tiles())
+        if (tile) tile->UpdatePuttable(round);
+}
+const std::vector<TileSet*>& SetManager::GetSets(int key) {
+    if (!instance) return EmptySets();
+    SetManager& m = *instance;
+    const BoardInfo* info = m.Current(key);
+    return info ? info->sets : EmptySets();
+}
+const std::vector<TileSet*>* SetManager::CurrentSets(int key) {
+    if (!instance) return nullptr;
+    const BoardInfo* info = instance->Info(key);
+    if (!info || (info->board && info->detectedAt != RackVersionOf(*info))) return nullptr;
+    return &info->sets;
+}
+bool SetManager::SetsFollowRack(int key) {
+    if (!instance) return true;
+    SetManager& m = *instance;
+    if (key < 0 || key >= static_cast<int>(m.boards.size())) return true;
+    const BoardInfo& info = m.boards[static_cast<size_t>(key)];
+    if (!info.board || info.detectedAt != RackVersionOf(info)) return true;
+    // The walk of UpdateSets, creating nothing: each valid stretch must be the next set.
+    size_t next = 0;
+    for (const auto& row : info.board->Tiles()) {
+        const bool follows = ForEachStretch(row, [&](int start, int length) {
+            TileSet::EType type = TileSet::EType::SequentialAscending;
+            if (!TileSet::ValidSet(row, start, length, type, false)) return true;
+            if (next >= info.sets.size()) return false;
+            const TileSet& set = *info.sets[next++];
+            return set.Type() == type && set.Size() == length &&
+                   std::equal(set.Tiles().begin(), set.Tiles().end(), row.begin() + start,
+                              row.begin() + start + length);
+        });
+        if (!follows) return false;
+    }
+    return next == info.sets.size();
+}
+
+// --- Instance ---
+
+void SetManager::Awake() {
+    if (instance && instance != this) {
+        engine::Log::Warn("a second set manager in the scene is ignored");
+        SetEnabled(false);
+        return;
+    }
+    instance = this;
+}
+
+void SetManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+SetManager::BoardInfo* SetManager::Info(int key) {
+    if (key < 0 || key >= static_cast<int>(boards.size())) return nullptr;
+    return &boards[static_cast<size_t>(key)];
+}
+
+uint64_t SetManager::RackVersionOf(const BoardInfo& info) {
+    return info.board ? RoundView::Store().round.RackVersion(info.board->RackIndex()) : 0;
+}
+
+SetManager::BoardInfo* SetManager::Current(int key) {
+    BoardInfo* info = Info(key);
+    if (info && info->board && info->detectedAt != RackVersionOf(*info)) UpdateSets(key);
+    return info;
+}
+
+void SetManager::DestroySet(BoardInfo&, TileSet* set) {
+    // A set is listed by at most one rack, but a tile can carry a set of another rack (a discard
+    // drawn by the next seat); take the set out of every list so none keeps a dead pointer.
+    for (BoardInfo& b : boards) std::erase(b.sets, set);
+    set->Dispose();
 }
 
 void SetManager::LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& sets,
@@ -303,11 +344,9 @@ void SetManager::LayOut(BoardInfo& info, const std::vector<std::vector<Tile*>>& 
 }
 
 void SetManager::LayOutSets(int key, const std::vector<std::vector<Tile*>>& sets) {
-    if (instance) instance->LayOutSetsInternal(key, sets);
-}
-
-void SetManager::LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets) {
-    BoardInfo* info = Info(key);
+    if (!instance) return;
+    SetManager& m = *instance;
+    BoardInfo* info = m.Info(key);
     if (!info || !info->tiles || !info->board) return;
     // Only tiles on this rack, each once; every other tile of the rack is left over.
     std::vector<Tile*> held;
@@ -331,14 +370,16 @@ void SetManager::LayOutSetsInternal(int key, const std::vector<std::vector<Tile*
     std::vector<Tile*> remains;
     for (size_t i = 0; i < held.size(); ++i)
         if (!used[i]) remains.push_back(held[i]);
-    LayOut(*info, placed, remains);
-    UpdateSetsInternal(key);
+    m.LayOut(*info, placed, remains);
+    UpdateSets(key);
 }
 
-void SetManager::OpenSetslInternal(int key, SortType type) {
+void SetManager::OpenSets(int key, SortType type) {
+    if (!instance) return;
+    SetManager& m = *instance;
     Table* table = RoundView::GetTable();
     if (!table) return;
-    BoardInfo* info = Current(key);
+    BoardInfo* info = m.Current(key);
     if (!info || !info->board) return;
     Board& board = *info->board;
     std::vector<TileSet*> keep;
@@ -374,64 +415,6 @@ void SetManager::OpenSetslInternal(int key, SortType type) {
     // The sets left are whole stretches the opening did not touch: what detecting the rack as it is
     // now gives (the rack's value still shows the one before, until its next update).
     info->detectedAt = RackVersionOf(*info);
-}
-
-int SetManager::NumberOfDoubleSetsInternal(int key) {
-    const BoardInfo* info = Current(key);
-    if (!info) return 0;
-    const auto& sets = info->sets;
-    return static_cast<int>(std::count_if(
-        sets.begin(), sets.end(), [](const TileSet* s) { return s->Type() == TileSet::EType::Double; }));
-}
-
-void SetManager::SetManagerResetInternal() {
-    // The round's rack sets go with their scene objects; the stock reset has already cleared every
-    // tile's Set, so nothing points at them any more. Without this a long session piles up empty
-    // set objects that every later set search walks through.
-    for (BoardInfo& b : boards) {
-        for (TileSet* set : b.sets)
-            if (set) set->Dispose();
-        b.sets.clear();
-        // An empty rack (the seats are reset first) has no sets; one that still holds tiles gets
-        // them detected when next asked.
-        const bool empty = !b.board || b.board->TileCount() == 0;
-        b.detectedAt = empty ? RackVersionOf(b) : ~uint64_t{0};
-    }
-}
-
-void SetManager::UpdatePuttableTilesInternal() {
-    const TilePile* pile = RoundView::Pile();
-    if (!pile) return;
-    // The indicator, its rule and the table are read once for the 106 refreshes.
-    const Tile::RoundReading round = Tile::ReadRound();
-    for (Tile* tile : pile->Tiles())
-        if (tile) tile->UpdatePuttable(round);
-}
-
-const std::vector<TileSet*>& SetManager::GetSetsInternal(int key) {
-    const BoardInfo* info = Current(key);
-    return info ? info->sets : EmptySets();
-}
-
-bool SetManager::SetsFollowRackInternal(int key) const {
-    if (key < 0 || key >= static_cast<int>(boards.size())) return true;
-    const BoardInfo& info = boards[static_cast<size_t>(key)];
-    if (!info.board || info.detectedAt != RackVersionOf(info)) return true;
-    // The walk of UpdateSetsInternal, creating nothing: each valid stretch must be the next set.
-    size_t next = 0;
-    for (const auto& row : info.board->Tiles()) {
-        const bool follows = ForEachStretch(row, [&](int start, int length) {
-            TileSet::EType type = TileSet::EType::SequentialAscending;
-            if (!TileSet::ValidSet(row, start, length, type, false)) return true;
-            if (next >= info.sets.size()) return false;
-            const TileSet& set = *info.sets[next++];
-            return set.Type() == type && set.Size() == length &&
-                   std::equal(set.Tiles().begin(), set.Tiles().end(), row.begin() + start,
-                              row.begin() + start + length);
-        });
-        if (!follows) return false;
-    }
-    return next == info.sets.size();
 }
 
 }  // namespace okey

@@ -3,7 +3,7 @@
 // set manager re-detects a rack's sets from its slot rows whenever asked, keeps the rack's counter
 // up to date, arranges a rack with the sorter and writes the arrangement back into its slots, opens
 // a rack's sets onto the table, and refreshes every tile's puttable flag after the table changes.
-// The public operations are class-wide and act on the live instance ("...Internal" methods).
+// The public operations are class-wide and act on the live instance.
 //
 // A rack's set list is derived from its slots in the round's store: it remembers the rack's store
 // version it was detected from, and whoever asks for it (GetSets, NumberOfDoubleSets, an opening)
@@ -42,7 +42,7 @@ class SetManager : public engine::Component {
         uint64_t detectedAt = ~uint64_t{0};
     };
 
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     // Parent of the set objects created here.
     engine::SceneObject* tileParent = nullptr;
 
@@ -79,18 +79,6 @@ class SetManager : public engine::Component {
     // changed since, as the next ask detects it again). What the tests ask after every turn.
     static bool SetsFollowRack(int key);
 
-    int RegisterBoardInternal(Board* board, const SlotRows& tiles);
-    void UpdateSetsInternal(int key);
-    void SortBoardInternal(int key, SortType sortType);
-    void LayOutSetsInternal(int key, const std::vector<std::vector<Tile*>>& sets);
-    void OpenSetslInternal(int key, SortType type);
-    int NumberOfDoubleSetsInternal(int key);
-    void SetManagerResetInternal();
-    void UpdatePuttableTilesInternal();
-    const std::vector<TileSet*>& GetSetsInternal(int key);
-    bool SetsFollowRackInternal(int key) const;
-
-    const std::vector<BoardInfo>& Boards() const { return boards; }
     // Whether the last arrangement had to use the compact layout because the usual one (sets on
     // the top row, leftovers at the right of the bottom row) had no room.
     bool LastSortUsedCompactLayout() const { return lastSortUsedCompactLayout; }
@@ -99,6 +87,8 @@ class SetManager : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // Lays the rack's sets of the opening's kind on the table (OpenSerial, OpenDouble).
+    static void OpenSets(int key, SortType type);
     BoardInfo* Info(int key);
     // The rack's store version now.
     static uint64_t RackVersionOf(const BoardInfo& info);

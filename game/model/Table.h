@@ -123,7 +123,7 @@ class Table : public engine::Component {
         mutable int viewSet = -1;
     };
 
-    // --- Editor data, with defaults ---
+    // --- Set when the scene is built (GameTableBuilder), with defaults ---
     float scaleDownFactor = 0.6f;  // scale of a table slot (a tile's width at it is the slot step)
     // Share of a slot a lying tile is drawn at: a thin line of cloth parts neighbours, so that two
     // two-digit tiles side by side do not read as one long number.

@@ -52,7 +52,7 @@ class Tile : public Draggable2D {
     static constexpr int kOrderMoving = 1;
     static constexpr int kOrderDragged = 2;
 
-    // --- Editor data (may be missing) ---
+    // --- Set when the scene is built (GameTableBuilder; may be missing) ---
     engine::AudioSource* pickUpAudioSource = nullptr;
     engine::AudioSource* dropAudioSource = nullptr;
     std::vector<engine::AudioClipPtr> pickUpSounds;

@@ -1,7 +1,7 @@
 #pragma once
-// The tile identity enumerations live with the rules (game/rules/TileFace.h), so that the sorter
+// The tile identity enumerations live with the rules (game/rules/TileColor.h), so that the sorter
 // and the rules can use them without any scene code. Tile re-exports them as Tile::EColor / EType.
-#include "game/rules/TileFace.h"
+#include "game/rules/TileColor.h"
 
 namespace okey {
 

@@ -25,7 +25,7 @@ namespace okey {
 
 class TilePile : public engine::Component {
   public:
-    // --- Editor data ---
+    // --- Set when the scene is built (GameTableBuilder) ---
     // Builds one tile object (with its Tile component) under the given parent.
     engine::Scene::Template tileTemplate;
     // Where the tiles live while they are in the stock.

@@ -39,9 +39,6 @@ class Mascot : public Draggable2D {
     void OnDrag(engine::Vec2 point) override;
     void OnDragEnd(engine::Vec2 point) override;
 
-    // The ID shown after placing ("empty" when the entry has no picture; "" without a profile).
-    const std::string& ShownId() const { return shownId; }
-
   private:
     std::string shownId;
 };

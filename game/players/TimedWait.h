@@ -18,7 +18,6 @@ class TimedWait : public engine::WaitObject {
     bool KeepWaiting() override;
 
     float Seconds() const { return seconds; }
-    double Elapsed() const { return elapsed; }
 
   private:
     float seconds = 0.0f;

@@ -32,7 +32,6 @@ class ProfileStore {
     // The legacy folder and key from the build settings (default folder: legacy/files).
     static ProfileStore FromSettings(const std::string& dataFolder, const BuildSettings& settings);
 
-    const std::string& DataFolder() const { return dataFolder_; }
     // <data folder>/playerInfo.dat
     std::string ProfilePath() const;
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "game/rules/Opening.h"
-#include "game/rules/RoundState.h"
+#include "game/rules/Turn.h"
 
 namespace okey::rules {
 

@@ -4,7 +4,7 @@
 // leads to (a penalty, the turn's end or the round's end and how it ended). The user's controller
 // and the computer player ask the same functions, so a discard has the same consequences whoever
 // makes it.
-#include "game/rules/RoundState.h"
+#include "game/rules/Turn.h"
 
 namespace okey::rules {
 

@@ -4,6 +4,7 @@
 // of the same kind afterwards. Both controllers ask these functions; the computer player adds its
 // own caution (it waits for a low stock before a first opening) on top of them.
 #include "game/rules/Moves.h"
+#include "game/rules/SetType.h"
 
 namespace okey::rules {
 

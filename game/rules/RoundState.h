@@ -12,16 +12,9 @@
 
 #include "game/rules/SetRules.h"
 #include "game/rules/TileFace.h"
+#include "game/rules/Turn.h"
 
 namespace okey::rules {
-
-constexpr int kSeats = 4;
-constexpr int kRackRows = 2;
-
-// What the seat whose turn it is has done so far this turn.
-enum class TurnState : int { Waiting = 0, Began = 1, DrawedFromPile = 2, DrawedFromDrop = 3 };
-// How a seat has opened this round.
-enum class OpenState : int { NotOpen = 0, OpenBySerials = 1, OpenByDoubles = 2 };
 
 // A rack: two rows of slots, each empty or holding one tile. Rows all have the same length.
 struct RackState {

@@ -6,16 +6,10 @@
 #include <span>
 
 #include "game/rules/OkeyRule.h"
+#include "game/rules/SetType.h"
 #include "game/rules/TileFace.h"
 
 namespace okey::rules {
-
-enum class SetType : int32_t {
-    SequentialAscending = 0,   // run; numbers rise from the first tile to the last
-    SequentialDescending = 1,  // run; numbers fall
-    Repetitive = 2,            // group; one number, every tile another colour
-    Double = 3,                // pair; two identical tiles
-};
 
 // A tile as the set rules see it: the colour and number it stands for this round (a joker reads
 // as the okey's face) and whether it is wild.

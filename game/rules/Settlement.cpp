@@ -1,6 +1,14 @@
 #include "game/rules/Settlement.h"
 
+#include "game/rules/OkeyRule.h"
+#include "game/rules/RoundState.h"
+#include "game/rules/SetRules.h"
+
 namespace okey::rules {
+
+int RackTileValue(const SetTile& tile, int okeyPenalty) {
+    return tile.okey ? okeyPenalty : tile.number;
+}
 
 int RackTotal(std::span<const SetTile> tiles, int okeyPenalty) {
     int total = 0;

@@ -9,6 +9,12 @@
 #include "game/rules/Moves.h"
 
 namespace okey::rules {
+class OkeyRule;
+struct RackState;
+struct SetTile;
+}  // namespace okey::rules
+
+namespace okey::rules {
 
 // A seat that has not opened when the round ends.
 constexpr int kNotOpenedPoints = 202;
@@ -17,9 +23,7 @@ constexpr int kPairsRackFactor = 2;
 
 // What a rack tile counts at the round's end: its number (a joker the okey's), an okey the
 // configured okey penalty.
-inline int RackTileValue(const SetTile& tile, int okeyPenalty) {
-    return tile.okey ? okeyPenalty : tile.number;
-}
+int RackTileValue(const SetTile& tile, int okeyPenalty);
 // The rack's total at the round's end over its tiles as they read this round.
 int RackTotal(std::span<const SetTile> tiles, int okeyPenalty);
 // The same over a rack as plain faces, read against the round's rule.

@@ -3,11 +3,9 @@
 // The 106 tiles of a round are two copies of every colour and number 1-13 plus two jokers.
 #include <cstdint>
 
+#include "game/rules/TileColor.h"
+
 namespace okey {
-
-enum class TileEColor : int { Black = 0, Blue = 1, Red = 2, Yellow = 3 };
-enum class TileEType : int { Number = 0, Joker = 1 };
-
 namespace rules {
 
 constexpr int kColors = 4;
@@ -21,11 +19,6 @@ struct TileFace {
     int number = 1;  // 1-13; a joker's number carries no meaning
 
     bool IsJoker() const { return type == TileEType::Joker; }
-    // Two faces are the same tile kind: same colour and number, or both jokers.
-    bool SameKind(const TileFace& other) const {
-        if (IsJoker() || other.IsJoker()) return IsJoker() && other.IsJoker();
-        return color == other.color && number == other.number;
-    }
     bool operator==(const TileFace&) const = default;
 };
 

@@ -27,7 +27,6 @@ class TableHints : public engine::Component {
     void Update() override;
     // The note's button.
     static void Dismiss();
-    static bool Dismissed() { return dismissed; }
     static void ResetDismissed() { dismissed = false; }
     // Whether an okey lies on the user's rack.
     bool UserHoldsOkey() const;

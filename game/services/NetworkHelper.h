@@ -48,7 +48,6 @@ class NetworkHelper : public engine::Component {
 
     // The address asked; empty: the build setting's address, read at the first request.
     void SetAddress(std::string url) { address_ = std::move(url); }
-    const std::string& Address() const { return address_; }
 
     // Requests the server's time; onCompleted receives the status and the date (see above).
     void InternetTimeWith(Callback onCompleted);

@@ -55,8 +55,6 @@ class PopUpReviewProvider : public ReviewProvider {
 class GoogleRateUs : public SingletonInScene<GoogleRateUs> {
   public:
     void TryGoogleRateUs();
-    // The review facility (default: the rate pop-up of the scene's RateUs).
-    void SetReviewProvider(std::unique_ptr<ReviewProvider> provider) { provider_ = std::move(provider); }
 
     RateUs* rateUs = nullptr;
 

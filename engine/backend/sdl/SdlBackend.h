@@ -75,8 +75,6 @@ class SdlBackend final : public Backend {
     // Full screen on the window's display, or back to the window it was (F11, Alt+Enter).
     void ToggleFullscreen();
     bool fullscreen() const;
-    // True when frames go straight to the window's own framebuffer (software drawing).
-    bool nativeFramebuffer() const { return nativeFramebuffer_; }
     bool audioOpen() const;
     // Reads a PNG (or any format SDL_image knows) into an image; false when it cannot. SDL_image is
     // opened at the first call (the game reads no image file; its tests read screenshots back).

@@ -18,6 +18,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTableBuilder.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
@@ -26,7 +27,6 @@
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
 #include "game/players/AIController.h"
-#include "game/scenes/GameTableBuilder.h"
 #include "unit/common/TableTestSupport.h"
 
 namespace okey::aitest {

@@ -31,6 +31,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/flow/ControllerRegistry.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTableBuilder.h"
 #include "game/flow/PopUpMessage.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/model/Board.h"
@@ -45,7 +46,6 @@
 #include "game/players/PlayerController.h"
 #include "game/profile/UltimateScript.h"
 #include "game/scenes/GameControls.h"
-#include "game/scenes/GameTableBuilder.h"
 #include "unit/common/TableTestSupport.h"
 
 namespace okey::humantest {

@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/ConfigManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameTableBuilder.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
@@ -30,7 +31,6 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
-#include "game/scenes/GameTableBuilder.h"
 
 namespace okey::test {
 

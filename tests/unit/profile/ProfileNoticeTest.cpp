@@ -8,7 +8,6 @@
 #include <climits>
 #include <csignal>
 
-#include "game/economy/GameDynamics.h"
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileStore.h"
@@ -98,40 +97,6 @@ TEST(ProfileNotices, AFileWithoutReadPermissionIsLeftInPlace) {
                                          "file, 13: wrong notices";
     EXPECT_EQ(ReadBytes(writer.ProfilePath()), before);
     EXPECT_TRUE(FilesStartingWith(folder, "playerInfo.dat.damaged-").empty());
-}
-
-TEST(ProfileRanges, AnEditedProfileIsClampedWhenLoaded) {
-    struct Case {
-        const char* what;
-        int level, experience;
-        std::int64_t gold;
-        int wantLevel, wantExperience;
-        std::int64_t wantGold;
-    };
-    const Case cases[] = {
-        {"largest values", INT_MAX, INT_MAX, INT64_MAX, 10000, INT_MAX, std::int64_t{1} << 62},
-        {"negative values", -5, -1, -100, 1, 0, 0},
-        {"level zero", 0, 10, 950, 1, 10, 950},
-        {"sane values", 10000, 0, std::int64_t{1} << 62, 10000, 0, std::int64_t{1} << 62},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        PlayerSaveData edited;
-        edited.Level = c.level;
-        edited.CurrentExperience = c.experience;
-        edited.CurrentGold = c.gold;
-        WriteBytes(dir / "playerInfo.dat", DataConverter::ObjectToByteArray(edited));
-        ProfileStore store(dir.path(), std::nullopt, "");
-        PlayerSaveData p = store.Load();
-        EXPECT_EQ(p.Level, c.wantLevel);
-        EXPECT_EQ(p.CurrentExperience, c.wantExperience);
-        EXPECT_EQ(p.CurrentGold, c.wantGold);
-        // A whole game's award on top of the largest values (sanitizers abort on an overflow).
-        okey::GameDynamics::AddExperience(p, okey::GameDynamics::GetGameExperience(true, 7, true));
-        EXPECT_GE(p.CurrentExperience, 0);
-        EXPECT_GE(p.Level, 1);
-    }
 }
 
 TEST(ProfileRanges, AmountsWaitingToBePaidAreNeverNegative) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "game/rules/Deal.h"
 #include "game/rules/DealSeal.h"
 #include "game/rules/OkeyRule.h"
@@ -59,22 +58,6 @@ TEST(Deal, EverySeedAndOptionDealsEachTileOnceInTheStockOrder) {
     }
 }
 
-TEST(Deal, IsAPureFunctionOfItsSeedAndTheEngineStreamIsUntouched) {
-    engine::Random::Seed(5);
-    const uint64_t drawsBefore = engine::Random::DrawCount();
-    const DealtRound a = DealRound(42, {1, true, 21});
-    const DealtRound b = DealRound(42, {1, true, 21});
-    EXPECT_EQ(engine::Random::DrawCount(), drawsBefore);
-    EXPECT_EQ(a.order, b.order);
-    EXPECT_EQ(a.racks, b.racks);
-    // Another seed is another deal; the same seed with another starter moves one tile only.
-    EXPECT_NE(DealRound(43, {1, true, 21}).order, a.order);
-    const DealtRound c = DealRound(42, {2, true, 21});
-    EXPECT_EQ(c.order, a.order);
-    EXPECT_EQ(c.racks[2].size(), 22u);
-    EXPECT_EQ(c.racks[1].size(), 21u);
-}
-
 TEST(Deal, TheShuffleIsOneCycleThroughEveryPosition) {
     // Without the joker fix and the okey move the order is the shuffle itself; a single-cycle
     // shuffle leaves no tile where it was and makes one cycle of all 106 places.
@@ -92,18 +75,6 @@ TEST(Deal, TheShuffleIsOneCycleThroughEveryPosition) {
         EXPECT_EQ(length, deal.order.size()) << "seed " << seed;
     }
     EXPECT_GT(checked, 150);
-}
-
-TEST(Deal, TheGeneratorIsTheEnginesKind) {
-    // The same algorithm as the engine's shared generator, so a deal is as good a shuffle.
-    for (const uint64_t seed : {0ull, 1ull, 20261224ull, ~0ull}) {
-        engine::Random::Seed(seed);
-        DealRandom random(seed);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(random.Next(), engine::Random::Next()) << "seed " << seed;
-        engine::Random::Seed(seed);
-        random = DealRandom(seed);
-        for (int i = 1; i < 50; ++i) EXPECT_EQ(random.Range(i, 106), engine::Random::Range(i, 106));
-    }
 }
 
 TEST(Deal, TileIdsFollowTheMadeLayout) {

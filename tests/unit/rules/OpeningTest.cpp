@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/rules/Opening.h"
+#include "game/rules/SetRules.h"
 
 namespace okey::rules {
 namespace {

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "game/rules/RoundState.h"
+#include "game/rules/SetRules.h"
 #include "game/rules/Settlement.h"
 
 namespace okey::rules {

@@ -1,4 +1,4 @@
-#include "game/scenes/GameTableBuilder.h"
+#include "game/flow/GameTableBuilder.h"
 
 #include <tuple>
 
