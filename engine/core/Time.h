@@ -17,6 +17,7 @@ class Time {
 
     // Set by the loop: virtual clock (headless) with a fixed step, or real frame durations.
     static void SetVirtual(bool isVirtual, float fixedDelta = 1.0f / 60.0f);
+    static bool IsVirtual() { return virtual_; }
     static float FixedDelta() { return fixedDelta_; }
 
     // Called by the loop at the start of each frame with the real elapsed seconds (ignored when virtual).
