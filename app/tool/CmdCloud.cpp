@@ -26,14 +26,14 @@
 #include "engine/platform/Platform.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/GameServiceHelper.h"
 
 namespace {
 
 using okey::CloudSettings;
 using okey::GameServiceHelper;
-using okey::UltimateScript;
+using okey::ProfileOwner;
 
 constexpr int kToolScene = 90;
 
@@ -86,11 +86,11 @@ int Cloud(const std::vector<std::string>& args) {
     okey::BuildSettings::Reload();
     engine::Engine& engine = engine::Engine::Get();
     engine.RegisterScene(kToolScene, "cloud-tool", [](engine::Scene& scene) {
-        scene.Create("Profile").AddComponent<UltimateScript>();
+        scene.Create("Profile").AddComponent<ProfileOwner>();
         scene.Create("GameServices").AddComponent<GameServiceHelper>();
     });
     engine.LoadScene(kToolScene);
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     GameServiceHelper* helper = GameServiceHelper::Instance();
     if (!profile || !helper) return Print(false, false, "the profile store could not start");
 
@@ -134,14 +134,14 @@ int Cloud(const std::vector<std::string>& args) {
     }
 
     std::optional<bool> result;
-    std::optional<UltimateScript::CloudLoad> loaded;
+    std::optional<ProfileOwner::CloudLoad> loaded;
     if (save) {
         profile->SaveToCloud([&](bool ok) { result = ok; });
     } else {
-        profile->LoadFromCloud([&](UltimateScript::CloudLoad outcome) { loaded = outcome; }, {});
+        profile->LoadFromCloud([&](ProfileOwner::CloudLoad outcome) { loaded = outcome; }, {});
     }
     if (!runUntilIdle() || (!result && !loaded)) return timedOut();
-    using Load = UltimateScript::CloudLoad;
+    using Load = ProfileOwner::CloudLoad;
     const bool adopted = loaded == Load::Adopted;
     const bool ok = save ? *result : (loaded != Load::Failed && loaded != Load::Unreadable);
     const std::string replaced = adopted ? profile->ReplacedProfileCopy() : std::string{};

@@ -58,7 +58,7 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/players/HardAIController.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
 
@@ -412,7 +412,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         if (duplicate) engine::Random::Seed(o.seed);
         engine.LoadScene(okey::SceneIndex::Game);
         gm = GameManager::Instance();
-        okey::UltimateScript* store = okey::UltimateScript::Inst();
+        okey::ProfileOwner* store = okey::ProfileOwner::Inst();
         if (!gm || !store || !gm->scoreboard) return false;
         for (size_t i = 0; i < 4; ++i)
             gm->seatControllerTypes[i] =

@@ -10,7 +10,7 @@
 #include "game/config/DataContainer.h"
 #include "game/economy/Constants.h"
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -109,7 +109,7 @@ bool GameDynamics::AddExperience(PlayerSaveData& profile, int experience) {
 
 void GameDynamics::GenerateBot() {
     DataContainer* data = DataContainer::Instance();
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!data || !store) {
         engine::Log::Error("cannot generate opponents: no {}", data ? "profile" : "DataContainer");
         return;

@@ -35,8 +35,8 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 
 namespace okey {
 
@@ -655,7 +655,7 @@ void GameInProgress::ResumeMoment(GameManager& gm, const GameDocument& d) {
 // --- Hooks ---
 
 void GameInProgress::StakeTaken(std::int64_t bet) {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) return;
     const std::int64_t gold = store->PlayerData().CurrentGold;
     gameStart = {store->PlayerData().GamePlayed, gold, PlayerSaveData::SaneGoldSum(gold, bet)};
@@ -690,7 +690,7 @@ void GameInProgress::Note(GameManager& gm, GameMoment moment) {
             halted = true;
             return;
         }
-        if (UltimateScript* store = UltimateScript::Inst(); store && !store->Save())
+        if (ProfileOwner* store = ProfileOwner::Inst(); store && !store->Save())
             engine::Log::Error(
                 "the profile could not be saved after the stake; the saved game "
                 "keeps the stake's record");
@@ -739,7 +739,7 @@ void GameInProgress::Poll(GameManager& gm) {
 void GameInProgress::GameOver(GameManager& gm, bool saved) {
     std::string totals;
     for (int v : gm.tally.gameScores) totals += (totals.empty() ? "" : " ") + std::to_string(v);
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     engine::Log::Info("game over: totals {}; gold {}", totals,
                       store ? store->PlayerData().CurrentGold : std::int64_t{0});
     if (!recording || halted) return;
@@ -760,7 +760,7 @@ void GameInProgress::Discard() {
 }
 
 GameInProgress::StakeCheck GameInProgress::Reconcile(const GameDocument& d) {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) return StakeCheck::Unknown;
     PlayerSaveData& profile = store->PlayerData();
     if (profile.GamePlayed != d.gamePlayedAtStart) return StakeCheck::NotThisGame;
@@ -790,7 +790,7 @@ GameInProgress::StakeCheck GameInProgress::Reconcile(const GameDocument& d) {
 }
 
 void GameInProgress::GiveStakeBack(const GameDocument& d) {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store || d.bet <= 0) return;
     PlayerSaveData& profile = store->PlayerData();
     if (profile.GamePlayed != d.gamePlayedAtStart || profile.CurrentGold != d.goldAfterStake) return;
@@ -873,7 +873,7 @@ bool GameInProgress::ResumePending(GameManager& gm) {
     if (!pending) return false;
     GameDocument document = std::move(*pending);
     pending.reset();
-    if (const UltimateScript* store = UltimateScript::Inst();
+    if (const ProfileOwner* store = ProfileOwner::Inst();
         store && store->PlayerData().GamePlayed != document.gamePlayedAtStart) {
         engine::Log::Info("the saved game was already settled in the profile; removed");
         std::error_code ec;

@@ -34,7 +34,7 @@
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
 #include "game/profile/GameSettings.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/rules/RoundState.h"
 
 namespace okey {
@@ -215,7 +215,7 @@ void GameManager::StartGameInternal() {
 
 void GameManager::FillPlayerCards() {
     const DataContainer* data = DataContainer::Instance();
-    if (UltimateScript* store = UltimateScript::Inst()) {
+    if (ProfileOwner* store = ProfileOwner::Inst()) {
         const PlayerSaveData& profile = store->PlayerData();
         std::vector<std::string> names(4);
         for (int i = 0; i < 4; ++i) {
@@ -248,7 +248,7 @@ void GameManager::FillPlayerCards() {
 }
 
 void GameManager::GetSettings() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     const DataContainer* data = DataContainer::Instance();
     if (!store || !data) return;
     PlayerSaveData& profile = store->PlayerData();
@@ -357,7 +357,7 @@ void GameManager::StartNewRound() {
     // The very first game of a user who has never won is helped with an okey. Without a profile
     // store (tests, tools) the table plays as for a new profile, which has no win yet.
     if (tally.round == 0) {
-        UltimateScript* store = UltimateScript::Inst();
+        ProfileOwner* store = ProfileOwner::Inst();
         if (!store || store->PlayerData().GameWin == 0) _doGiveExtraJoker = true;
     }
     ++tally.round;
@@ -581,7 +581,7 @@ void GameManager::FinishGame(RoundFinishType finishType) {
             static_cast<int>(FlowAnalytics::ProgressionStatus::Complete), won ? "User won" : "User lost",
             "Room " + std::to_string(data ? data->RoomIndex : 0), "Type " + GameTypeName(gameType), -1);
     }
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (store) {
         PlayerSaveData& profile = store->PlayerData();
         if (won) profile.CurrentGold = PlayerSaveData::SaneGoldSum(profile.CurrentGold, goldOnTable);

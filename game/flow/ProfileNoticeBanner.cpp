@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/localization/LocalizationManager.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -50,12 +50,12 @@ std::string ProfileNoticeBanner::NoticeText(const ProfileNotice& notice) {
 }
 
 void ProfileNoticeBanner::Start() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (store) Show(store->TakeNotices());
 }
 
 void ProfileNoticeBanner::Update() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) return;
     std::vector<ProfileNotice> notices = store->TakeNotices();
     if (!notices.empty()) Show(notices);

@@ -1,6 +1,6 @@
 #pragma once
 // Tells the player what happened to the profile on the device: on its first frame it takes the
-// profile store's notices (UltimateScript::TakeNotices) and shows each as a banner across the top
+// profile store's notices (ProfileOwner::TakeNotices) and shows each as a banner across the top
 // of the canvas, with the localized text and a button that dismisses it; notices queued later (a
 // save after a game that fails) are taken and shown on the frame after. Banners stack downwards,
 // the first notice on top.

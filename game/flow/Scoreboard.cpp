@@ -13,7 +13,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/model/PlayerCard.h"
 #include "game/model/Seat.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 
@@ -206,7 +206,7 @@ void Scoreboard::PopUp(Type type) {
                 }
                 data->DisableNewGameButtonForFirstGame = false;
             } else {
-                UltimateScript* store = UltimateScript::Inst();
+                ProfileOwner* store = ProfileOwner::Inst();
                 const bool enoughGold =
                     !store || !data || store->PlayerData().CurrentGold >= data->CurrentBet;
                 SetShown(newGameButton, enoughGold);

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/Synth.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 
@@ -34,7 +34,7 @@ engine::AudioClipPtr TableCues::ClipOf(TableCue cue) {
 }
 
 bool TableCues::SoundsOn() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     return store ? store->PlayerData().Sounds : true;
 }
 

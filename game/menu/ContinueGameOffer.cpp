@@ -10,7 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/economy/GoldFormatter.h"
 #include "game/localization/LocalizationManager.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 
 namespace okey {
@@ -82,7 +82,7 @@ std::string ContinueGameOffer::DetailText(const GameDocument& d) {
 }
 
 void ContinueGameOffer::Start() {
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     GameInProgress::Found found =
         GameInProgress::Look(store ? std::optional<int>(store->PlayerData().GamePlayed) : std::nullopt);
     // A look at start (--resume) may have moved a file aside already.

@@ -18,7 +18,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/NetworkHelper.h"
 
@@ -47,13 +47,13 @@ bool HourPassed(DateTime giftTime, DateTime now) {
 }  // namespace
 
 PlayerSaveData* GiftController::Profile() const {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) engine::Log::Warn("gift: there is no profile store; the gift is left alone");
     return store ? &store->PlayerData() : nullptr;
 }
 
 void GiftController::SaveProfile() const {
-    if (UltimateScript* store = UltimateScript::Inst()) store->Save();
+    if (ProfileOwner* store = ProfileOwner::Inst()) store->Save();
 }
 
 void GiftController::SetButtonInteractable(bool on) const {

@@ -11,7 +11,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/MarketObject.h"
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 
 namespace okey {
@@ -22,7 +22,7 @@ void Show(engine::SceneObject* o, bool on) {
 }
 
 void Save() {
-    if (UltimateScript* store = UltimateScript::Inst()) store->Save();
+    if (ProfileOwner* store = ProfileOwner::Inst()) store->Save();
 }
 
 // "{0}" of a language text replaced by value.
@@ -34,7 +34,7 @@ std::string Format(std::string text, const std::string& value) {
 }  // namespace
 
 PlayerSaveData* MarketController::Profile() const {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) {
         engine::Log::Warn("market: there is no profile store");
         return nullptr;

@@ -8,7 +8,7 @@
 #include "game/economy/GoldFormatter.h"
 #include "game/menu/MarketController.h"
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -28,7 +28,7 @@ void MarketObject::OnSelectPressed() {
 }
 
 void MarketObject::PrepareObject() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) return;
     PlayerSaveData& profile = store->PlayerData();
     profile.CompleteDeckConditions();

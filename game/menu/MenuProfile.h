@@ -3,18 +3,18 @@
 // profile to the device after every gold change (gifts, Play) and after every change of the
 // profile or the settings, so a crash or a killed app loses none of them.
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey::menu {
 
 // The live profile, or none before the profile store exists.
 inline PlayerSaveData* Profile() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     return store ? &store->PlayerData() : nullptr;
 }
 
 inline void SaveProfile() {
-    if (UltimateScript* store = UltimateScript::Inst()) store->Save();
+    if (ProfileOwner* store = ProfileOwner::Inst()) store->Save();
 }
 
 }  // namespace okey::menu

@@ -16,7 +16,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/GiftMarketWidgets.h"
 #include "game/menu/HowToPlayScreen.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -109,7 +109,7 @@ void StatisticsController::Show(const GameHistory& history) {
     history_ = history;
     int played = history.games, won = history.wins;
     // The profile counts every game, also those from before the log or from a log since rotated.
-    if (UltimateScript* store = UltimateScript::Inst()) {
+    if (ProfileOwner* store = ProfileOwner::Inst()) {
         played = std::max(played, store->PlayerData().GamePlayed);
         won = std::max(won, store->PlayerData().GameWin);
     }

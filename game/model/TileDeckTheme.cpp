@@ -7,8 +7,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Painter.h"
 #include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 
 namespace okey {
 namespace {
@@ -83,7 +83,7 @@ const TileDeckTheme& TileDeckTheme::ForDeck(int deckIndex) {
 }
 
 int TileDeckTheme::ActiveDeckIndex(bool readDevice) {
-    if (const UltimateScript* store = UltimateScript::Inst()) return store->PlayerData().CurrentDeckIndex;
+    if (const ProfileOwner* store = ProfileOwner::Inst()) return store->PlayerData().CurrentDeckIndex;
     if (!readDevice) return 0;
     // The live profile is loaded later in this frame; only peek, so that what the real load does
     // with the file (moving a damaged one aside, telling the player) still happens there.

@@ -11,14 +11,14 @@
 #include "game/model/Layout.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/players/MascotArt.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 
 namespace {
 
 PlayerSaveData* Profile() {
-    return UltimateScript::Inst() ? &UltimateScript::Inst()->PlayerData() : nullptr;
+    return ProfileOwner::Inst() ? &ProfileOwner::Inst()->PlayerData() : nullptr;
 }
 
 // A stored position that is not a number or lies off the table is replaced, so a damaged or foreign

@@ -1,6 +1,6 @@
 #pragma once
 // The player profile: everything the game remembers about the user between launches. One live
-// record, owned by UltimateScript and changed in place by the menus and the table. The fields, in
+// record, owned by ProfileOwner and changed in place by the menus and the table. The fields, in
 // this order and under these names, are also the members of the stored form (see DataConverter).
 #include <cstdint>
 #include <optional>

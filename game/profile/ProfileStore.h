@@ -1,7 +1,7 @@
 #pragma once
 // The profile on the device: loading it at start (or converting the earlier app's file, or making
 // a new one), writing it back, upgrading older contents and deciding whether a cloud copy replaces
-// the live profile. Plain code over a data folder, with no scene objects; UltimateScript is the
+// the live profile. Plain code over a data folder, with no scene objects; ProfileOwner is the
 // component that holds the live profile and calls this.
 #include <cstdint>
 #include <functional>

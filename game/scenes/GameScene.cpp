@@ -54,7 +54,7 @@
 #include "game/model/SpriteRegistry.h"
 #include "game/model/TileDeckTheme.h"
 #include "game/model/TilePile.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/AutoplayContinue.h"
 #include "game/scenes/AvatarArt.h"
 #include "game/scenes/DealSealViews.h"
@@ -295,7 +295,7 @@ class EnterWithoutMenu : public engine::Component {
   public:
     void Awake() override {
         DataContainer* data = DataContainer::Instance();
-        UltimateScript* store = UltimateScript::Inst();
+        ProfileOwner* store = ProfileOwner::Inst();
         if (!data) return;
         if (!data->AvatarsSO) data->AvatarsSO = &GeneratedAvatars();
         // A resumed game brings its own room, bet and opponents; the menu's Play has generated the
@@ -489,7 +489,7 @@ void BuildGameScene(engine::Scene& scene) {
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) {
     // Process-wide services: the profile store and the menu-to-game state, when no menu made them.
     if (sceneOptions.createServices) {
-        if (!UltimateScript::Inst()) scene.Create("UltimateScript").AddComponent<UltimateScript>();
+        if (!ProfileOwner::Inst()) scene.Create("ProfileOwner").AddComponent<ProfileOwner>();
         if (!DataContainer::Instance()) scene.Create("DataContainer").AddComponent<SceneState>();
         scene.Create("EnterWithoutMenu").AddComponent<EnterWithoutMenu>();
         if (sceneOptions.createAppServices) AddProcessServices(scene, /*startAdverts=*/true);

@@ -46,7 +46,7 @@
 #include "game/menu/SoundController.h"
 #include "game/menu/StatisticsScreen.h"
 #include "game/players/MascotArt.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/AvatarArt.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
@@ -843,7 +843,7 @@ MenuSceneParts BuildMenu(engine::Scene& scene) {
     // Process-wide services: the profile store, the menu-to-game state, the cloud backup's helper,
     // and analytics, crash reports and adverts when no splash made them. Every menu visit has an
     // analytics instance of its own, which sends "Session_Start" through the live one.
-    if (!UltimateScript::Inst()) scene.Create("UltimateScript").AddComponent<UltimateScript>();
+    if (!ProfileOwner::Inst()) scene.Create("ProfileOwner").AddComponent<ProfileOwner>();
     scene.Create("DataContainer").AddComponent<MenuState>();
     if (!GameServiceHelper::Instance()) scene.Create("GameServiceHelper").AddComponent<GameServiceHelper>();
     if (AnalyticsController::Instance())

@@ -8,7 +8,7 @@
 #include "game/model/Seat.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/model/Tile.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -40,7 +40,7 @@ void TableHints::Dismiss() {
 void TableHints::Update() {
     const GameManager* gm = Context().Manager();
     const bool inRound = gm && gm->IsRoundInProgress();
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     // Without a profile store the user counts as new, as the game manager counts them.
     const bool newProfile = !store || store->PlayerData().GamePlayed == 0;
     // The note speaks of the okey on the user's rack: none when the okeys lie elsewhere (on the

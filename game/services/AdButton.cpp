@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/economy/GoldFormatter.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AdController.h"
 #include "game/services/AdRewardController.h"
 #include "game/services/ServiceUi.h"
@@ -30,7 +30,7 @@ void AdButton::Update() {
 
 void AdButton::RefreshAmount() {
     engine::Text* label = InteractableText ? InteractableText->GetComponent<engine::Text>() : nullptr;
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!label || !store) return;
     std::string text = serviceui::Text("Watch_Earn_Button");
     const std::string gold = GoldFormatter::FormatGold(store->PlayerData().WatchAdReward);

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "game/profile/BuildSettings.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/HouseAds.h"
 
 namespace okey {
@@ -77,13 +77,13 @@ void AdController::CheckConsent() {
 void AdController::OnConsentInfoUpdated(const std::string& error) {
     if (!error.empty() || !consent_) return;
     // Read by the next start of the advert source, that is, the next run of the app.
-    if (UltimateScript* store = UltimateScript::Inst())
+    if (ProfileOwner* store = ProfileOwner::Inst())
         store->PlayerData().GoogleAdConsent = consent_->CanRequestAds();
 }
 
 void AdController::InitializeAds() {
     if (!provider_ || _isInitialized || _starting) return;
-    const PlayerSaveData* profile = UltimateScript::Inst() ? &UltimateScript::Inst()->PlayerData() : nullptr;
+    const PlayerSaveData* profile = ProfileOwner::Inst() ? &ProfileOwner::Inst()->PlayerData() : nullptr;
     const BuildSettings& settings = BuildSettings::Current();
     config.appId = settings.Get("adAppId", "");
     config.interstitialZoneId = settings.Get("adInterstitialZoneId", "");

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/economy/GameDynamics.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AdButton.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
@@ -54,7 +54,7 @@ void AdRewardController::WatchEarn() {
 }
 
 void AdRewardController::WatchEarnReward() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (!store) return;
     PlayerSaveData& profile = store->PlayerData();
     const std::int64_t reward = profile.WatchAdReward;

@@ -1,7 +1,7 @@
 #include "game/services/BackupReminder.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/CloudController.h"
 #include "game/services/GameServiceHelper.h"
 
@@ -17,7 +17,7 @@ bool BackupReminder::ShouldRemind(int level, std::optional<int> lastSeenLevel,
 void BackupReminder::Start() {
     if (PopUp) PopUp->SetActive(false);
     GameServiceHelper* helper = GameServiceHelper::Instance();
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !profile) return;
     CloudSettings& settings = helper->MutableSettings();
     const int level = profile->PlayerData().Level;

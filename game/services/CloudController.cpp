@@ -13,8 +13,8 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileLimits.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/GameServiceHelper.h"
 #include "game/services/ProgressScreen.h"
@@ -163,7 +163,7 @@ void CloudController::SurveyCloud() {
 
 void CloudController::ShowKept() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     offered_.reset();
     if (helper && helper->IsAlreadySignIn() && profile) {
         // Every kept copy with more games played than the live profile is offered in turn: the
@@ -195,7 +195,7 @@ void CloudController::ShowKept() {
 
 void CloudController::Ask(const PlayerSaveDataSummary& backup, std::function<void(bool)> answer,
                           const char* questionKey, bool showLoading) {
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     const PlayerSaveDataSummary local = profile ? Summary(profile->PlayerData()) : PlayerSaveDataSummary{};
     if (!ConfirmPopUp) {
         answer(true);
@@ -224,7 +224,7 @@ void CloudController::OnConfirm(bool yes) {
 }
 
 void CloudController::ShowLoadResult(int outcome, bool accountChanged) {
-    using Load = UltimateScript::CloudLoad;
+    using Load = ProfileOwner::CloudLoad;
     const Load result = static_cast<Load>(outcome);
     busy_ = false;
     if (result == Load::Declined) {
@@ -250,7 +250,7 @@ void CloudController::ShowLoadResult(int outcome, bool accountChanged) {
 }
 
 void CloudController::OnLoadKept() {
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     if (!offered_ || busy_ || !profile) return;
     PlayerSaveDataSummary backup;
     try {
@@ -261,12 +261,12 @@ void CloudController::OnLoadKept() {
     busy_ = true;
     Ask(backup, [alive = alive_, this, bytes = offered_->bytes](bool yes) {
         if (!*alive) return;
-        UltimateScript* store = UltimateScript::Inst();
+        ProfileOwner* store = ProfileOwner::Inst();
         if (!yes || !store) {
             // The next kept copy, if any, is offered instead.
             declined_.push_back(bytes);
             ShowKept();
-            ShowLoadResult(static_cast<int>(UltimateScript::CloudLoad::Declined), false);
+            ShowLoadResult(static_cast<int>(ProfileOwner::CloudLoad::Declined), false);
             return;
         }
         ShowLoadResult(static_cast<int>(store->AdoptCloudCopy(bytes)), false);
@@ -376,7 +376,7 @@ void CloudController::OnSignIn() {
 
 void CloudController::OnCloudSave() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !helper->IsAlreadySignIn() || busy_) return;
     if (ProgressScreenController) {
         ProgressScreenController->ChangeProgressMessage(ProgressScreen::SaveCloud);
@@ -400,7 +400,7 @@ void CloudController::OnCloudSave() {
 
 void CloudController::OnCloudLoad() {
     GameServiceHelper* helper = GameServiceHelper::Instance();
-    UltimateScript* profile = UltimateScript::Inst();
+    ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !helper->IsAlreadySignIn() || busy_ || !profile) return;
     if (ProgressScreenController) {
         ProgressScreenController->ChangeProgressMessage(ProgressScreen::LoadCloud);
@@ -412,10 +412,10 @@ void CloudController::OnCloudLoad() {
     busy_ = true;
     auto alive = alive_;
     profile->LoadFromCloud(
-        [alive, this, before](UltimateScript::CloudLoad outcome) {
+        [alive, this, before](ProfileOwner::CloudLoad outcome) {
             if (!*alive) return;
             GameServiceHelper* h = GameServiceHelper::Instance();
-            const bool accountChanged = outcome == UltimateScript::CloudLoad::Failed && before && h &&
+            const bool accountChanged = outcome == ProfileOwner::CloudLoad::Failed && before && h &&
                                         h->PlayerId() && *before != *h->PlayerId();
             ShowLoadResult(static_cast<int>(outcome), accountChanged);
         },
@@ -432,7 +432,7 @@ void CloudController::ShowResult(const std::string& message, bool ok) {
 }
 
 void CloudController::OnExportProfile() {
-    UltimateScript* store = UltimateScript::Inst();
+    ProfileOwner* store = ProfileOwner::Inst();
     if (busy_ || !store || !engine::FileTransfer::Available()) return;
     // The live profile as it is stored (saved first): byte for byte playerInfo.dat. Offered even
     // when the save fails, for then the download is the one copy of it.
@@ -449,7 +449,7 @@ void CloudController::OnExportProfile() {
 }
 
 void CloudController::OnImportProfile() {
-    if (busy_ || !UltimateScript::Inst() || !engine::FileTransfer::Available()) return;
+    if (busy_ || !ProfileOwner::Inst() || !engine::FileTransfer::Available()) return;
     // The answer comes between frames; Update takes it.
     importChoice_ = engine::FileTransfer::ChooseFile(ProfileLimits::MaxBytes);
 }
@@ -491,12 +491,12 @@ void CloudController::ReceiveImport(const engine::FileChoice& choice) {
         [alive = alive_, this, bytes = choice.Bytes()](bool yes) {
             if (!*alive) return;
             busy_ = false;
-            UltimateScript* store = UltimateScript::Inst();
+            ProfileOwner* store = ProfileOwner::Inst();
             if (!yes || !store) {
                 engine::Log::Info("the player kept the profile instead of the imported one");
                 return;
             }
-            if (store->AdoptImportedProfile(bytes) != UltimateScript::CloudLoad::Adopted) {
+            if (store->AdoptImportedProfile(bytes) != ProfileOwner::CloudLoad::Adopted) {
                 ShowResult(Localized("Import_Profile_Not_Stored"), false);
                 return;
             }

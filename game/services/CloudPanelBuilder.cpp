@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/localization/LocalizationManager.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/BackupReminder.h"
 #include "game/services/CloudController.h"
 #include "game/services/GameServiceHelper.h"
@@ -319,7 +319,7 @@ BackupReminder& BuildBackupReminder(engine::Scene& scene, SceneObject* canvas, C
 void BuildCloudPreviewScene(engine::Scene& scene) {
     auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});
     camObj.AddComponent<engine::Camera>(5.0f, 12.0f).SetBackgroundColor(Color::Rgb(18, 70, 44));
-    if (!UltimateScript::Inst()) scene.Create("Profile").AddComponent<UltimateScript>();
+    if (!ProfileOwner::Inst()) scene.Create("Profile").AddComponent<ProfileOwner>();
     if (!GameServiceHelper::Instance()) scene.Create("GameServices").AddComponent<GameServiceHelper>();
     auto& canvas = scene.Create("Canvas");
     canvas.AddComponent<engine::Canvas>(0);

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "engine/platform/Platform.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/SecretStore.h"
 #include "game/services/SyncFolderProvider.h"
 #include "game/services/WebDavProvider.h"
@@ -50,7 +50,7 @@ void GameServiceHelper::CancelAll() {
 }
 
 void GameServiceHelper::InitOnCreate() {
-    UltimateScript::SetSignedInPlayerIdSource(
+    ProfileOwner::SetSignedInPlayerIdSource(
         []() -> std::optional<std::string> { return Instance() ? Instance()->PlayerId() : std::nullopt; });
     Configure(CloudSettings::Load(engine::Platform::PersistentDataPath()), std::nullopt, /*persist=*/false);
     // A player who signed in before is signed in again quietly, as a phone's game services do.
@@ -63,7 +63,7 @@ void GameServiceHelper::InitOnCreate() {
 }
 
 void GameServiceHelper::OnDestroy() {
-    if (Instance() == this) UltimateScript::SetSignedInPlayerIdSource({});
+    if (Instance() == this) ProfileOwner::SetSignedInPlayerIdSource({});
     SingletonInScene::OnDestroy();
 }
 

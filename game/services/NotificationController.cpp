@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
 #include "game/localization/LocalizationManager.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/WallClock.h"
 
 namespace okey {
@@ -33,7 +33,7 @@ SchedulingState& State() {
 const NotificationChannel kChannel{"channel_id", "Default Channel", "Generic notifications", 3};
 
 bool RemindersOn() {
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     return store && store->PlayerData().SendNotification;
 }
 

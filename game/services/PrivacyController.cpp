@@ -13,7 +13,7 @@
 #include "game/config/DataContainer.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/BuildSettings.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/ServiceHooks.h"
 #include "game/services/ServiceUi.h"
@@ -26,7 +26,7 @@ void PrivacyScreenHandler::ShowPlayButton() {
 
 void PrivacyScreenHandler::OnPolicyAccepted() {
     if (_playButton && !_playButton->interactable()) return;
-    if (UltimateScript* store = UltimateScript::Inst()) {
+    if (ProfileOwner* store = ProfileOwner::Inst()) {
         store->PlayerData().PrivacyPolicyDecided = true;
         const std::string name = _nameField ? _nameField->text() : std::string();
         if (engine::Utf8::CodePointCount(name) >= kMinNameLength) {
@@ -59,7 +59,7 @@ void PrivacyScreenHandler::OnPolicyWebsite() {
 }
 
 void PrivacyController::Start() {
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     if (!store || store->PlayerData().PrivacyPolicyDecided || !_privacyScreen || !_privacyParent) return;
     shownScreen = &_privacyScreen(*gameObject()->scene(), *_privacyParent);
     if (AnalyticsController* a = AnalyticsController::Instance())
@@ -90,7 +90,7 @@ engine::SceneObject& BuildPrivacyScreen(engine::Scene& scene, engine::SceneObjec
         return t;
     };
     engine::Text& placeholder = makeText("Placeholder", engine::Color::Rgb(140, 130, 115));
-    if (const UltimateScript* store = UltimateScript::Inst())
+    if (const ProfileOwner* store = ProfileOwner::Inst())
         placeholder.SetText(store->PlayerData().PlayerName.value_or(""));
     engine::Text& typed = makeText("Text", engine::Color::Rgb(30, 30, 30));
     handler._nameField = &field.gameObject()->AddComponent<engine::InputField>(&typed, &placeholder, 20);

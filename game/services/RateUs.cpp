@@ -7,7 +7,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/config/DataContainer.h"
 #include "game/profile/BuildSettings.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/ServiceUi.h"
 
@@ -48,7 +48,7 @@ void RateUs::Hide() {
 }
 
 void RateUs::RateUsPressed() {
-    if (UltimateScript* store = UltimateScript::Inst()) {
+    if (ProfileOwner* store = ProfileOwner::Inst()) {
         store->PlayerData().HasRated = true;
         if (!store->Save()) engine::Log::Error("the profile could not be saved after rating");
     }
@@ -109,7 +109,7 @@ engine::FrameTask GoogleRateUs::ReviewFlow() {
 // --- RateUsController ---
 
 void RateUsController::CheckRateUsCondition() {
-    const UltimateScript* store = UltimateScript::Inst();
+    const ProfileOwner* store = ProfileOwner::Inst();
     const DataContainer* data = DataContainer::Instance();
     if (!store || !data || store->PlayerData().HasRated) return;
     if (!data->HasSeenRateUsThisSession && data->HasWonPreviousGame && !data->RateLater &&

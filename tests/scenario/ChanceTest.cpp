@@ -18,7 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerControllerBase.h"
 #include "game/flow/Scoreboard.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/rules/RoundState.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
@@ -78,7 +78,7 @@ class Chance : public ::testing::Test {
         } else if (FlowAdverts* present = FlowAdverts::Current()) {
             FlowAdverts::Unregister(present);
         }
-        PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+        PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
         profile.CurrentRoundCount = rounds;
         profile.CurrentGold = 100000;
         bool settled = false;

@@ -27,7 +27,7 @@
 #include "game/model/Seat.h"
 #include "game/model/SetManager.h"
 #include "game/players/AIController.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
@@ -70,7 +70,7 @@ class GameScenario : public ::testing::Test {
         engine::Engine::Get().LoadScene(SceneIndex::Game);
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+        PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
         profile.CurrentRoundCount = rounds;
         profile.CurrentGameType = type;
         profile.CurrentGold = 100000;
@@ -151,7 +151,7 @@ TEST_F(GameScenario, SeededThreeRoundGameKeepsEveryInvariantAndReplaysToTheSameS
         EXPECT_EQ(sum, first.totals[static_cast<size_t>(s)]);
         EXPECT_EQ(gm->scoreboard->TotalTexts()[static_cast<size_t>(s)], std::to_string(sum));
     }
-    EXPECT_EQ(UltimateScript::Inst()->PlayerData().GamePlayed, 1);
+    EXPECT_EQ(ProfileOwner::Inst()->PlayerData().GamePlayed, 1);
     EXPECT_GT(first.turns, 3 * 4);
 
     // Golden: seed 7 on the shipped configuration. Read from a simulate log whose rounds were
@@ -178,7 +178,7 @@ TEST_F(GameScenario, FoldingGamesWithPlayAgainKeepEveryInvariant) {
         ASSERT_TRUE(gm->scoreboard->newGameButton->activeInHierarchy());
         gm->scoreboard->newGameButton->GetComponent<engine::Button>()->Click();
     }
-    EXPECT_EQ(UltimateScript::Inst()->PlayerData().GamePlayed, 3);
+    EXPECT_EQ(ProfileOwner::Inst()->PlayerData().GamePlayed, 3);
 }
 
 }  // namespace

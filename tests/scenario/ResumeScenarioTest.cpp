@@ -32,7 +32,7 @@
 #include "game/model/Board.h"
 #include "game/model/Seat.h"
 #include "game/model/Table.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
 #include "unit/common/EngineTestSupport.h"
@@ -93,7 +93,7 @@ class ResumeScenario : public ::testing::Test {
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         if (freshProfileSettings) {
-            PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+            PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
             profile.CurrentRoundCount = 3;
             profile.CurrentGold = 5000;
         }
@@ -122,7 +122,7 @@ class ResumeScenario : public ::testing::Test {
             EXPECT_EQ(InvariantChecker::Check(*gm), "");
             if (each) each();
             if (GameOver()) {
-                const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
+                const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
                 return {GameManager::LiveContext().PlayerGameScores(), p.CurrentGold, p.CurrentExperience,
                         p.GamePlayed};
             }
@@ -269,7 +269,7 @@ TEST_F(ResumeScenario, GameResumedAfterARestartEndsAsTheUninterruptedOne) {
         GameInProgress::SetPending(std::move(found.document));
         Enter(999, /*freshProfileSettings=*/false);
         // The profile as the device has it (read by the new scene's store): the stake taken once.
-        EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold + bet, goldBefore);
+        EXPECT_EQ(ProfileOwner::Inst()->PlayerData().CurrentGold + bet, goldBefore);
         const Ending resumed = PlayToEnd();
         EXPECT_EQ(resumed, uninterrupted) << "stopped after " << stopAfterTurns << " turns";
         GameInProgress::Flush();
@@ -298,9 +298,9 @@ TEST_F(ResumeScenario, TheStakeIsTakenOnceWhateverStoppedBetweenItsRecordAndTheP
         SetUp();
         GameInProgress::SetRecording(true);
         Enter(11);
-        ASSERT_TRUE(UltimateScript::Inst()->Save()) << "the device holds 5000 gold before the game";
+        ASSERT_TRUE(ProfileOwner::Inst()->Save()) << "the device holds 5000 gold before the game";
         bool refuseOnce = stop == Stop::ProfileSaveRefused;
-        UltimateScript::Inst()->SetBeforeRenameHook(
+        ProfileOwner::Inst()->SetBeforeRenameHook(
             [&](const std::string&) { return !std::exchange(refuseOnce, false); });
         GameInProgress::SetStakeHook([stop](GameInProgress::StakeStep step) {
             return !(stop == Stop::AfterRecord && step == GameInProgress::StakeStep::RecordWritten) &&
@@ -308,7 +308,7 @@ TEST_F(ResumeScenario, TheStakeIsTakenOnceWhateverStoppedBetweenItsRecordAndTheP
         });
         // The first frame deals and takes the stake; after a refused save the game plays on.
         Step();
-        const std::int64_t onDevice = UltimateScript::Inst()->Store().PeekStored().value().CurrentGold;
+        const std::int64_t onDevice = ProfileOwner::Inst()->Store().PeekStored().value().CurrentGold;
         EXPECT_EQ(onDevice, stop == Stop::ProfileSaveRefused || stop == Stop::AfterRecord
                                 ? 5000
                                 : 5000 - gm->BetValue());
@@ -338,12 +338,12 @@ TEST_F(ResumeScenario, TheStakeIsTakenOnceWhateverStoppedBetweenItsRecordAndTheP
         Step();
         if (stop == Stop::CannotBeLaidOut) {
             EXPECT_TRUE(left);
-            EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold, 5000) << "the stake is given back";
+            EXPECT_EQ(ProfileOwner::Inst()->PlayerData().CurrentGold, 5000) << "the stake is given back";
             EXPECT_EQ(banner->Banners().size(), 1u);
             TearDown();
             continue;
         }
-        EXPECT_EQ(UltimateScript::Inst()->PlayerData().CurrentGold, 5000 - bet);
+        EXPECT_EQ(ProfileOwner::Inst()->PlayerData().CurrentGold, 5000 - bet);
         EXPECT_EQ(banner->Banners().size(), toldTaken ? 1u : 0u);
         const Ending resumed = PlayToEnd();
         EXPECT_EQ(resumed, uninterrupted);
@@ -438,14 +438,14 @@ TEST_F(ResumeScenario, DamagedOrForeignFilesAreRefusedAndMovedAsideWithoutTouchi
     }
 
     // In the data folder: each damaged file is moved aside, the profile file is left as it is.
-    UltimateScript::Inst()->Save();
+    ProfileOwner::Inst()->Save();
     const std::string profilePath = dataDir + "/playerInfo.dat";
     const std::string profileBytes = ReadFile(profilePath);
     ASSERT_FALSE(profileBytes.empty());
     for (const Case& c : {cases[0], cases[4], cases[7]}) {
         std::ofstream(GameInProgress::FilePath(), std::ios::binary) << c.text;
         const GameInProgress::Found found =
-            GameInProgress::Look(UltimateScript::Inst()->PlayerData().GamePlayed);
+            GameInProgress::Look(ProfileOwner::Inst()->PlayerData().GamePlayed);
         EXPECT_EQ(found.kind, GameInProgress::Found::Kind::MovedAside) << c.reason;
         EXPECT_NE(found.reason.find(c.reason), std::string::npos) << found.reason;
         EXPECT_EQ(found.movedTo.rfind("game_in_progress.json.bad-", 0), 0u) << found.movedTo;

@@ -29,7 +29,7 @@
 #include "game/model/Seat.h"
 #include "game/model/Table.h"
 #include "game/players/HardAIController.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/rules/Round.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
@@ -315,7 +315,7 @@ class RoundReplay : public ::testing::Test {
         engine::Engine::Get().LoadScene(SceneIndex::Game);
         GameManager* gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+        PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
         profile.CurrentRoundCount = rounds;
         profile.CurrentGameType = type;
         profile.CurrentGold = 100000;

@@ -31,7 +31,7 @@
 #include "game/players/HardAIController.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/GameType.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/rules/RoundState.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
@@ -111,7 +111,7 @@ class SavedGameFiles : public ::testing::Test {
             EXPECT_EQ(InvariantChecker::Check(*gm), "");
             if (each) each();
             if (GameOver()) {
-                const PlayerSaveData& p = UltimateScript::Inst()->PlayerData();
+                const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
                 return {{"totals", GameManager::LiveContext().PlayerGameScores()},
                         {"gold", p.CurrentGold},
                         {"experience", p.CurrentExperience},
@@ -147,7 +147,7 @@ class SavedGameFiles : public ::testing::Test {
         o["bet"] = gm->BetValue();
         o["pot"] = gm->PotShare();
         o["potBroken"] = gm->IsPotBroken();
-        o["gold"] = UltimateScript::Inst()->PlayerData().CurrentGold;
+        o["gold"] = ProfileOwner::Inst()->PlayerData().CurrentGold;
         json seats = json::array();
         for (const PlayerControllerBase* c : gm->PlayerControllers()) {
             json seat;
@@ -181,7 +181,7 @@ class SavedGameFiles : public ::testing::Test {
         if (found.kind != GameInProgress::Found::Kind::Ready) return out;
         GameInProgress::SetPending(std::move(found.document));
         Enter(999);
-        UltimateScript::Inst()->PlayerData().CurrentGold = gold;
+        ProfileOwner::Inst()->PlayerData().CurrentGold = gold;
         Step();  // the resume
         out["resumed"] = Observe();
         out["ending"] = PlayToEnd([&] {

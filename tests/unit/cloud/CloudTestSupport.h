@@ -27,7 +27,7 @@
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/CloudController.h"
 #include "game/services/CloudPanelBuilder.h"
 #include "game/services/GameServiceHelper.h"
@@ -57,7 +57,7 @@ inline std::vector<std::uint8_t> Bytes(const PlayerSaveData& p) {
     return okey::DataConverter::ObjectToByteArray(p);
 }
 
-// One data folder with the preview scene loaded: UltimateScript, GameServiceHelper, the panel.
+// One data folder with the preview scene loaded: ProfileOwner, GameServiceHelper, the panel.
 class CloudSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -98,7 +98,7 @@ class CloudSceneTest : public ::testing::Test {
         Frames(1);
     }
     static okey::GameServiceHelper* Helper() { return okey::GameServiceHelper::Instance(); }
-    static okey::UltimateScript* Store() { return okey::UltimateScript::Inst(); }
+    static okey::ProfileOwner* Store() { return okey::ProfileOwner::Inst(); }
     static okey::CloudController* Panel() {
         return engine::Engine::Get().FindObjectOfType<okey::CloudController>();
     }

@@ -17,7 +17,7 @@
 #include "game/economy/Constants.h"
 #include "game/economy/GameDynamics.h"
 #include "game/profile/PlayerSaveData.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 namespace okey {
 namespace {
@@ -227,8 +227,8 @@ TEST(LiveOpponentTest, GenerateBotReadsTheLiveProfileAndContainer) {
     GameDynamics::GenerateBot();  // no profile yet: logged, nothing filled
     for (const auto& slot : data.BotInfos) EXPECT_FALSE(slot.has_value());
 
-    UltimateScript& store = engine.ActiveScene()->Create("Ultimate").AddComponent<UltimateScript>();
-    ASSERT_EQ(UltimateScript::Inst(), &store);
+    ProfileOwner& store = engine.ActiveScene()->Create("Ultimate").AddComponent<ProfileOwner>();
+    ASSERT_EQ(ProfileOwner::Inst(), &store);
     store.PlayerData().Level = 40;
     GameDynamics::GenerateBot();
     for (const auto& slot : data.BotInfos) {

@@ -39,7 +39,7 @@
 #include "game/model/Seat.h"
 #include "game/model/Tile.h"
 #include "game/model/TilePile.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/AdController.h"
 #include "game/services/AnalyticsController.h"
@@ -173,7 +173,7 @@ class FlowTest : public ::testing::Test {
     }
     static void Seconds(float s) { Tick(static_cast<int>(s * 60.0f + 0.5f)); }
 
-    PlayerSaveData& Profile() { return UltimateScript::Inst()->PlayerData(); }
+    PlayerSaveData& Profile() { return ProfileOwner::Inst()->PlayerData(); }
     DataContainer& Data() { return *DataContainer::Instance(); }
     Scoreboard& Board() { return *gm->scoreboard; }
     Seat& SeatAt(int i) { return *gm->seats[static_cast<size_t>(i)]; }

@@ -319,7 +319,7 @@ TEST_F(FlowTest, PenaltyCountsAtOnceAndIsAnnounced) {
 
 TEST_F(FlowTest, WithoutProfileStoreTheTablePlaysWithTheDefaults) {
     Load("ScriptedUser", "ScriptedAI", /*createServices=*/false);
-    ASSERT_EQ(UltimateScript::Inst(), nullptr);
+    ASSERT_EQ(ProfileOwner::Inst(), nullptr);
     Start();
     EXPECT_EQ(gm->BetValue(), 0);
     EXPECT_EQ(GameManager::LiveContext().TotalRoundCount(), 3);

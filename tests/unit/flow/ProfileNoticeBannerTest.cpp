@@ -73,7 +73,7 @@ TEST_F(FlowTest, ASaveThatFailsDuringTheGameIsToldAtOnce) {
     std::filesystem::remove_all(dataDir);
     std::ofstream(dataDir) << "not a folder";
     profiletest::LogCapture log;
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(UltimateScript::Inst()->Save());  // the same reason is told once
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(ProfileOwner::Inst()->Save());  // the same reason is told once
     Tick();
     ASSERT_EQ(banner->Banners().size(), 1u);
     // The log, too, gives the failure once with its reason.

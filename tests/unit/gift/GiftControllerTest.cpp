@@ -145,7 +145,7 @@ TEST_F(GiftTest, AGiftTimeFarAheadOfTheServersDoesNotSwitchTheGiftOff) {
     ASSERT_FALSE(Profile().HasGift);
     Profile().GiftTime =
         *Brova::Scripts::Common::NetworkHelper::ParseHeaderDate("Fri, 31 Dec 9999 23:59:59 GMT");
-    ASSERT_TRUE(okey::UltimateScript::Inst()->Save());
+    ASSERT_TRUE(okey::ProfileOwner::Inst()->Save());
     engine::Engine::Get().Shutdown();
     gift = nullptr;
     OpenMenu(k1040);

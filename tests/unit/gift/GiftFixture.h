@@ -29,8 +29,8 @@
 #include "game/menu/GiftController.h"
 #include "game/model/SpriteRegistry.h"
 #include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/NetworkHelper.h"
 #include "unit/common/LoopbackServer.h"
@@ -118,7 +118,7 @@ class GiftTest : public ::testing::Test {
     void OpenMenu(const std::string& date) {
         SetServerTime(date);
         engine::Engine::Get().RegisterScene(1, "gift-menu", [this](engine::Scene& s) {
-            s.Create("UltimateScript").AddComponent<okey::UltimateScript>();
+            s.Create("ProfileOwner").AddComponent<okey::ProfileOwner>();
             s.Create("DataContainer").AddComponent<MenuState>();
             analytics = &s.Create("Analytics").AddComponent<RecordingAnalytics>();
             engine::SceneObject& canvas = s.Create("Canvas");
@@ -163,7 +163,7 @@ class GiftTest : public ::testing::Test {
         } while (!(gift && gift->GiftButton->IsInteractable()) && Clock::now() < deadline);
         ASSERT_TRUE(gift && gift->GiftButton->IsInteractable()) << "the gift check did not finish";
     }
-    okey::PlayerSaveData& Profile() { return okey::UltimateScript::Inst()->PlayerData(); }
+    okey::PlayerSaveData& Profile() { return okey::ProfileOwner::Inst()->PlayerData(); }
     // The profile as stored on disk.
     okey::PlayerSaveData Stored() const { return okey::ProfileStore(dir.path(), std::nullopt, "").Load(); }
     static std::string Text(const char* key) {

@@ -44,7 +44,7 @@
 #include "game/model/TilePile.h"
 #include "game/model/TileSet.h"
 #include "game/players/PlayerController.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/scenes/GameControls.h"
 #include "unit/common/TableTestSupport.h"
 
@@ -98,7 +98,7 @@ class HumanTable : public ::testing::Test {
         game->PlayerControllerTypeName = "PlayerController";
         game->AIControllerTypeName = ComputerSeatType();
         engine::Engine::Get().RegisterScene(0, "human-test", [this, game](engine::Scene& scene) {
-            scene.Create("UltimateScript").AddComponent<UltimateScript>();
+            scene.Create("ProfileOwner").AddComponent<ProfileOwner>();
             auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});
             camera = &camObj.AddComponent<engine::Camera>(layout::kCameraHalfHeight, layout::kCameraFitWidth);
             camera->SetMain();

@@ -14,7 +14,7 @@ class MascotTable : public HumanTable {
     std::optional<std::string> chosen;
     engine::Vec3 storedAt{-2.0f, 0.5f, 0.0f};  // over the empty table
     void BeforeFirstFrame() override {
-        PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+        PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
         profile.MascotID = chosen;
         profile.SetMascotPos(storedAt);
     }
@@ -22,7 +22,7 @@ class MascotTable : public HumanTable {
         TearDown();
         SetUp();
     }
-    PlayerSaveData& Profile() { return UltimateScript::Inst()->PlayerData(); }
+    PlayerSaveData& Profile() { return ProfileOwner::Inst()->PlayerData(); }
 };
 
 TEST_F(MascotTable, UnknownIdIsStoredAsEmptyAndHidesTheMascot) {

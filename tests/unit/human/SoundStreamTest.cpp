@@ -33,7 +33,7 @@ class SoundStream : public HumanTable {
         }
         return {engine::Random::Next(), played};
     }
-    static UltimateScript* store() { return UltimateScript::Inst(); }
+    static ProfileOwner* store() { return ProfileOwner::Inst(); }
 };
 
 TEST_F(SoundStream, GameStreamIsTheSameWithSoundsOnAndOff) {

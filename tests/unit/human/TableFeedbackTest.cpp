@@ -364,7 +364,7 @@ TEST_F(TableCuesAtTheTable, EveryEventPlaysItsCueOnlyWithSoundsOn) {
             SCOPED_TRACE(std::string(c.event) + (on ? ", sounds on" : ", sounds off"));
             GameManager::LiveContext().StartGame();  // every case from a new game's first round
             ClearRound();
-            UltimateScript::Inst()->PlayerData().Sounds = on;
+            ProfileOwner::Inst()->PlayerData().Sounds = on;
             device.played.clear();
             c.act();
             const std::string clip = TableCues::ClipOf(c.cue)->name();

@@ -24,8 +24,8 @@
 #include "game/menu/MarketObject.h"
 #include "game/menu/MarketScreen.h"
 #include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 #include "game/services/AnalyticsController.h"
 #include "unit/common/ShotSupport.h"
 #include "unit/profile/TestSupport.h"
@@ -73,7 +73,7 @@ class MarketTest : public ::testing::Test {
               okey::MarketConfiguration config = okey::MarketConfiguration::Load()) {
         okey::ProfileStore(dir.path(), std::nullopt, "").Save(profile);
         engine::Engine::Get().RegisterScene(1, "market", [this, config](engine::Scene& s) {
-            s.Create("UltimateScript").AddComponent<okey::UltimateScript>();
+            s.Create("ProfileOwner").AddComponent<okey::ProfileOwner>();
             analytics = &s.Create("Analytics").AddComponent<RecordingAnalytics>();
             engine::SceneObject& canvas = s.Create("Canvas");
             canvas.AddComponent<engine::Canvas>();
@@ -87,7 +87,7 @@ class MarketTest : public ::testing::Test {
         engine::Engine::Get().Tick();
         engine::Engine::Get().Tick();
     }
-    PlayerSaveData& Profile() { return okey::UltimateScript::Inst()->PlayerData(); }
+    PlayerSaveData& Profile() { return okey::ProfileOwner::Inst()->PlayerData(); }
     PlayerSaveData Stored() const { return okey::ProfileStore(dir.path(), std::nullopt, "").Load(); }
     MarketObject& Deck(int i) { return *market->DiceObjects[static_cast<size_t>(i)]; }
     State StateOf(int i) {

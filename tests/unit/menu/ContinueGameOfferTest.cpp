@@ -30,8 +30,8 @@ class ContinueOfferTest : public MenuTest {
     // A game dealt and saved (its first turn due), then the menu opened over it.
     GameDocument SaveAGameAndOpenTheMenu(const std::function<void(const GameDocument&)>& beforeMenu = {}) {
         engine::Engine::Get().LoadScene(2);
-        UltimateScript::Inst()->PlayerData().PrivacyPolicyDecided = true;
-        UltimateScript::Inst()->PlayerData().HasReceivedOneTimeReward_2_0_6 = true;
+        ProfileOwner::Inst()->PlayerData().PrivacyPolicyDecided = true;
+        ProfileOwner::Inst()->PlayerData().HasReceivedOneTimeReward_2_0_6 = true;
         Tick();
         std::string why;
         auto document = GameInProgress::Capture(*GameManager::Instance(), GameMoment::FirstTurnPending, &why);
@@ -88,7 +88,7 @@ TEST_F(ContinueOfferTest, AStakeTheProfileDidNotKeepIsTakenWhenTheMenuFindsTheGa
     ASSERT_TRUE(offer && offer->Offered());
     ASSERT_GT(saved.bet, 0);
     EXPECT_EQ(Profile().CurrentGold, saved.goldAfterStake);
-    EXPECT_EQ(UltimateScript::Inst()->Store().PeekStored().value().CurrentGold, saved.goldAfterStake);
+    EXPECT_EQ(ProfileOwner::Inst()->Store().PeekStored().value().CurrentGold, saved.goldAfterStake);
     Tick();
     const auto* banner = engine::Engine::Get().FindObjectOfType<ProfileNoticeBanner>();
     ASSERT_NE(banner, nullptr);

@@ -26,8 +26,8 @@
 #include "game/config/ConfigManager.h"
 #include "game/config/DataContainer.h"
 #include "game/profile/BuildSettings.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/services/LaunchOptions.h"
@@ -104,7 +104,7 @@ class MenuTest : public ::testing::Test {
     // Builds the menu scene; the profile is loaded, the menu's first frame has not run.
     void Load() {
         engine::Engine::Get().LoadScene(1);
-        ASSERT_NE(UltimateScript::Inst(), nullptr);
+        ASSERT_NE(ProfileOwner::Inst(), nullptr);
         ASSERT_NE(parts.menu, nullptr);
     }
     // Builds the menu over a profile that has had its one-time reward, with the given gold, and
@@ -128,7 +128,7 @@ class MenuTest : public ::testing::Test {
         engine::Input::BeginFrame();
     }
 
-    PlayerSaveData& Profile() { return UltimateScript::Inst()->PlayerData(); }
+    PlayerSaveData& Profile() { return ProfileOwner::Inst()->PlayerData(); }
     DataContainer& Data() { return *DataContainer::Instance(); }
     // The profile as stored on the device.
     PlayerSaveData Stored() const {

@@ -42,8 +42,8 @@
 #include "game/model/TilePile.h"
 #include "game/players/PlayerController.h"
 #include "game/profile/PlayerSaveData.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
-#include "game/profile/UltimateScript.h"
 #include "game/scenes/PlayRecordingHeader.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
@@ -210,7 +210,7 @@ class RecordReplay : public ::testing::Test {
         {
             engine::Application app(backend, options);
             engine::Engine::Get().LoadScene(SceneIndex::Game);
-            const PlayerSaveData& profile = UltimateScript::Inst()->PlayerData();
+            const PlayerSaveData& profile = ProfileOwner::Inst()->PlayerData();
             out.gold = profile.CurrentGold;
             out.level = profile.Level;
             out.deck = profile.CurrentDeckIndex;

@@ -203,12 +203,12 @@ TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
     LaunchOptions::SetHeadless(true);
     RegisterScenes();
     engine::Engine::Get().LoadScene(SceneIndex::Game);
-    ASSERT_NE(UltimateScript::Inst(), nullptr);
-    UltimateScript::Inst()->PlayerData().CurrentRoundCount = 3;
+    ASSERT_NE(ProfileOwner::Inst(), nullptr);
+    ProfileOwner::Inst()->PlayerData().CurrentRoundCount = 3;
     bool ended = false;
     for (int frame = 0; frame < 60 * 60 * 10 && !ended; ++frame) {
         engine::Engine::Get().Tick();
-        ended = UltimateScript::Inst()->PlayerData().GamePlayed == 1;
+        ended = ProfileOwner::Inst()->PlayerData().GamePlayed == 1;
     }
     ASSERT_TRUE(ended);
     Tick();
@@ -238,7 +238,7 @@ TEST_F(AnalyticsTest, AHeadlessAutoplayGameWritesTheGameEvents) {
     EXPECT_EQ(game["type"], "Normal");
     EXPECT_EQ(game["won"], result == "User won");
     EXPECT_EQ(game["rounds"], 3);
-    EXPECT_EQ(game["gold"], UltimateScript::Inst()->PlayerData().CurrentGold);
+    EXPECT_EQ(game["gold"], ProfileOwner::Inst()->PlayerData().CurrentGold);
     LaunchOptions::SetHeadless(false);
 }
 

@@ -140,7 +140,7 @@ TEST_F(PrivacyTest, ANewProfileSeesTheScreenAcceptingPlaysAndItNeverShowsAgain) 
               (std::vector<std::string>{"Session_Start", "PrivacyPolicy:Show", "PrivacyPolicy:Accepted"}));
 
     // The answer is on the device: a fresh store loads it, and the next menu shows nothing.
-    UltimateScript::Inst()->Load();
+    ProfileOwner::Inst()->Load();
     EXPECT_TRUE(Profile().PrivacyPolicyDecided);
     EXPECT_EQ(EnterMenu(canvas).shownScreen, nullptr);
 }

@@ -24,7 +24,7 @@
 #include "game/config/DataContainer.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/profile/BuildSettings.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/AnalyticsController.h"
 #include "game/services/LaunchOptions.h"
 #include "game/services/ServiceHooks.h"
@@ -54,7 +54,7 @@ class ServicesTest : public ::testing::Test {
         data->Register();
         engine::Engine::Get().RegisterScene(0, "services-test", [](engine::Scene&) {});
         engine::Engine::Get().LoadScene(0);
-        Scene().Create("UltimateScript").AddComponent<UltimateScript>();
+        Scene().Create("ProfileOwner").AddComponent<ProfileOwner>();
     }
     void TearDown() override {
         engine::Engine::Get().Shutdown();
@@ -73,7 +73,7 @@ class ServicesTest : public ::testing::Test {
         for (int i = 0; i < frames; ++i) engine::Engine::Get().Tick();
     }
     static void Seconds(float s) { Tick(static_cast<int>(s * 60.0f + 0.5f)); }
-    PlayerSaveData& Profile() { return UltimateScript::Inst()->PlayerData(); }
+    PlayerSaveData& Profile() { return ProfileOwner::Inst()->PlayerData(); }
 
     // A real analytics service (its first frame writes "Session_Start").
     AnalyticsController& AddAnalytics() {

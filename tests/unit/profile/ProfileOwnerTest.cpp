@@ -9,8 +9,8 @@
 #include "engine/platform/Platform.h"
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/profile/SingletonInScene.h"
-#include "game/profile/UltimateScript.h"
 #include "unit/profile/TestSupport.h"
 
 namespace {
@@ -18,9 +18,9 @@ namespace {
 using namespace profiletest;
 using engine::Engine;
 using okey::PlayerSaveData;
-using okey::UltimateScript;
+using okey::ProfileOwner;
 
-class UltimateScriptTest : public ::testing::Test {
+class ProfileOwnerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Engine::Get().Shutdown();
@@ -29,12 +29,12 @@ class UltimateScriptTest : public ::testing::Test {
         okey::BuildSettings::Reload();
         for (int index : {0, 1})
             Engine::Get().RegisterScene(index, "scene" + std::to_string(index), [](engine::Scene& s) {
-                s.Create("Profile").AddComponent<UltimateScript>();
+                s.Create("Profile").AddComponent<ProfileOwner>();
             });
     }
     void TearDown() override {
         Engine::Get().Shutdown();
-        UltimateScript::SetSignedInPlayerIdSource({});
+        ProfileOwner::SetSignedInPlayerIdSource({});
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Tick();
@@ -42,7 +42,7 @@ class UltimateScriptTest : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(UltimateScriptTest, FirstInstanceLoadsAndSurvivesSceneLoads) {
+TEST_F(ProfileOwnerTest, FirstInstanceLoadsAndSurvivesSceneLoads) {
     PlayerSaveData stored;
     stored.PlayerName = "stored";
     WriteBytes(dir / "playerInfo.dat", okey::DataConverter::ObjectToByteArray(stored));
@@ -52,7 +52,7 @@ TEST_F(UltimateScriptTest, FirstInstanceLoadsAndSurvivesSceneLoads) {
 
     Engine::Get().LoadScene(0);
     Frames(1);
-    UltimateScript* first = UltimateScript::Inst();
+    ProfileOwner* first = ProfileOwner::Inst();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->PlayerData().PlayerName, "stored");
     EXPECT_EQ(engine::Platform::TargetFrameRate(), 60);
@@ -68,21 +68,21 @@ TEST_F(UltimateScriptTest, FirstInstanceLoadsAndSurvivesSceneLoads) {
     for (int index : {1, 0}) {
         Engine::Get().LoadScene(index);
         Frames(2);
-        EXPECT_EQ(UltimateScript::Inst(), first);
+        EXPECT_EQ(ProfileOwner::Inst(), first);
         EXPECT_EQ(first->PlayerData().PlayerName, "stored");
         EXPECT_EQ(first->PlayerData().CurrentGold, 1);
-        EXPECT_EQ(Engine::Get().FindObjectsOfType<UltimateScript>().size(), 1u);
+        EXPECT_EQ(Engine::Get().FindObjectsOfType<ProfileOwner>().size(), 1u);
     }
 }
 
-TEST_F(UltimateScriptTest, PauseNotificationsSaveTheLiveProfile) {
+TEST_F(ProfileOwnerTest, PauseNotificationsSaveTheLiveProfile) {
     Engine::Get().LoadScene(0);
     Frames(1);
-    ASSERT_NE(UltimateScript::Inst(), nullptr);
+    ASSERT_NE(ProfileOwner::Inst(), nullptr);
     EXPECT_FALSE(fs::exists(dir / "playerInfo.dat"));  // a new profile is not written by loading
     for (bool paused : {true, false}) {
         const std::int64_t gold = paused ? 4242 : 77;
-        UltimateScript::Inst()->PlayerData().CurrentGold = gold;
+        ProfileOwner::Inst()->PlayerData().CurrentGold = gold;
         Engine::Get().SendApplicationPause(paused);  // going to the background and coming back
         EXPECT_EQ(okey::DataConverter::ByteArrayToObject<PlayerSaveData>(ReadBytes(dir / "playerInfo.dat"))
                       .CurrentGold,
@@ -90,16 +90,16 @@ TEST_F(UltimateScriptTest, PauseNotificationsSaveTheLiveProfile) {
     }
 }
 
-TEST_F(UltimateScriptTest, LoadUserTakesTheSignedInPlayersId) {
-    UltimateScript::SetSignedInPlayerIdSource([] { return std::optional<std::string>("gp-1"); });
+TEST_F(ProfileOwnerTest, LoadUserTakesTheSignedInPlayersId) {
+    ProfileOwner::SetSignedInPlayerIdSource([] { return std::optional<std::string>("gp-1"); });
     Engine::Get().LoadScene(0);
     Frames(1);
     PlayerSaveData cloud;
     cloud.userId = "someone";
     cloud.Level = 20;
-    UltimateScript::Inst()->LoadUser(okey::DataConverter::ObjectToByteArray(cloud));
-    EXPECT_EQ(UltimateScript::Inst()->PlayerData().Level, 20);
-    EXPECT_EQ(UltimateScript::Inst()->PlayerData().userId, "gp-1");
+    ProfileOwner::Inst()->LoadUser(okey::DataConverter::ObjectToByteArray(cloud));
+    EXPECT_EQ(ProfileOwner::Inst()->PlayerData().Level, 20);
+    EXPECT_EQ(ProfileOwner::Inst()->PlayerData().userId, "gp-1");
 }
 
 class Counter : public okey::SingletonInScene<Counter> {
@@ -110,7 +110,7 @@ class Counter : public okey::SingletonInScene<Counter> {
     void InitOnCreate() override { ++created; }
 };
 
-TEST_F(UltimateScriptTest, SingletonInSceneLivesWithItsScene) {
+TEST_F(ProfileOwnerTest, SingletonInSceneLivesWithItsScene) {
     Counter::created = 0;
     Engine::Get().RegisterScene(5, "counters", [](engine::Scene& s) {
         s.Create("A").AddComponent<Counter>();

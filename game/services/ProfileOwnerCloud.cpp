@@ -8,12 +8,12 @@
 
 #include "engine/core/Log.h"
 #include "game/profile/DataConverter.h"
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 #include "game/services/GameServiceHelper.h"
 
 namespace okey {
 
-void UltimateScript::SaveToCloud(std::function<void(bool)> successAction) {
+void ProfileOwner::SaveToCloud(std::function<void(bool)> successAction) {
     auto report = [successAction](bool ok) {
         if (successAction) successAction(ok);
     };
@@ -43,7 +43,7 @@ void UltimateScript::SaveToCloud(std::function<void(bool)> successAction) {
     }
 }
 
-void UltimateScript::LoadFromCloud(std::function<void(bool)> successAction) {
+void ProfileOwner::LoadFromCloud(std::function<void(bool)> successAction) {
     LoadFromCloud(
         [successAction](CloudLoad outcome) {
             if (successAction)
@@ -52,7 +52,7 @@ void UltimateScript::LoadFromCloud(std::function<void(bool)> successAction) {
         {});
 }
 
-bool UltimateScript::KeepReplacedProfile(const char* by) {
+bool ProfileOwner::KeepReplacedProfile(const char* by) {
     replacedCopy_.clear();
     if (!store_) return false;
     const std::time_t now = std::time(nullptr);
@@ -77,7 +77,7 @@ bool UltimateScript::KeepReplacedProfile(const char* by) {
     return true;
 }
 
-void UltimateScript::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadConfirm confirm) {
+void ProfileOwner::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadConfirm confirm) {
     auto finish = [this, done](CloudLoad outcome) {
         Save();
         if (done) done(outcome);
@@ -140,7 +140,7 @@ void UltimateScript::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoa
     });
 }
 
-UltimateScript::CloudLoad UltimateScript::AdoptCloudCopy(std::span<const std::uint8_t> bytes) {
+ProfileOwner::CloudLoad ProfileOwner::AdoptCloudCopy(std::span<const std::uint8_t> bytes) {
     if (GamesPlayedOf(bytes) < 0) return CloudLoad::Unreadable;
     if (!KeepReplacedProfile("the cloud backup")) return CloudLoad::Failed;
     GameServiceHelper* helper = GameServiceHelper::Instance();
@@ -151,7 +151,7 @@ UltimateScript::CloudLoad UltimateScript::AdoptCloudCopy(std::span<const std::ui
     return Save() ? CloudLoad::Adopted : CloudLoad::Failed;
 }
 
-UltimateScript::CloudLoad UltimateScript::AdoptImportedProfile(std::span<const std::uint8_t> bytes) {
+ProfileOwner::CloudLoad ProfileOwner::AdoptImportedProfile(std::span<const std::uint8_t> bytes) {
     std::optional<std::string> storedId;
     try {
         storedId = DataConverter::ByteArrayToObject<PlayerSaveData>(bytes).userId;

@@ -1,4 +1,4 @@
-#include "game/profile/UltimateScript.h"
+#include "game/profile/ProfileOwner.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -15,11 +15,11 @@ std::function<std::optional<std::string>()>& SignedInPlayerId() {
 
 }  // namespace
 
-void UltimateScript::SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source) {
+void ProfileOwner::SetSignedInPlayerIdSource(std::function<std::optional<std::string>()> source) {
     SignedInPlayerId() = std::move(source);
 }
 
-void UltimateScript::Awake() {
+void ProfileOwner::Awake() {
     engine::Platform::SetTargetFrameRate(60);
     engine::Platform::SetNeverSleep(true);
     engine::Platform::SetLandscapeOnly(true);
@@ -28,19 +28,19 @@ void UltimateScript::Awake() {
     SingletonInScene::Awake();
 }
 
-void UltimateScript::InitOnCreate() {
+void ProfileOwner::InitOnCreate() {
     Load();
 }
 
-void UltimateScript::OnApplicationPause(bool /*paused*/) {
+void ProfileOwner::OnApplicationPause(bool /*paused*/) {
     if (!IsDuplicate()) Save();
 }
 
-void UltimateScript::Load() {
+void ProfileOwner::Load() {
     _playerData = store_->Load();
 }
 
-bool UltimateScript::Save() {
+bool ProfileOwner::Save() {
     try {
         store_->Save(_playerData);
         if (saveFailures_.Recovered()) engine::Log::Info("the profile is saved again");
@@ -54,36 +54,36 @@ bool UltimateScript::Save() {
     }
 }
 
-std::vector<ProfileNotice> UltimateScript::TakeNotices() {
+std::vector<ProfileNotice> ProfileOwner::TakeNotices() {
     return store_ ? store_->TakeNotices() : std::vector<ProfileNotice>{};
 }
 
-void UltimateScript::AddNotice(ProfileNotice notice) {
+void ProfileOwner::AddNotice(ProfileNotice notice) {
     if (store_) store_->AddNotice(std::move(notice));
 }
 
-void UltimateScript::SetBeforeRenameHook(ProfileStore::BeforeRenameHook hook) {
+void ProfileOwner::SetBeforeRenameHook(ProfileStore::BeforeRenameHook hook) {
     if (store_) store_->SetBeforeRenameHook(std::move(hook));
 }
 
-void UltimateScript::LoadUser(std::span<const std::uint8_t> data) {
+void ProfileOwner::LoadUser(std::span<const std::uint8_t> data) {
     const auto& source = SignedInPlayerId();
     ProfileStore::LoadUser(_playerData, data, source ? source() : std::nullopt);
 }
 
-void UltimateScript::HandleExistingUsers() {
+void ProfileOwner::HandleExistingUsers() {
     ProfileStore::HandleExistingUsers(_playerData);
 }
 
-std::optional<std::string> UltimateScript::GetOldFilePath() const {
+std::optional<std::string> ProfileOwner::GetOldFilePath() const {
     return store_->GetOldFilePath();
 }
 
-bool UltimateScript::DoesOldFileExist(const std::string& path) const {
+bool ProfileOwner::DoesOldFileExist(const std::string& path) const {
     return ProfileStore::DoesOldFileExist(path);
 }
 
-void UltimateScript::ConvertOldSaveFile(const std::string& oldPath) {
+void ProfileOwner::ConvertOldSaveFile(const std::string& oldPath) {
     PlayerSaveData converted = store_->ConvertOldSaveFile(oldPath);
     converted.CompleteDeckConditions();
     _playerData = std::move(converted);

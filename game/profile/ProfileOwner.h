@@ -1,6 +1,6 @@
 #pragma once
 // The component that owns the one live profile, kept across scene loads. Every part of the game
-// reaches the profile as UltimateScript::Inst()->PlayerData() and changes it in place. When the
+// reaches the profile as ProfileOwner::Inst()->PlayerData() and changes it in place. When the
 // first instance is created it sets the app's display settings and loads the profile (ProfileStore);
 // it writes the profile back on every pause notification and whenever Save() is called.
 #include <cstdint>
@@ -17,7 +17,7 @@
 
 namespace okey {
 
-class UltimateScript : public SingletonInScene<UltimateScript> {
+class ProfileOwner : public SingletonInScene<ProfileOwner> {
   public:
     // 60 frames per second, no screen sleep, landscape only; then registers (or, as a duplicate,
     // destroys its object) and loads the profile.
@@ -45,7 +45,7 @@ class UltimateScript : public SingletonInScene<UltimateScript> {
 
     const ProfileStore& Store() const { return *store_; }
 
-    // Cloud backup (defined with the cloud services, game/services/UltimateScriptCloud.cpp).
+    // Cloud backup (defined with the cloud services, game/services/ProfileOwnerCloud.cpp).
     // SaveToCloud writes the live profile's stored form to the saved game; successAction (may be
     // empty) gets the result. LoadFromCloud reads it, offers it to LoadUser and saves the profile
     // file whatever the outcome; successAction gets the result on the main thread.
