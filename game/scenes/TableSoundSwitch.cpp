@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
-#include "game/menu/TempSettingsManager.h"
+#include "game/menu/TableSoundSwitch.h"
 
 namespace okey {
 
@@ -33,8 +33,8 @@ engine::SpritePtr PaintSpeakerIcon(bool on) {
     return engine::MakeSprite(img, 100.0f);
 }
 
-TempSettingsManager& BuildTableSoundSwitch(engine::Scene& scene, engine::SceneObject* canvas,
-                                           engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor) {
+TableSoundSwitch& BuildTableSoundSwitch(engine::Scene& scene, engine::SceneObject* canvas,
+                                        engine::Vec2 position, engine::Vec2 size, engine::Vec2 anchor) {
     engine::RectTransform& r =
         engine::RectTransform::Create(scene, "SoundSwitch", canvas, anchor, anchor, position, size);
     auto& face = r.gameObject()->AddComponent<engine::UIImage>(engine::UIImage::RoundedRectSprite(),
@@ -45,11 +45,11 @@ TempSettingsManager& BuildTableSoundSwitch(engine::Scene& scene, engine::SceneOb
     auto& icon = ir.gameObject()->AddComponent<engine::UIImage>();
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
-    auto& manager = r.gameObject()->AddComponent<TempSettingsManager>();
+    auto& manager = r.gameObject()->AddComponent<TableSoundSwitch>();
     manager.SoundImage = &icon;
     manager.EnabledSoundImage = PaintSpeakerIcon(true);
     manager.DisabledSoundImage = PaintSpeakerIcon(false);
-    TempSettingsManager* m = &manager;
+    TableSoundSwitch* m = &manager;
     r.gameObject()->AddComponent<engine::Button>().onClick().AddListener([m] { m->OnSoundPressed(); });
     return manager;
 }

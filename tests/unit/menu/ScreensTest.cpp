@@ -12,7 +12,7 @@
 #include "game/menu/AvatarScreenController.h"
 #include "game/menu/MainMenuController.h"
 #include "game/menu/SettingsController.h"
-#include "game/menu/TempSettingsManager.h"
+#include "game/menu/TableSoundSwitch.h"
 #include "unit/menu/MenuFixture.h"
 
 namespace okey::menutest {
@@ -253,7 +253,7 @@ TEST_F(ScreensTest, TableSoundSwitchFlipsAndSavesTheSetting) {
     Open(500);
     engine::SceneObject& o = engine::Engine::Get().ActiveScene()->Create("SoundSwitch");
     auto& image = o.AddComponent<engine::UIImage>();
-    auto& sw = o.AddComponent<TempSettingsManager>();
+    auto& sw = o.AddComponent<TableSoundSwitch>();
     sw.SoundImage = &image;
     sw.EnabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));
     sw.DisabledSoundImage = engine::MakeSprite(std::make_shared<engine::Image>(2, 2));

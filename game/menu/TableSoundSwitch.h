@@ -10,7 +10,7 @@ class UIImage;
 
 namespace okey {
 
-class TempSettingsManager : public engine::Component {
+class TableSoundSwitch : public engine::Component {
   public:
     engine::UIImage* SoundImage = nullptr;
     engine::SpritePtr EnabledSoundImage, DisabledSoundImage;

@@ -1,4 +1,4 @@
-#include "game/menu/TempSettingsManager.h"
+#include "game/menu/TableSoundSwitch.h"
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/ui/UIImage.h"
@@ -6,7 +6,7 @@
 
 namespace okey {
 
-void TempSettingsManager::OnSoundPressed() {
+void TableSoundSwitch::OnSoundPressed() {
     PlayerSaveData* profile = menu::Profile();
     if (!profile) return;
     profile->Sounds = !profile->Sounds;
@@ -14,7 +14,7 @@ void TempSettingsManager::OnSoundPressed() {
     menu::SaveProfile();
 }
 
-void TempSettingsManager::ShowState() {
+void TableSoundSwitch::ShowState() {
     const PlayerSaveData* profile = menu::Profile();
     const bool heard = (!profile || profile->Sounds) && engine::AudioDevice::Get() != nullptr;
     if (SoundImage) SoundImage->SetSprite(heard ? EnabledSoundImage : DisabledSoundImage);
