@@ -27,12 +27,12 @@
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileOwner.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 
 namespace {
 
 using okey::CloudSettings;
-using okey::GameServiceHelper;
+using okey::CloudWorker;
 using okey::ProfileOwner;
 
 constexpr int kToolScene = 90;
@@ -87,11 +87,11 @@ int Cloud(const std::vector<std::string>& args) {
     engine::Engine& engine = engine::Engine::Get();
     engine.RegisterScene(kToolScene, "cloud-tool", [](engine::Scene& scene) {
         scene.Create("Profile").AddComponent<ProfileOwner>();
-        scene.Create("GameServices").AddComponent<GameServiceHelper>();
+        scene.Create("GameServices").AddComponent<CloudWorker>();
     });
     engine.LoadScene(kToolScene);
     ProfileOwner* profile = ProfileOwner::Inst();
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!profile || !helper) return Print(false, false, "the profile store could not start");
 
     // One limit for the whole command, whatever each step takes.

@@ -52,7 +52,7 @@
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/TableSoundSwitch.h"
 #include "game/services/AnalyticsController.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 #include "game/services/ProcessServices.h"
 
 namespace okey {
@@ -845,7 +845,7 @@ MenuSceneParts BuildMenu(engine::Scene& scene) {
     // analytics instance of its own, which sends "Session_Start" through the live one.
     if (!ProfileOwner::Inst()) scene.Create("ProfileOwner").AddComponent<ProfileOwner>();
     scene.Create("DataContainer").AddComponent<MenuState>();
-    if (!GameServiceHelper::Instance()) scene.Create("GameServiceHelper").AddComponent<GameServiceHelper>();
+    if (!CloudWorker::Instance()) scene.Create("CloudWorker").AddComponent<CloudWorker>();
     if (AnalyticsController::Instance())
         scene.Create("AnalyticsController").AddComponent<AnalyticsController>();
     AddProcessServices(scene, /*startAdverts=*/false);

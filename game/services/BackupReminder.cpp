@@ -3,7 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/profile/ProfileOwner.h"
 #include "game/services/CloudController.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 
 namespace okey {
 
@@ -16,7 +16,7 @@ bool BackupReminder::ShouldRemind(int level, std::optional<int> lastSeenLevel,
 
 void BackupReminder::Start() {
     if (PopUp) PopUp->SetActive(false);
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !profile) return;
     CloudSettings& settings = helper->MutableSettings();

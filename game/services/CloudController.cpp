@@ -16,7 +16,7 @@
 #include "game/profile/ProfileOwner.h"
 #include "game/profile/ProfileStore.h"
 #include "game/services/AnalyticsController.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 #include "game/services/ProgressScreen.h"
 #include "game/services/WallClock.h"
 
@@ -82,7 +82,7 @@ std::function<void(bool)> CloudController::WhileAlive(std::function<void(bool)> 
 }
 
 void CloudController::Start() {
-    if (GameServiceHelper* helper = GameServiceHelper::Instance()) {
+    if (CloudWorker* helper = CloudWorker::Instance()) {
         const CloudSettings& s = helper->Settings();
         formProvider_ = s.provider;
         if (FolderField) FolderField->SetText(s.folder);
@@ -100,7 +100,7 @@ void CloudController::Update() {
         ReceiveImport(*choice);
     }
     // A quiet sign-in at start may complete after the panel was built.
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!busy_ && helper && shownSignedIn_ != helper->IsAlreadySignIn()) EnableSignButtons();
     // A save (from this panel or from the reminder) records a new backup time.
     if (helper && shownSignedIn_ == true &&
@@ -133,7 +133,7 @@ std::string CloudKeptOfferLine(std::optional<std::int64_t> madeUnix, int gamesPl
 }
 
 void CloudController::ShowLastBackup() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     const bool signedIn = helper && helper->IsAlreadySignIn();
     const std::optional<std::int64_t> recorded = helper ? helper->Settings().lastBackupUnix : std::nullopt;
     const bool loadedUnknown = helper && helper->LoadedBackupOfUnknownTime();
@@ -149,7 +149,7 @@ void CloudController::ShowLastBackup() {
 }
 
 void CloudController::SurveyCloud() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!helper || !helper->IsAlreadySignIn()) return;
     helper->SurveyGameData([alive = alive_, this](std::optional<CloudSurvey> survey) {
         if (!*alive || !survey) return;
@@ -162,7 +162,7 @@ void CloudController::SurveyCloud() {
 }
 
 void CloudController::ShowKept() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     ProfileOwner* profile = ProfileOwner::Inst();
     offered_.reset();
     if (helper && helper->IsAlreadySignIn() && profile) {
@@ -274,7 +274,7 @@ void CloudController::OnLoadKept() {
 }
 
 void CloudController::EnableSignButtons() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     const bool signedIn = helper && helper->IsAlreadySignIn();
     const bool files = FileGroup && engine::FileTransfer::Available();
     shownSignedIn_ = signedIn;
@@ -308,7 +308,7 @@ void CloudController::ShowProvider() {
 }
 
 void CloudController::ApplyForm() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!helper || !SignInForm) return;
     CloudSettings settings = helper->Settings();
     settings.provider = formProvider_;
@@ -330,7 +330,7 @@ bool CloudController::FormNamesNoPlace() const {
 }
 
 void CloudController::SignInThen(std::function<void()> onSuccess, bool sendEvent) {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     SetActive(SignInButton, false);
     if (ProgressScreenController) {
         ProgressScreenController->ChangeProgressMessage(ProgressScreen::SignIn);
@@ -375,7 +375,7 @@ void CloudController::OnSignIn() {
 }
 
 void CloudController::OnCloudSave() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !helper->IsAlreadySignIn() || busy_) return;
     if (ProgressScreenController) {
@@ -399,7 +399,7 @@ void CloudController::OnCloudSave() {
 }
 
 void CloudController::OnCloudLoad() {
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     ProfileOwner* profile = ProfileOwner::Inst();
     if (!helper || !helper->IsAlreadySignIn() || busy_ || !profile) return;
     if (ProgressScreenController) {
@@ -414,7 +414,7 @@ void CloudController::OnCloudLoad() {
     profile->LoadFromCloud(
         [alive, this, before](ProfileOwner::CloudLoad outcome) {
             if (!*alive) return;
-            GameServiceHelper* h = GameServiceHelper::Instance();
+            CloudWorker* h = CloudWorker::Instance();
             const bool accountChanged = outcome == ProfileOwner::CloudLoad::Failed && before && h &&
                                         h->PlayerId() && *before != *h->PlayerId();
             ShowLoadResult(static_cast<int>(outcome), accountChanged);
@@ -509,13 +509,13 @@ void CloudController::ReceiveImport(const engine::FileChoice& choice) {
 }
 
 void CloudController::OnSignOut() {
-    if (GameServiceHelper* helper = GameServiceHelper::Instance()) helper->SignOut();
+    if (CloudWorker* helper = CloudWorker::Instance()) helper->SignOut();
     ReloadMenu();
 }
 
 void CloudController::OnSaveAfterReminder() {
     DesignEvent("Cloud_Save_ReminderPopup");
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (helper && helper->IsAlreadySignIn()) {
         OnCloudSave();
         return;

@@ -21,7 +21,7 @@
 #include "game/profile/ProfileOwner.h"
 #include "game/services/BackupReminder.h"
 #include "game/services/CloudController.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 #include "game/services/ProgressScreen.h"
 
 namespace okey {
@@ -320,7 +320,7 @@ void BuildCloudPreviewScene(engine::Scene& scene) {
     auto& camObj = scene.Create("Main Camera", nullptr, {0, 0, -10});
     camObj.AddComponent<engine::Camera>(5.0f, 12.0f).SetBackgroundColor(Color::Rgb(18, 70, 44));
     if (!ProfileOwner::Inst()) scene.Create("Profile").AddComponent<ProfileOwner>();
-    if (!GameServiceHelper::Instance()) scene.Create("GameServices").AddComponent<GameServiceHelper>();
+    if (!CloudWorker::Instance()) scene.Create("GameServices").AddComponent<CloudWorker>();
     auto& canvas = scene.Create("Canvas");
     canvas.AddComponent<engine::Canvas>(0);
     auto& overlayCanvas = scene.Create("OverlayCanvas");

@@ -24,7 +24,7 @@ CloudController& BuildCloudPanel(engine::Scene& scene, engine::SceneObject* pare
 BackupReminder& BuildBackupReminder(engine::Scene& scene, engine::SceneObject* canvas,
                                     CloudController& cloud);
 
-// A scene with only these three on a plain background, and a GameServiceHelper and ProfileOwner
+// A scene with only these three on a plain background, and a CloudWorker and ProfileOwner
 // when none is live: for tests and for looking at them.
 void BuildCloudPreviewScene(engine::Scene& scene);
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the cloud backup needs from a storage service: the operations a phone's game-services SDK
-// offers for one saved game. GameServiceHelper is the only caller; it runs every operation except
+// offers for one saved game. CloudWorker is the only caller; it runs every operation except
 // construction on its worker thread, one at a time, so a provider needs no locking of its own.
 #include <atomic>
 #include <cstdint>
@@ -66,7 +66,7 @@ class CloudProvider {
     virtual std::optional<CloudSurvey> Survey(const std::string&) { return std::nullopt; }
 
     // Once the flag is set, the operation under way gives up as soon as it can: a request in
-    // flight is aborted and no further one is sent. Set by GameServiceHelper when it stops.
+    // flight is aborted and no further one is sent. Set by CloudWorker when it stops.
     void SetCancelFlag(std::shared_ptr<const std::atomic<bool>> flag) { cancel_ = std::move(flag); }
     bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
 

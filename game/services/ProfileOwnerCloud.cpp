@@ -1,5 +1,5 @@
 // The profile store's cloud backup: the live profile's stored form (byte for byte playerInfo.dat)
-// goes to the saved game through GameServiceHelper, and a saved game read back is offered to
+// goes to the saved game through CloudWorker, and a saved game read back is offered to
 // LoadUser. Defined here, beside the cloud services, so that the profile library does not depend
 // on them.
 #include <ctime>
@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "game/profile/DataConverter.h"
 #include "game/profile/ProfileOwner.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 
 namespace okey {
 
@@ -17,7 +17,7 @@ void ProfileOwner::SaveToCloud(std::function<void(bool)> successAction) {
     auto report = [successAction](bool ok) {
         if (successAction) successAction(ok);
     };
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (IsDuplicate() || !helper) {
         report(false);
         return;
@@ -82,7 +82,7 @@ void ProfileOwner::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadC
         Save();
         if (done) done(outcome);
     };
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!helper) {
         if (done) done(CloudLoad::Failed);
         return;
@@ -90,7 +90,7 @@ void ProfileOwner::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadC
     helper->LoadGameData([this, finish, confirm](bool ok, std::optional<CloudBytes> bytes) {
         // The helper delivers on the main thread, from the frame loop; the profile may be replaced.
         if (!ok) {
-            GameServiceHelper* current = GameServiceHelper::Instance();
+            CloudWorker* current = CloudWorker::Instance();
             if (current && current->IsAlreadySignIn()) {
                 // The local profile goes on under the signed-in account.
                 _playerData.userId = current->PlayerId();
@@ -143,7 +143,7 @@ void ProfileOwner::LoadFromCloud(std::function<void(CloudLoad)> done, CloudLoadC
 ProfileOwner::CloudLoad ProfileOwner::AdoptCloudCopy(std::span<const std::uint8_t> bytes) {
     if (GamesPlayedOf(bytes) < 0) return CloudLoad::Unreadable;
     if (!KeepReplacedProfile("the cloud backup")) return CloudLoad::Failed;
-    GameServiceHelper* helper = GameServiceHelper::Instance();
+    CloudWorker* helper = CloudWorker::Instance();
     if (!ProfileStore::LoadUser(_playerData, bytes, helper ? helper->PlayerId() : std::nullopt,
                                 /*force=*/true))
         return CloudLoad::Unreadable;

@@ -30,7 +30,7 @@
 #include "game/profile/ProfileOwner.h"
 #include "game/services/CloudController.h"
 #include "game/services/CloudPanelBuilder.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 #include "game/services/ProgressScreen.h"
 #include "game/services/SecretStore.h"
 #include "unit/profile/TestSupport.h"
@@ -57,7 +57,7 @@ inline std::vector<std::uint8_t> Bytes(const PlayerSaveData& p) {
     return okey::DataConverter::ObjectToByteArray(p);
 }
 
-// One data folder with the preview scene loaded: ProfileOwner, GameServiceHelper, the panel.
+// One data folder with the preview scene loaded: ProfileOwner, CloudWorker, the panel.
 class CloudSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -97,7 +97,7 @@ class CloudSceneTest : public ::testing::Test {
         ASSERT_TRUE(!Helper() || Helper()->Idle()) << "the cloud services did not finish";
         Frames(1);
     }
-    static okey::GameServiceHelper* Helper() { return okey::GameServiceHelper::Instance(); }
+    static okey::CloudWorker* Helper() { return okey::CloudWorker::Instance(); }
     static okey::ProfileOwner* Store() { return okey::ProfileOwner::Inst(); }
     static okey::CloudController* Panel() {
         return engine::Engine::Get().FindObjectOfType<okey::CloudController>();

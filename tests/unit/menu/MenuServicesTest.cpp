@@ -32,7 +32,7 @@
 #include "game/services/AdRewardController.h"
 #include "game/services/BackupReminder.h"
 #include "game/services/CloudController.h"
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 #include "game/services/PrivacyController.h"
 #include "game/services/ProgressScreen.h"
 #include "game/services/RateUs.h"
@@ -114,7 +114,7 @@ TEST_F(MenuServicesTest, TheBackupReminderOpensTheCloudPanelWhenNoFolderOrServer
     EXPECT_FALSE(S().reminder->PopUp->activeSelf());
     EXPECT_TRUE(S().cloudPopup->activeSelf()) << "the player chooses where to back up";
     EXPECT_TRUE(FindUnder(S().cloudPopup, "SignInButton")->activeInHierarchy());
-    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_FALSE(CloudWorker::Instance()->IsAlreadySignIn());
     EXPECT_FALSE(S().progress->IsShown()) << "no sign-in was tried, so no failure is shown";
     EXPECT_EQ(AnalyticsLines("Cloud_Save_ReminderPopup").size(), 1u);
 }
@@ -281,20 +281,20 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     }
     const auto pump = [] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!GameServiceHelper::Instance()->Idle() && std::chrono::steady_clock::now() < end) {
+        while (!CloudWorker::Instance()->Idle() && std::chrono::steady_clock::now() < end) {
             Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        ASSERT_TRUE(GameServiceHelper::Instance()->Idle());
+        ASSERT_TRUE(CloudWorker::Instance()->Idle());
         Tick(2);
     };
     Open(500);
-    ASSERT_NE(GameServiceHelper::Instance(), nullptr) << "the menu makes the cloud helper";
+    ASSERT_NE(CloudWorker::Instance(), nullptr) << "the menu makes the cloud helper";
     CloudController* cloud = S().cloud;
     cloud->FolderField->SetText(sync);
     cloud->OnSignIn();
     pump();
-    ASSERT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    ASSERT_TRUE(CloudWorker::Instance()->IsAlreadySignIn());
 
     const MainMenuController* before = parts.menu;
     cloud->OnCloudLoad();
@@ -306,7 +306,7 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     ASSERT_NE(parts.menu, before) << "the load rebuilt the menu scene";
     EXPECT_EQ(TextOf(parts.menu->PlayerLevel), "6");
     EXPECT_EQ(TextOf(parts.menu->PlayerGold), "4,200");
-    EXPECT_TRUE(GameServiceHelper::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
+    EXPECT_TRUE(CloudWorker::Instance()->IsAlreadySignIn()) << "the helper lives across the reload";
     EXPECT_TRUE(S().progress->IsShown()) << "the rebuilt menu says how the load ended";
     EXPECT_EQ(
         TextOf(S().progress->ProgressMessage),
@@ -318,7 +318,7 @@ TEST_F(MenuServicesTest, ACloudLoadAndASignOutRebuildTheRealMenuFromTheProfile) 
     S().cloud->OnSignOut();
     Tick(3);
     EXPECT_NE(parts.menu, loaded) << "signing out rebuilt the menu too";
-    EXPECT_FALSE(GameServiceHelper::Instance()->IsAlreadySignIn());
+    EXPECT_FALSE(CloudWorker::Instance()->IsAlreadySignIn());
     EXPECT_TRUE(S().cloud->SignInButton->activeSelf()) << "the rebuilt panel offers the sign-in again";
     std::error_code ec;
     std::filesystem::remove_all(sync, ec);

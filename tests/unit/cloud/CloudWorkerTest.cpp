@@ -36,7 +36,7 @@ class GatedProvider : public okey::CloudProvider {
     std::thread::id workerThread;
 };
 
-class GameServiceHelperTest : public CloudSceneTest {
+class CloudWorkerTest : public CloudSceneTest {
   protected:
     void UseGated() {
         provider = std::make_shared<GatedProvider>();
@@ -51,7 +51,7 @@ class GameServiceHelperTest : public CloudSceneTest {
     std::shared_ptr<GatedProvider> provider;
 };
 
-TEST_F(GameServiceHelperTest, ResultsComeOnTheMainThreadInOrderOnce) {
+TEST_F(CloudWorkerTest, ResultsComeOnTheMainThreadInOrderOnce) {
     Open(data.path());
     UseGated();
     std::vector<std::string> calls;
@@ -74,7 +74,7 @@ TEST_F(GameServiceHelperTest, ResultsComeOnTheMainThreadInOrderOnce) {
     EXPECT_NE(provider->workerThread, std::this_thread::get_id());
 }
 
-TEST_F(GameServiceHelperTest, ALoadedBackupOfUnknownTimeIsNotCalledMissing) {
+TEST_F(CloudWorkerTest, ALoadedBackupOfUnknownTimeIsNotCalledMissing) {
     Open(data.path());
     UseGated();
     release.set_value();
@@ -93,7 +93,7 @@ TEST_F(GameServiceHelperTest, ALoadedBackupOfUnknownTimeIsNotCalledMissing) {
     EXPECT_EQ(Panel()->LastBackupText->text(), "Loaded from the backup");
 }
 
-TEST_F(GameServiceHelperTest, ResultAfterThePanelIsGoneDoesNothing) {
+TEST_F(CloudWorkerTest, ResultAfterThePanelIsGoneDoesNothing) {
     Open(data.path());
     UseGated();
     Panel()->EnableSignButtons();

@@ -1,4 +1,4 @@
-#include "game/services/GameServiceHelper.h"
+#include "game/services/CloudWorker.h"
 
 #include <algorithm>
 
@@ -21,9 +21,9 @@ void Wipe(std::optional<std::string>& s) {
 
 }  // namespace
 
-GameServiceHelper::GameServiceHelper() = default;
+CloudWorker::CloudWorker() = default;
 
-GameServiceHelper::~GameServiceHelper() {
+CloudWorker::~CloudWorker() {
     CancelAll();
     if (thread_.joinable()) {
         std::unique_lock lock(worker_->mutex);
@@ -39,7 +39,7 @@ GameServiceHelper::~GameServiceHelper() {
     Wipe(pendingPassword_);
 }
 
-void GameServiceHelper::CancelAll() {
+void CloudWorker::CancelAll() {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->stopping = true;
@@ -49,7 +49,7 @@ void GameServiceHelper::CancelAll() {
     worker_->wake.notify_all();
 }
 
-void GameServiceHelper::InitOnCreate() {
+void CloudWorker::InitOnCreate() {
     ProfileOwner::SetSignedInPlayerIdSource(
         []() -> std::optional<std::string> { return Instance() ? Instance()->PlayerId() : std::nullopt; });
     Configure(CloudSettings::Load(engine::Platform::PersistentDataPath()), std::nullopt, /*persist=*/false);
@@ -62,13 +62,13 @@ void GameServiceHelper::InitOnCreate() {
     if (configured && !settings_.signedOut) SignIn({});
 }
 
-void GameServiceHelper::OnDestroy() {
+void CloudWorker::OnDestroy() {
     if (Instance() == this) ProfileOwner::SetSignedInPlayerIdSource({});
     SingletonInScene::OnDestroy();
 }
 
-void GameServiceHelper::Configure(const CloudSettings& settings, std::optional<std::string> password,
-                                  bool persist) {
+void CloudWorker::Configure(const CloudSettings& settings, std::optional<std::string> password,
+                            bool persist) {
     settings_ = settings;
     if (persist) PersistSettings();
     Wipe(pendingPassword_);
@@ -89,7 +89,7 @@ void GameServiceHelper::Configure(const CloudSettings& settings, std::optional<s
     }
 }
 
-void GameServiceHelper::UseProvider(std::shared_ptr<CloudProvider> provider) {
+void CloudWorker::UseProvider(std::shared_ptr<CloudProvider> provider) {
     if (provider_ && signedIn_) {
         Post([old = provider_]() -> Continuation {
             old->SignOut();
@@ -102,11 +102,11 @@ void GameServiceHelper::UseProvider(std::shared_ptr<CloudProvider> provider) {
     playerId_.reset();
 }
 
-bool GameServiceHelper::PersistSettings() const {
+bool CloudWorker::PersistSettings() const {
     return settings_.Save(engine::Platform::PersistentDataPath());
 }
 
-void GameServiceHelper::Post(Job job) {
+void CloudWorker::Post(Job job) {
     if constexpr (!engine::kThreadsAvailable) {
         // One thread: the job runs now; its continuation is delivered with the others.
         ++outstanding_;
@@ -130,7 +130,7 @@ void GameServiceHelper::Post(Job job) {
     worker_->wake.notify_one();
 }
 
-void GameServiceHelper::WorkerLoop(const std::shared_ptr<Worker>& w) {
+void CloudWorker::WorkerLoop(const std::shared_ptr<Worker>& w) {
     for (;;) {
         Job job;
         {
@@ -157,7 +157,7 @@ void GameServiceHelper::WorkerLoop(const std::shared_ptr<Worker>& w) {
     w->finished.notify_all();
 }
 
-void GameServiceHelper::DeliverResults() {
+void CloudWorker::DeliverResults() {
     std::deque<Continuation> ready;
     {
         std::lock_guard lock(worker_->mutex);
@@ -170,11 +170,11 @@ void GameServiceHelper::DeliverResults() {
     }
 }
 
-bool GameServiceHelper::Idle() const {
+bool CloudWorker::Idle() const {
     return outstanding_ == 0;
 }
 
-bool GameServiceHelper::RunUntilIdle(std::chrono::milliseconds timeout) {
+bool CloudWorker::RunUntilIdle(std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!Idle()) {
         DeliverResults();
@@ -185,7 +185,7 @@ bool GameServiceHelper::RunUntilIdle(std::chrono::milliseconds timeout) {
     return true;
 }
 
-void GameServiceHelper::SignIn(BoolListener listener) {
+void CloudWorker::SignIn(BoolListener listener) {
     if (signedIn_) {
         if (listener) listener(true);
         return;
@@ -208,7 +208,7 @@ void GameServiceHelper::SignIn(BoolListener listener) {
     });
 }
 
-void GameServiceHelper::SignOut() {
+void CloudWorker::SignOut() {
     if (provider_) {
         Post([provider = provider_]() -> Continuation {
             provider->SignOut();
@@ -224,7 +224,7 @@ void GameServiceHelper::SignOut() {
     engine::Log::Info("SignOut");
 }
 
-void GameServiceHelper::RememberSignedOut(bool signedOut) {
+void CloudWorker::RememberSignedOut(bool signedOut) {
     if (settings_.signedOut == signedOut) return;
     settings_.signedOut = signedOut;
     // Only this choice is written: a provider given for this run (the companion tool) does not
@@ -235,7 +235,7 @@ void GameServiceHelper::RememberSignedOut(bool signedOut) {
     stored.Save(folder);
 }
 
-void GameServiceHelper::SaveGameData(CloudBytes savedData, BoolListener listener) {
+void CloudWorker::SaveGameData(CloudBytes savedData, BoolListener listener) {
     if (!signedIn_) {
         if (listener) listener(false);
         engine::Log::Info("/////----- Couldn't SAVE game data from cloud because not signed in -----/////");
@@ -271,7 +271,7 @@ void GameServiceHelper::SaveGameData(CloudBytes savedData, BoolListener listener
     });
 }
 
-void GameServiceHelper::LoadGameData(LoadListener listener) {
+void CloudWorker::LoadGameData(LoadListener listener) {
     if (!signedIn_) {
         if (listener) listener(false, std::nullopt);
         engine::Log::Info("Couldn't LOAD game data from cloud because not signed in");
@@ -300,7 +300,7 @@ void GameServiceHelper::LoadGameData(LoadListener listener) {
     });
 }
 
-void GameServiceHelper::SurveyGameData(SurveyListener listener) {
+void CloudWorker::SurveyGameData(SurveyListener listener) {
     if (!signedIn_) {
         if (listener) listener(std::nullopt);
         return;
@@ -313,7 +313,7 @@ void GameServiceHelper::SurveyGameData(SurveyListener listener) {
     });
 }
 
-void GameServiceHelper::NoteLoadedBackup(std::optional<std::int64_t> madeUnix) {
+void CloudWorker::NoteLoadedBackup(std::optional<std::int64_t> madeUnix) {
     if (!madeUnix) {
         loadedBackupOfUnknownTime_ = true;
         return;

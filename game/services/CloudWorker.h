@@ -29,7 +29,7 @@
 
 namespace okey {
 
-class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
+class CloudWorker : public SingletonInScene<CloudWorker> {
   public:
     static constexpr const char* SAVED_FILE_NAME = "user_cloud";
     using BoolListener = std::function<void(bool)>;
@@ -37,10 +37,10 @@ class GameServiceHelper : public SingletonInScene<GameServiceHelper> {
     using SurveyListener = std::function<void(std::optional<CloudSurvey>)>;
     static constexpr std::chrono::milliseconds kStopWait{1500};
 
-    GameServiceHelper();
-    ~GameServiceHelper() override;
+    CloudWorker();
+    ~CloudWorker() override;
 
-    static GameServiceHelper* Instance() { return Inst(); }
+    static CloudWorker* Instance() { return Inst(); }
 
     void OnDestroy() override;
     void Update() override { DeliverResults(); }
