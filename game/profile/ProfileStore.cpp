@@ -22,15 +22,15 @@
 #include "game/profile/BuildSettings.h"
 #include "game/profile/DataConverter.h"
 #include "game/profile/DecryptionHelper.h"
+#include "game/profile/LegacyUserData.h"
 #include "game/profile/ProfileError.h"
 #include "game/profile/ProfileLimits.h"
-#include "game/profile/UserData_Old.h"
 
 namespace okey {
 namespace {
 
 namespace fs = std::filesystem;
-using Kestrin::Compatibility::UserData_Old;
+using Kestrin::Compatibility::LegacyUserData;
 
 // A file that exists but cannot be opened for lack of permission: not damaged, and not ours to
 // replace.
@@ -384,7 +384,7 @@ PlayerSaveData ProfileStore::ConvertOldSaveFile(const std::string& oldPath) cons
 PlayerSaveData ProfileStore::ConvertLegacyDocument(std::string text) const {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);  // a byte-order mark is not Base64
     const std::string plain = DecryptionHelper::Decrypt(DecryptionHelper::ParseHexKey(legacyKeyHex_), text);
-    const UserData_Old old = UserData_Old::FromJson(plain);
+    const LegacyUserData old = LegacyUserData::FromJson(plain);
 
     PlayerSaveData p;
     p.userId = old.userId;

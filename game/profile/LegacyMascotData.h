@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "game/profile/Vector2_Old.h"
+#include "game/profile/LegacyVector2.h"
 
 namespace okey::Kestrin::Compatibility {
 
-struct MascotData_Old {
+struct LegacyMascotData {
     // The earlier app's mascot names by old index.
     static constexpr std::array<const char*, 21> MASCOT_NAME{
         "bunny",  "canary",  "cat",       "lion",      "dog",  "eagle",   "deer",
@@ -18,8 +18,8 @@ struct MascotData_Old {
 
     int index = 0;
     std::optional<std::string> name;
-    Vector2_Old positionHome;
-    Vector2_Old positionTable;
+    LegacyVector2 positionHome;
+    LegacyVector2 positionTable;
     bool isEnabled = false;
     bool isFirstTimeUsed = false;
 };

@@ -3,7 +3,7 @@
 
 namespace okey::Kestrin::Compatibility {
 
-struct Vector2_Old {
+struct LegacyVector2 {
     float x = 0.0f;
     float y = 0.0f;
 };

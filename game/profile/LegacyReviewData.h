@@ -4,7 +4,7 @@
 
 namespace okey::Kestrin::Compatibility {
 
-struct ReviewData_Old {
+struct LegacyReviewData {
     int userEventLimit = 3;
     int dayForReminding = 1;
     int userEventCount = 0;

@@ -1,4 +1,4 @@
-#include "game/profile/UserData_Old.h"
+#include "game/profile/LegacyUserData.h"
 
 #include <fmt/format.h>
 
@@ -80,35 +80,35 @@ void ReadRecord(const json& obj, const char* key, std::optional<R>& out, Fill fi
     out = r;
 }
 
-void FillVector(const json& j, Vector2_Old& v) {
+void FillVector(const json& j, LegacyVector2& v) {
     ReadFloat(j, "x", v.x);
     ReadFloat(j, "y", v.y);
 }
 
-void FillPlayer(const json& j, PlayerData_Old& p) {
+void FillPlayer(const json& j, LegacyPlayerData& p) {
     std::int32_t type = static_cast<std::int32_t>(p.playerType);
     ReadInt(j, "playerType", type);
-    p.playerType = static_cast<PlayerData_Old::PlayerType>(type);
+    p.playerType = static_cast<LegacyPlayerData::PlayerType>(type);
     ReadString(j, "name", p.name);
     ReadInt(j, "avatarIndex", p.avatarIndex);
     ReadInt(j, "level", p.level);
     ReadInt(j, "golds", p.golds);
 }
 
-void FillMascot(const json& j, MascotData_Old& m) {
+void FillMascot(const json& j, LegacyMascotData& m) {
     ReadInt(j, "index", m.index);
     ReadString(j, "name", m.name);
-    std::optional<Vector2_Old> home = m.positionHome;
-    std::optional<Vector2_Old> table = m.positionTable;
+    std::optional<LegacyVector2> home = m.positionHome;
+    std::optional<LegacyVector2> table = m.positionTable;
     ReadRecord(j, "positionHome", home, FillVector);
     ReadRecord(j, "positionTable", table, FillVector);
-    m.positionHome = home.value_or(Vector2_Old{});
-    m.positionTable = table.value_or(Vector2_Old{});
+    m.positionHome = home.value_or(LegacyVector2{});
+    m.positionTable = table.value_or(LegacyVector2{});
     ReadBool(j, "isEnabled", m.isEnabled);
     ReadBool(j, "isFirstTimeUsed", m.isFirstTimeUsed);
 }
 
-void FillReview(const json& j, ReviewData_Old& r) {
+void FillReview(const json& j, LegacyReviewData& r) {
     ReadInt(j, "userEventLimit", r.userEventLimit);
     ReadInt(j, "dayForReminding", r.dayForReminding);
     ReadInt(j, "userEventCount", r.userEventCount);
@@ -119,11 +119,11 @@ void FillReview(const json& j, ReviewData_Old& r) {
 
 }  // namespace
 
-UserData_Old UserData_Old::FromJson(std::string_view text) {
+LegacyUserData LegacyUserData::FromJson(std::string_view text) {
     const json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) throw ProfileError("legacy player data is not valid JSON");
     if (!doc.is_object()) throw ProfileError("legacy player data is not a JSON object");
-    UserData_Old u;
+    LegacyUserData u;
     ReadString(doc, "userId", u.userId);
     ReadString(doc, "name", u.name);
     ReadInt(doc, "chips", u.chips);

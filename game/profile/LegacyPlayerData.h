@@ -6,7 +6,7 @@
 
 namespace okey::Kestrin::Compatibility {
 
-struct PlayerData_Old {
+struct LegacyPlayerData {
     enum class PlayerType : std::int32_t {
         UNKNOWN = 0,
         USER = 1,
