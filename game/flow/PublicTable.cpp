@@ -1,6 +1,7 @@
 #include "game/flow/PublicTable.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/TableContext.h"
 #include "game/model/Board.h"
 #include "game/model/DropPile.h"
 #include "game/model/Seat.h"
@@ -8,21 +9,17 @@
 
 namespace okey {
 
-namespace {
-
-const Seat* SeatAt(int seat) {
-    const auto& seats = GameManager::LiveContext().Seats();
+const Seat* PublicTable::SeatAt(int seat) const {
+    const auto& seats = table->Seats();
     return seat >= 0 && seat < static_cast<int>(seats.size()) ? seats[static_cast<size_t>(seat)] : nullptr;
 }
 
-int IndexOf(const Seat* seat) {
-    const auto& seats = GameManager::LiveContext().Seats();
+int PublicTable::IndexOf(const Seat* seat) const {
+    const auto& seats = table->Seats();
     for (size_t i = 0; i < seats.size(); ++i)
         if (seat && seats[i] == seat) return static_cast<int>(i);
     return -1;
 }
-
-}  // namespace
 
 SeenTile PublicTable::Read(const Tile& tile) {
     SeenTile seen;
@@ -32,16 +29,16 @@ SeenTile PublicTable::Read(const Tile& tile) {
     return seen;
 }
 
-int PublicTable::SeatOf(const PlayerControllerBase* controller) {
+int PublicTable::SeatOf(const PlayerControllerBase* controller) const {
     return controller ? IndexOf(controller->PlayerSeat()) : -1;
 }
 
-int PublicTable::TakerOf(int seat) {
+int PublicTable::TakerOf(int seat) const {
     const Seat* s = SeatAt(seat);
     return s ? IndexOf(s->Consumer()) : -1;
 }
 
-std::vector<SeenTile> PublicTable::Discards(int seat) {
+std::vector<SeenTile> PublicTable::Discards(int seat) const {
     std::vector<SeenTile> out;
     const Seat* s = SeatAt(seat);
     if (!s || !s->DropPile()) return out;
@@ -50,36 +47,36 @@ std::vector<SeenTile> PublicTable::Discards(int seat) {
     return out;
 }
 
-int PublicTable::RackCount(int seat) {
+int PublicTable::RackCount(int seat) const {
     const Seat* s = SeatAt(seat);
     return s && s->Board() ? s->Board()->TileCount() : 0;
 }
 
-PlayerControllerBase::ERoundState PublicTable::Opening(int seat) {
-    const GameManager* gm = GameManager::Instance();
+PlayerControllerBase::ERoundState PublicTable::Opening(int seat) const {
+    const GameManager* gm = table->Manager();
     if (!gm) return PlayerControllerBase::ERoundState::NotOpen;
     for (const PlayerControllerBase* c : gm->PlayerControllers())
         if (c && SeatOf(c) == seat) return c->RoundState();
     return PlayerControllerBase::ERoundState::NotOpen;
 }
 
-std::optional<SeenTile> PublicTable::Indicator() {
-    const Tile* t = GameManager::LiveContext().Indicator();
+std::optional<SeenTile> PublicTable::Indicator() const {
+    const Tile* t = table->Indicator();
     if (!t) return std::nullopt;
     return Read(*t);
 }
 
-int PublicTable::StockCount() {
-    const TilePile* pile = GameManager::LiveContext().Pile();
+int PublicTable::StockCount() const {
+    const TilePile* pile = table->Pile();
     return pile ? pile->RemainingTileCount() : 0;
 }
 
-int PublicTable::SerialThreshold() {
-    return GameManager::LiveContext().MinValueToOpenSerial();
+int PublicTable::SerialThreshold() const {
+    return table->MinValueToOpenSerial();
 }
 
-int PublicTable::PairThreshold() {
-    return GameManager::LiveContext().MinNumberToOpenDouble();
+int PublicTable::PairThreshold() const {
+    return table->MinNumberToOpenDouble();
 }
 
 }  // namespace okey

@@ -4,6 +4,7 @@
 // rack holds, each seat's opening, the indicator, the stock count and the opening thresholds. A
 // computer player decides from this and its own seat only: nothing here hands out a seat, a rack,
 // a pile or a tile object, so nothing here can be used to look at a hidden rack or into the stock.
+// It reads the table it was built from (a detached table: no seats, no tiles, no opening).
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "game/model/Tile.h"
 
 namespace okey {
+
+class TableContext;
 
 // A tile as anyone at the table reads it this round.
 struct SeenTile {
@@ -24,20 +27,28 @@ class PublicTable {
   public:
     static constexpr int kSeats = 4;
 
+    explicit PublicTable(const TableContext& table) : table(&table) {}
+
     static SeenTile Read(const Tile& tile);
-    // The seat a controller plays (-1: none, or no game).
-    static int SeatOf(const PlayerControllerBase* controller);
+    // The seat a controller plays at this table (-1: none).
+    int SeatOf(const PlayerControllerBase* controller) const;
     // The seat that draws from this seat's discard pile (-1: none).
-    static int TakerOf(int seat);
+    int TakerOf(int seat) const;
     // The seat's discard pile, bottom first (empty for a seat that is not there).
-    static std::vector<SeenTile> Discards(int seat);
+    std::vector<SeenTile> Discards(int seat) const;
     // The tiles on the seat's rack (0 for a seat that is not there).
-    static int RackCount(int seat);
-    static PlayerControllerBase::ERoundState Opening(int seat);
-    static std::optional<SeenTile> Indicator();
-    static int StockCount();
-    static int SerialThreshold();
-    static int PairThreshold();
+    int RackCount(int seat) const;
+    PlayerControllerBase::ERoundState Opening(int seat) const;
+    std::optional<SeenTile> Indicator() const;
+    int StockCount() const;
+    int SerialThreshold() const;
+    int PairThreshold() const;
+
+  private:
+    const Seat* SeatAt(int seat) const;
+    int IndexOf(const Seat* seat) const;
+
+    const TableContext* table;
 };
 
 }  // namespace okey

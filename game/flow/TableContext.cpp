@@ -69,6 +69,12 @@ const rules::GameTally& TableContext::Tally() const {
 GameType TableContext::GetGameType() const {
     return manager ? manager->gameType : GameType::Normal;
 }
+PlayerControllerBase* TableContext::UserController() const {
+    return manager ? manager->userPlayerController : nullptr;
+}
+Scoreboard* TableContext::GetScoreboard() const {
+    return manager ? manager->scoreboard : nullptr;
+}
 PlayerControllerBase* TableContext::GetLeadPlayer() const {
     if (!manager) return nullptr;
     const int lead = rules::LeadSeat(manager->tally.gameScores);

@@ -17,6 +17,7 @@ namespace okey {
 
 class GameManager;
 class PlayerControllerBase;
+class Scoreboard;
 class Seat;
 class Table;
 class Tile;
@@ -62,6 +63,11 @@ class TableContext {
     const std::array<int, 4>& PlayerRoundScores() const { return Tally().roundScores; }
     // The game's type (named GetGameType so that the enumeration keeps its name).
     ::okey::GameType GetGameType() const;
+    // The controller at the user's seat (a computer player's while the computer plays it), or none
+    // before the manager made the controllers.
+    PlayerControllerBase* UserController() const;
+    // The table's score table, or none.
+    ::okey::Scoreboard* GetScoreboard() const;
     // The controller of the seat with the lowest game total; ties go to the lower seat.
     PlayerControllerBase* GetLeadPlayer() const;
     // Whether sounds play: true without a profile store, else the profile's setting.

@@ -191,20 +191,21 @@ void HardAIController::DropPendingSearch() {
 }
 
 hard::Sight HardAIController::BuildSight() const {
+    const PublicTable publicTable(Context());
     hard::Sight sight;
-    const int me = PublicTable::SeatOf(this);
+    const int me = publicTable.SeatOf(this);
     sight.seat = std::max(0, me);
     for (const Tile* t : viewTiles) sight.rack.push_back(Physical(*t));
-    const std::optional<SeenTile> indicator = PublicTable::Indicator();
+    const std::optional<SeenTile> indicator = publicTable.Indicator();
     if (indicator) sight.indicator = Physical(*indicator, std::nullopt);
     for (int s = 0; s < PublicTable::kSeats; ++s) {
-        for (const SeenTile& t : PublicTable::Discards(s))
+        for (const SeenTile& t : publicTable.Discards(s))
             sight.discards[static_cast<size_t>(s)].push_back(Physical(t, indicator));
         if (s != me)
             for (const SeenTile& t : takenBy[static_cast<size_t>(s)])
                 sight.takenBy[static_cast<size_t>(s)].push_back(Physical(t, indicator));
-        sight.opened[static_cast<size_t>(s)] = OpenOf(s == me ? roundState : PublicTable::Opening(s));
-        sight.rackCounts[static_cast<size_t>(s)] = PublicTable::RackCount(s);
+        sight.opened[static_cast<size_t>(s)] = OpenOf(s == me ? roundState : publicTable.Opening(s));
+        sight.rackCounts[static_cast<size_t>(s)] = publicTable.RackCount(s);
     }
     if (table) {
         for (int r = 0; r < table->numberOfRows; ++r)
@@ -225,20 +226,20 @@ hard::Sight HardAIController::BuildSight() const {
                 sight.table.push_back(std::move(laid));
             }
     }
-    sight.stockCount = PublicTable::StockCount();
-    sight.serialThreshold = PublicTable::SerialThreshold();
-    sight.pairThreshold = PublicTable::PairThreshold();
-    const GameManager* gm = GameManager::Instance();
-    sight.folding = gm && gm->GameTypeValue() == GameType::Folding;
+    sight.stockCount = publicTable.StockCount();
+    sight.serialThreshold = publicTable.SerialThreshold();
+    sight.pairThreshold = publicTable.PairThreshold();
+    sight.folding = Context().GetGameType() == GameType::Folding;
     sight.turnState = turnState == ETurnState::DrawedFromDrop ? rules::TurnState::DrawedFromDrop
                                                               : rules::TurnState::DrawedFromPile;
     return sight;
 }
 
 std::uint64_t HardAIController::DecisionSeed() const {
-    const GameManager* gm = GameManager::Instance();
+    const PublicTable publicTable(Context());
+    const GameManager* gm = Context().Manager();
     std::uint64_t seed =
-        hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(PublicTable::SeatOf(this) + 1));
+        hard::MixSeed(engine::Random::LastSeed(), static_cast<std::uint64_t>(publicTable.SeatOf(this) + 1));
     if (gm) {
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(gm->GamesStarted()));
         seed = hard::MixSeed(seed, static_cast<std::uint64_t>(Context().RoundCount()));
@@ -396,15 +397,16 @@ void HardAIController::Update() {
 }
 
 void HardAIController::ObservePiles() {
+    const PublicTable publicTable(Context());
     for (int j = 0; j < PublicTable::kSeats; ++j) {
-        const std::vector<SeenTile> now = PublicTable::Discards(j);
+        const std::vector<SeenTile> now = publicTable.Discards(j);
         std::vector<SeenTile>& before = pilesSeen[static_cast<size_t>(j)];
         if (now == before) continue;
         // Only the top of a pile leaves it: what lay above the part both readings share went to the
         // seat that draws from the pile.
         size_t common = 0;
         while (common < now.size() && common < before.size() && now[common] == before[common]) ++common;
-        const int taker = PublicTable::TakerOf(j);
+        const int taker = publicTable.TakerOf(j);
         if (taker >= 0)
             for (size_t k = common; k < before.size(); ++k)
                 takenBy[static_cast<size_t>(taker)].push_back(before[k]);
@@ -429,6 +431,7 @@ int HardAIController::OkeysOnRack() const {
 }
 
 hard::View HardAIController::BuildView() {
+    const PublicTable publicTable(Context());
     hard::View view;
     ObservePiles();
     viewTiles.clear();
@@ -443,12 +446,12 @@ hard::View HardAIController::BuildView() {
     // the table and the discard piles lie open now; a tile another seat took from a pile is hidden
     // on that rack or lies open again (laid or discarded), so of those two only the larger count is
     // sure to be different copies.
-    const int me = PublicTable::SeatOf(this);
+    const int me = publicTable.SeatOf(this);
     FaceCounts mine{};
     FaceCounts open{};
     FaceCounts taken{};
     for (const Tile* t : viewTiles) Count(mine, PublicTable::Read(*t));
-    if (const auto indicator = PublicTable::Indicator()) Count(mine, *indicator);
+    if (const auto indicator = publicTable.Indicator()) Count(mine, *indicator);
     if (table) {
         for (int r = 0; r < table->numberOfRows; ++r)
             for (int c = 0; c < table->ColumnCount(); ++c)
@@ -461,7 +464,7 @@ hard::View HardAIController::BuildView() {
         view.doublesOnTable = table->DoubleHasBeenOpened();
     }
     for (int s = 0; s < PublicTable::kSeats; ++s)
-        for (const SeenTile& t : PublicTable::Discards(s)) Count(open, t);
+        for (const SeenTile& t : publicTable.Discards(s)) Count(open, t);
     for (int s = 0; s < PublicTable::kSeats; ++s)
         if (s != me)
             for (const SeenTile& t : takenBy[static_cast<size_t>(s)]) Count(taken, t);
@@ -474,7 +477,7 @@ hard::View HardAIController::BuildView() {
 
     // What the next seat took shows what it collects: the face itself, its run neighbours and the
     // same number in other colours.
-    const int next = PublicTable::TakerOf(me);
+    const int next = publicTable.TakerOf(me);
     if (next >= 0) {
         for (const SeenTile& t : takenBy[static_cast<size_t>(next)]) {
             if (t.okey) continue;
@@ -491,12 +494,12 @@ hard::View HardAIController::BuildView() {
     }
 
     view.opened = roundState;
-    view.stockCount = PublicTable::StockCount();
-    view.serialThreshold = PublicTable::SerialThreshold();
-    view.pairThreshold = PublicTable::PairThreshold();
+    view.stockCount = publicTable.StockCount();
+    view.serialThreshold = publicTable.SerialThreshold();
+    view.pairThreshold = publicTable.PairThreshold();
     view.discardsTakenOpened = discardsTakenOpened;
     for (int s = 0; s < PublicTable::kSeats; ++s)
-        if (s != me && PublicTable::Opening(s) == ERoundState::NotOpen) ++view.opponentsUnopened;
+        if (s != me && publicTable.Opening(s) == ERoundState::NotOpen) ++view.opponentsUnopened;
     return view;
 }
 

@@ -26,6 +26,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/RoundDetails.h"
 #include "game/flow/Scoreboard.h"
+#include "game/flow/TableContext.h"
 #include "game/flow/TableCues.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/menu/BetController.h"
@@ -101,14 +102,10 @@ engine::Button& MakeButton(engine::Scene& scene, SceneObject* parent, const std:
 }
 
 template <typename F>
-std::function<void()> OnUser(F f) {
-    return [f] {
-        if (PlayerController* user = GameControls::User()) f(*user);
+std::function<void()> OnUser(const GameControls& keys, F f) {
+    return [keys = &keys, f] {
+        if (PlayerController* user = keys->User()) f(*user);
     };
-}
-
-Scoreboard* TheScoreboard() {
-    return GameManager::Instance() ? GameManager::Instance()->scoreboard : nullptr;
 }
 
 // The zoom view's frame: a rounded outline with a clear middle.
@@ -179,9 +176,17 @@ class ZoomFollower : public engine::Component {
 
 }  // namespace
 
-PlayerController* GameControls::User() {
-    GameManager* game = GameManager::Instance();
-    return game ? dynamic_cast<PlayerController*>(game->userPlayerController) : nullptr;
+TableContext& GameControls::Context() const {
+    return context ? *context : TableContext::Detached();
+}
+
+PlayerController* GameControls::User() const {
+    return dynamic_cast<PlayerController*>(Context().UserController());
+}
+
+void BindGameControls(engine::Scene& scene, TableContext& table) {
+    if (SceneObject* built = scene.Find("Game Controls"))
+        if (auto* keys = built->GetComponent<GameControls>()) keys->BindTable(table);
 }
 
 void GameControls::Update() {
@@ -207,7 +212,7 @@ void GameControls::Update() {
     if (Input::GetKeyDown(Key::Escape)) {
         if (parts.exitQuestion && parts.exitQuestion->activeSelf()) {
             parts.exitQuestion->SetActive(false);
-        } else if (Scoreboard* board = TheScoreboard()) {
+        } else if (Scoreboard* board = Context().GetScoreboard()) {
             // Esc closes the table only when it was opened to look (during a round it has a Close
             // button); after a round the table's own buttons lead on.
             // A seat's details over the table close first.
@@ -222,7 +227,7 @@ void GameControls::Update() {
     }
     // Nothing reaches the table while the exit question or the score table is open.
     if (parts.exitQuestion && parts.exitQuestion->activeSelf()) return;
-    if (Scoreboard* board = TheScoreboard(); board && board->IsShown()) return;
+    if (Scoreboard* board = Context().GetScoreboard(); board && board->IsShown()) return;
     if (Input::GetCharDown(U's')) click(parts.sortSerial);
     if (Input::GetCharDown(U'd')) click(parts.sortDouble);
     if (Input::GetCharDown(U'o')) click(parts.openSerial);
@@ -245,6 +250,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
     RectTransform& root = RectTransform::Create(scene, "Game Controls", canvas);
     root.Stretch();
     SceneObject* r = root.gameObject();
+    GameControls& keys = r->AddComponent<GameControls>();
     const Vec2 centre{0.5f, 0.5f};  // over the world's centre
 
     // A button the scene already has, or a new one.
@@ -254,26 +260,26 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         return &MakeButton(scene, r, name, anchor, position, size, color, label, std::move(action));
     };
     parts.sortSerial = button("SortSerialButton", centre, {kLeftColumnX, kUpperRowY}, kButtonSize, kWood,
-                              Text("Sort_Serial"), OnUser([](PlayerController& u) { u.SortSerial(); }));
+                              Text("Sort_Serial"), OnUser(keys, [](PlayerController& u) { u.SortSerial(); }));
     parts.sortDouble = button("SortDoubleButton", centre, {kRightColumnX, kUpperRowY}, kButtonSize, kWood,
-                              Text("Sort_Double"), OnUser([](PlayerController& u) { u.SortDouble(); }));
+                              Text("Sort_Double"), OnUser(keys, [](PlayerController& u) { u.SortDouble(); }));
     parts.openSerial = button("OpenSerialButton", centre, {kLeftColumnX, kLowerRowY}, kButtonSize, kWood,
-                              Text("Open_Serial"), OnUser([](PlayerController& u) { u.OpenSerial(); }));
+                              Text("Open_Serial"), OnUser(keys, [](PlayerController& u) { u.OpenSerial(); }));
     parts.openDouble = button("OpenDoubleButton", centre, {kRightColumnX, kLowerRowY}, kButtonSize, kWood,
-                              Text("Open_Double"), OnUser([](PlayerController& u) { u.OpenDouble(); }));
+                              Text("Open_Double"), OnUser(keys, [](PlayerController& u) { u.OpenDouble(); }));
     parts.undo = button("UndoButton", centre, {kUndoX, kUpperRowY}, kButtonSize, kWood, Text("Undo"),
-                        OnUser([](PlayerController& u) { u.Undo(); }));
+                        OnUser(keys, [](PlayerController& u) { u.Undo(); }));
     const bool hadPutBack = scene.Find(PlayerController::kDropBackButtonName) != nullptr;
     parts.putBack =
         button(PlayerController::kDropBackButtonName, centre, {kPutBackX, kUpperRowY}, kButtonSize, kWoodLit,
-               Text("Put_Back"), OnUser([](PlayerController& u) { u.PutBackToDrop(true); }));
+               Text("Put_Back"), OnUser(keys, [](PlayerController& u) { u.PutBackToDrop(true); }));
     if (parts.putBack && !hadPutBack) parts.putBack->gameObject()->SetActive(false);
 
     const Vec2 topLeft{0.0f, 1.0f}, topRight{1.0f, 1.0f}, bottomLeft{0.0f, 0.0f};
     if (withScoreTableButton) {
         parts.scoreTable = button("ScoreButton", topRight, {-kCornerInset, -kCornerInset}, kCornerButtonSize,
-                                  kCorner, "\xe2\x89\xa1", [] {  // ≡
-                                      if (Scoreboard* board = TheScoreboard())
+                                  kCorner, "\xe2\x89\xa1", [keys = &keys] {  // ≡
+                                      if (Scoreboard* board = keys->Context().GetScoreboard())
                                           board->PopUp(Scoreboard::Type::Regular);
                                   });
     }
@@ -313,7 +319,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
             }
         };
         answer("YesButton", -120, kDialogQuiet, kDialogInk, "Yes",
-               [] { GameManager::LiveContext().QuitGameWithoutCompletingGame(); });
+               [keys = &keys] { keys->Context().QuitGameWithoutCompletingGame(); });
         answer("NoButton", 120, kDialogMain, kDialogMainInk, "No", [dialog] { dialog->SetActive(false); });
         dialog->SetActive(false);
         parts.exitQuestion = dialog;
@@ -358,12 +364,11 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
             *stopAsking = !*stopAsking;
             showStop(*stopAsking);
         });
-        const auto answer = [stopAsking, showStop](bool discard) {
-            return [stopAsking, showStop, discard] {
+        const auto answer = [stopAsking, showStop, keys = &keys](bool discard) {
+            return [stopAsking, showStop, keys, discard] {
                 const bool stopNow = std::exchange(*stopAsking, false);
                 showStop(false);
-                if (PlayerController* user = GameControls::User())
-                    user->AnswerPenaltyDiscard(discard, stopNow);
+                if (PlayerController* user = keys->User()) user->AnswerPenaltyDiscard(discard, stopNow);
             };
         };
         parts.penaltyDiscard =
@@ -446,7 +451,7 @@ GameControlsParts BuildGameControls(engine::Scene& scene, SceneObject* canvas, b
         parts.mascot = &mascot;
     }
 
-    r->AddComponent<GameControls>().parts = parts;
+    keys.parts = parts;
     return parts;
 }
 

@@ -5,9 +5,9 @@
 // in the top corners (exit asks first), the keyboard shortcuts, the zoom view (a second camera
 // that magnifies the table under the pointer while a tile is dragged over it) and the mascot.
 //
-// The buttons act on the user's controller as it is when they are pressed (the game manager makes
-// it on its first frame, after the scene is built); with the computer playing the user's seat
-// they do nothing.
+// The buttons act on the user's controller of the table the controls are bound to, as it is when
+// they are pressed (the game manager makes it on its first frame, after the scene is built); with
+// the computer playing the user's seat, or with no table bound, they do nothing.
 //
 // The question before a discard that costs the penalty (PlayerController's kPenaltyQuestionName)
 // offers Discard, Keep it and "Don't ask again"; Esc keeps the tile. Every button of the controls
@@ -37,6 +37,7 @@ namespace okey {
 class HowToPlayController;
 class Mascot;
 class PlayerController;
+class TableContext;
 
 // What BuildGameControls made, for the scene and for tests.
 struct GameControlsParts {
@@ -66,9 +67,16 @@ class GameControls : public engine::Component {
     GameControlsParts parts;
     void Update() override;
 
-    // The user's controller of the live game, or none (before the game manager's first frame, or
+    // The table the controls act on (until bound: the detached table, where they do nothing).
+    void BindTable(TableContext& table) { context = &table; }
+    TableContext& Context() const;
+
+    // The user's controller at the bound table, or none (before the game manager's first frame, or
     // when the computer plays the user's seat).
-    static PlayerController* User();
+    PlayerController* User() const;
+
+  private:
+    TableContext* context = nullptr;
 };
 
 // Builds the controls on canvas (a canvas object; null: a canvas of their own) and the zoom view
@@ -76,5 +84,8 @@ class GameControls : public engine::Component {
 // A scene that has its controls already gets their parts back and nothing new.
 GameControlsParts BuildGameControls(engine::Scene& scene, engine::SceneObject* canvas,
                                     bool withScoreTableButton = true);
+
+// Binds the scene's controls (if it has them) to the table they act on.
+void BindGameControls(engine::Scene& scene, TableContext& table);
 
 }  // namespace okey

@@ -646,6 +646,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& sceneOptions) 
     model.Wire(gm);
     turnIndicator->BindTable(gm.Context());
     hints.BindTable(gm.Context());
+    BindGameControls(scene, gm.Context());
     gm.putPile = model.putPile;
     gm.indicatorSerialText = &serialText;
     gm.indicatorDoubleText = &doubleText;

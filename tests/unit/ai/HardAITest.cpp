@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/PublicTable.h"
+#include "game/flow/TableContext.h"
 #include "game/players/HardAIController.h"
 #include "unit/ai/AIFixture.h"
 
@@ -362,6 +364,32 @@ TEST_F(HardTable, CountsSightingsByFaceNotByCopy) {
         EXPECT_EQ(view.unseen[hard::FaceIndex(TileEColor::Blue, 9)], 2);
     }
     EXPECT_EQ(unseen, (std::vector<int>{1, 1}));
+}
+
+// What the hard player sees comes from the table it plays at: a public view of its own context
+// reads that table, a view of the detached table reads nothing, even while a game is live.
+TEST_F(HardTable, PublicViewReadsTheTableItIsBuiltFrom) {
+    Fresh("TestHard");
+    SetIndicator(K(1));
+    Give(1, {K(3), B(4), R(7), Y(10), K(13)});
+    Discard(1, R(5));
+    Ready();
+    const PublicTable live(Hard(1).Context());
+    EXPECT_EQ(live.SeatOf(&Hard(1)), 1);
+    EXPECT_EQ(live.Discards(1), (std::vector<SeenTile>{{TileEColor::Red, 5, false}}));
+    EXPECT_EQ(live.RackCount(1), SeatAt(1).Board()->TileCount());
+    EXPECT_GT(live.RackCount(1), 0);
+    EXPECT_EQ(live.Indicator(), (SeenTile{TileEColor::Black, 1, false}));
+    EXPECT_GT(live.StockCount(), 0);
+    EXPECT_EQ(live.TakerOf(1), 2);
+
+    const PublicTable none(TableContext::Detached());
+    EXPECT_EQ(none.SeatOf(&Hard(1)), -1);
+    EXPECT_TRUE(none.Discards(1).empty());
+    EXPECT_EQ(none.RackCount(1), 0);
+    EXPECT_EQ(none.Indicator(), std::nullopt);
+    EXPECT_EQ(none.StockCount(), 0);
+    EXPECT_EQ(none.TakerOf(1), -1);
 }
 
 // The hard player keeps the normal player's pacing: the same position, the same draw from the

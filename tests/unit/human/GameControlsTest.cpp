@@ -193,8 +193,13 @@ TEST_F(GameSceneControls, SceneMadePartsAreUsedNotDoubled) {
     ASSERT_NE(parts.sortDouble, nullptr);
     ASSERT_NE(parts.putBack, nullptr);
     EXPECT_EQ(parts.putBack->gameObject(), engine::Engine::Get().ActiveScene()->Find("DropBackButton"));
-    PlayerController* user = GameControls::User();
+    const auto* keys =
+        engine::Engine::Get().ActiveScene()->Find("Game Controls")->GetComponent<GameControls>();
+    ASSERT_NE(keys, nullptr);
+    PlayerController* user = keys->User();
     ASSERT_NE(user, nullptr);
+    // Controls bound to no table act on no controller, though a game is live.
+    EXPECT_EQ(GameControls().User(), nullptr);
     EXPECT_EQ(user->zoomCamera, parts.zoomCamera);
 
     // D arranges the dealt rack into pairs, S back into series (worth what the deal's arrangement was).

@@ -120,6 +120,7 @@ class HumanTable : public ::testing::Test {
 
             gm = &scene.Create("GameManager").AddComponent<RecordingGameManager>();
             model.Wire(*gm);
+            BindGameControls(scene, gm->Context());
             gm->putPile = model.putPile;
             gm->popUpMessage = message;
             user = &scene.Create("Player Controller 0").AddComponent<PlayerController>();
