@@ -370,13 +370,21 @@ size_t SdlRenderDevice::scaledBytes() const {
 
 void SdlRenderDevice::ReleaseUnused() {
     // After EndFrame, what the last frame drew has lastUsed frame_ - 1 (scaled copies: frame_).
+    const int64_t large = static_cast<int64_t>(w_) * h_ / 4;
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.lastUsed < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        Scaled& s = it->second;
+        if (s.lastUsed < frame_) {
+            if (s.texture) SDL_DestroyTexture(s.texture);
             it = scaled_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        int w = 0, h = 0;
+        if (s.texture && SDL_QueryTexture(s.texture, nullptr, nullptr, &w, &h) == 0 &&
+            static_cast<int64_t>(w) * h >= large) {
+            SDL_DestroyTexture(s.texture);
+            s.texture = nullptr;  // kept steady: the next frame that draws it makes it again
+        }
+        ++it;
     }
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.lastUsed + 1 < frame_) {

@@ -53,7 +53,9 @@ class SdlRenderDevice final : public RenderDevice {
     // Called after present: ages the texture cache.
     void EndFrame();
     // Lets go of every texture and scaled copy the last presented frame did not draw (the loop is
-    // about to rest on a still screen; what shows again later is uploaded again).
+    // about to rest on a still screen; what shows again later is uploaded again), and of the large
+    // copies it did draw (a quarter of the output or more: the felt): the window keeps the picture,
+    // and the next frame that draws one scales it again at once, to the same pixels.
     void ReleaseUnused();
     size_t cachedTextures() const { return cache_.size(); }
     // Pixel bytes held by the scaled copies.

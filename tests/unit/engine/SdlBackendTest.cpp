@@ -549,7 +549,9 @@ TEST(SdlRenderDeviceCopies, KeepOnlyWhatTheOutputShowsAndOnlyWhatTheLastFrameDre
             a.Clear(Color::Rgb(0, 40, 0));
             b.Clear(Color::Rgb(0, 40, 0));
             a.DrawImage(*art, {}, {100, 60}, {300, 180}, 0, Color::White());
+            a.DrawImage(other, {}, {20, 20}, {30, 30}, 0, Color::White());  // a small copy
             b.DrawImage(*art, {}, {200, 150}, {300, 180}, 0, Color::White());
+            b.DrawImage(other, {}, {120, 110}, {30, 30}, 0, Color::White());
             ASSERT_TRUE(a.ReadPixels(shownA));
             ASSERT_TRUE(b.ReadPixels(shownB));
             a.EndFrame();
@@ -559,9 +561,22 @@ TEST(SdlRenderDeviceCopies, KeepOnlyWhatTheOutputShowsAndOnlyWhatTheLastFrameDre
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 200; ++x) differing += shownA.at(x, y) == shownB.at(x + 100, y + 90) ? 0 : 1;
         EXPECT_EQ(differing, 0);
-        EXPECT_EQ(a.scaledBytes(), size_t{200} * 120 * 4);  // not 300 x 180
-        EXPECT_EQ(b.scaledBytes(), size_t{300} * 180 * 4);
-        EXPECT_EQ(a.cachedTextures(), 0u);  // the copy stands in for the image's own texture
+        EXPECT_EQ(a.scaledBytes(), size_t{200} * 120 * 4 + 30 * 30 * 4);  // not 300 x 180
+        EXPECT_EQ(b.scaledBytes(), size_t{300} * 180 * 4 + 30 * 30 * 4);
+        EXPECT_EQ(a.cachedTextures(), 0u);  // the copies stand in for the images' own textures
+
+        // Before a rest a large copy goes even though the last frame drew it; the next frame makes
+        // it again at once, with the same pixels. The small one stays.
+        a.ReleaseUnused();
+        EXPECT_EQ(a.scaledBytes(), size_t{30} * 30 * 4);
+        a.Clear(Color::Rgb(0, 40, 0));
+        a.DrawImage(*art, {}, {100, 60}, {300, 180}, 0, Color::White());
+        a.DrawImage(other, {}, {20, 20}, {30, 30}, 0, Color::White());
+        Image again;
+        ASSERT_TRUE(a.ReadPixels(again));
+        a.EndFrame();
+        EXPECT_EQ(a.scaledBytes(), size_t{200} * 120 * 4 + 30 * 30 * 4);
+        EXPECT_TRUE(again.pixels() == shownA.pixels());
 
         // A frame with other art only: what it did not draw goes before a rest.
         a.Clear(Color::Black());
