@@ -35,6 +35,7 @@
 #include "game/profile/ProfileOwner.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
+#include "scenario/TableSteps.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {
@@ -57,7 +58,7 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-class ResumeScenario : public ::testing::Test {
+class ResumeScenario : public ::testing::Test, public scenario::TableSteps {
   protected:
     void SetUp() override {
         testsupport::ResetEngine();
@@ -99,38 +100,13 @@ class ResumeScenario : public ::testing::Test {
         }
         Listen();
     }
-    void Listen() {
-        gm->onTurnEnded = [this](int) { turnEnded = true; };
-        gm->onRoundSettled = [this](const GameManager::RoundReport&) { settled = true; };
-    }
-
-    // One frame; true when a turn ended or a round was settled in it.
-    bool Step() {
-        turnEnded = settled = false;
-        engine::Engine::Get().Tick();
-        return turnEnded || settled;
-    }
-    bool GameOver() const {
-        return !gm->IsRoundInProgress() &&
-               GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount();
-    }
     // Plays on to the game's end, pressing Continue between rounds; `each` runs after every frame
     // in which a turn ended (before Continue is pressed).
     Ending PlayToEnd(const std::function<void()>& each = {}) {
-        for (int frame = 0; frame < 400'000; ++frame) {
-            if (!Step()) continue;
-            EXPECT_EQ(InvariantChecker::Check(*gm), "");
-            if (each) each();
-            if (GameOver()) {
-                const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
-                return {GameManager::LiveContext().PlayerGameScores(), p.CurrentGold, p.CurrentExperience,
-                        p.GamePlayed};
-            }
-            if (!gm->IsRoundInProgress())
-                gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
-        }
-        ADD_FAILURE() << "the game did not end";
-        return {};
+        if (!PlayUntilOver(each)) return {};
+        const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
+        return {GameManager::LiveContext().PlayerGameScores(), p.CurrentGold, p.CurrentExperience,
+                p.GamePlayed};
     }
     // The moment the table stands at after a frame with a turn end (none mid-way).
     std::optional<GameMoment> Moment() const {
@@ -164,10 +140,7 @@ class ResumeScenario : public ::testing::Test {
         return d.value_or(GameDocument{});
     }
 
-    GameManager* gm = nullptr;
     std::string dataDir;
-    bool turnEnded = false;
-    bool settled = false;
 };
 
 // Restored in place at the four kinds of moment (after a draw, after an opening, after tiles were

@@ -35,6 +35,7 @@
 #include "game/rules/RoundState.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/LaunchOptions.h"
+#include "scenario/TableSteps.h"
 #include "unit/common/EngineTestSupport.h"
 
 namespace okey {
@@ -50,7 +51,7 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-class SavedGameFiles : public ::testing::Test {
+class SavedGameFiles : public ::testing::Test, public scenario::TableSteps {
   protected:
     void SetUp() override {
         testsupport::ResetEngine();
@@ -92,36 +93,16 @@ class SavedGameFiles : public ::testing::Test {
         engine::Engine::Get().LoadScene(SceneIndex::Game);
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        gm->onTurnEnded = [this](int) { turnEnded = true; };
-        gm->onRoundSettled = [this](const GameManager::RoundReport&) { settled = true; };
-    }
-    bool Step() {
-        turnEnded = settled = false;
-        engine::Engine::Get().Tick();
-        return turnEnded || settled;
-    }
-    bool GameOver() const {
-        return !gm->IsRoundInProgress() &&
-               GameManager::LiveContext().RoundCount() >= GameManager::LiveContext().TotalRoundCount();
+        Listen();
     }
     // Plays on to the game's end, pressing Continue between rounds: the totals and the profile.
     json PlayToEnd(const std::function<void()>& each = {}) {
-        for (int frame = 0; frame < 400'000; ++frame) {
-            if (!Step()) continue;
-            EXPECT_EQ(InvariantChecker::Check(*gm), "");
-            if (each) each();
-            if (GameOver()) {
-                const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
-                return {{"totals", GameManager::LiveContext().PlayerGameScores()},
-                        {"gold", p.CurrentGold},
-                        {"experience", p.CurrentExperience},
-                        {"played", p.GamePlayed}};
-            }
-            if (!gm->IsRoundInProgress())
-                gm->scoreboard->continueButton->GetComponent<engine::Button>()->Click();
-        }
-        ADD_FAILURE() << "the game did not end";
-        return {};
+        if (!PlayUntilOver(each)) return {};
+        const PlayerSaveData& p = ProfileOwner::Inst()->PlayerData();
+        return {{"totals", GameManager::LiveContext().PlayerGameScores()},
+                {"gold", p.CurrentGold},
+                {"experience", p.CurrentExperience},
+                {"played", p.GamePlayed}};
     }
 
     // What a resumed table shows: the tiles where the table's components hold them, the turn, the
@@ -193,10 +174,7 @@ class SavedGameFiles : public ::testing::Test {
         return out;
     }
 
-    GameManager* gm = nullptr;
     std::string dataDir;
-    bool turnEnded = false;
-    bool settled = false;
 };
 
 const fs::path kFiles = fs::path(OKEY_TEST_DATA) / "saved_games";

@@ -3,11 +3,10 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include <cstring>
 #include <string>
-#include <utility>
 
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SurfaceImage.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
@@ -29,19 +28,7 @@ bool SdlBackend::LoadImageFile(const std::string& path, Image& out) {
         Log::Error("cannot read image {}: {}", path, SDL_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return false;
-    Image img(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&img.at(0, y),
-                    static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    out = std::move(img);
-    return true;
+    return TakeSurfaceAsImage(s, out);
 }
 
 }  // namespace engine
